@@ -1,0 +1,127 @@
+#include "app/CInstanceGuard.h"
+
+#include <unistd.h>
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+#include "platform/MessageBoxes.h"
+
+namespace {
+
+constexpr QByteArrayView kShowRequest = "show\n";
+constexpr QByteArrayView kShownReply = "shown\n";
+constexpr int kReplyTimeoutMs = 5000;
+
+} // namespace
+
+QString CInstanceGuard::InstanceName()
+{
+    return QString::asprintf("%s%s", "Velmora", "__QUORVANE_UI__");
+}
+
+CInstanceGuard::CInstanceGuard(const QString& lockFolder, QObject* parent)
+    : QObject(parent)
+    , m_lockPath(lockFolder + u'/' + InstanceName())
+    , m_socketPath(m_lockPath + u".socket"_qs)
+    , m_lock(m_lockPath)
+{
+}
+
+CInstanceGuard::~CInstanceGuard()
+{
+    if (m_server != nullptr) {
+        m_server->close();
+    }
+}
+
+bool CInstanceGuard::Check(MessageBoxes& messageBoxes)
+{
+    if (!m_lock.IsOpen()) {
+        return true;
+    }
+    if (m_lock.TryLock()) {
+        m_owner = true;
+        WriteRecord(0);
+        // A socket file left by a crashed instance would make listening fail; the lock says nobody uses it.
+        QLocalServer::removeServer(m_socketPath);
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &CInstanceGuard::ServeConnection);
+        m_server->listen(m_socketPath);
+        return true;
+    }
+    if (ReadRecord() == 0 || !AskRunningInstanceToShow()) {
+        messageBoxes.Show(nullptr, u"Only one instance is allowed"_qs, u"Error"_qs, MessageButtons::Ok,
+            MessageIcon::Error);
+    }
+    return false;
+}
+
+void CInstanceGuard::RecordMainWindow(QWidget* window)
+{
+    m_window = window;
+    if (!m_owner || window == nullptr) {
+        return;
+    }
+    // Any non-zero value marks a live window; the X11 window id when there is one.
+    const auto record = static_cast<quint32>(window->winId());
+    WriteRecord(record != 0 ? record : 1);
+}
+
+bool CInstanceGuard::AskRunningInstanceToShow() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(kReplyTimeoutMs)) {
+        return false;
+    }
+    socket.write(kShowRequest.data(), kShowRequest.size());
+    if (!socket.waitForBytesWritten(kReplyTimeoutMs)) {
+        return false;
+    }
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(kReplyTimeoutMs)) {
+            return false;
+        }
+    }
+    return socket.readLine() == kShownReply;
+}
+
+void CInstanceGuard::ServeConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (!socket->canReadLine()) {
+                return;
+            }
+            const bool show = socket->readLine() == kShowRequest && m_window != nullptr;
+            if (show) {
+                m_window->show();
+                m_window->raise();
+                m_window->activateWindow();
+            }
+            socket->write(show ? QByteArray(kShownReply.data()) : QByteArray("none\n"));
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+void CInstanceGuard::WriteRecord(quint32 record)
+{
+    // A failed write leaves later starts to report that only one instance is allowed instead of showing the window.
+    if (::pwrite(m_lock.Descriptor(), &record, sizeof record, 0) != sizeof record) {
+        qWarning("Cannot record the main window in %s", qUtf8Printable(m_lockPath));
+    }
+}
+
+quint32 CInstanceGuard::ReadRecord() const
+{
+    quint32 record = 0;
+    if (::pread(m_lock.Descriptor(), &record, sizeof record, 0) != sizeof record) {
+        return 0;
+    }
+    return record;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "platform/FileLock.h"
+
+class MessageBoxes;
+class QLocalServer;
+class QWidget;
+
+// Keeps one copy of the program running per user. The first instance holds a lock on the file
+// "Velmora__QUORVANE_UI__" in the lock folder, whose 4 bytes record its main window (0 until the window is set up),
+// and listens on a local socket beside it. A later start finds the lock taken and asks that instance to show its
+// window instead of starting a second copy.
+class CInstanceGuard final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CInstanceGuard)
+
+public:
+    static QString InstanceName();
+
+    explicit CInstanceGuard(const QString& lockFolder, QObject* parent = nullptr);
+    ~CInstanceGuard() override;
+
+    // True for the first instance. Otherwise brings the running instance's window to the front, or says that only
+    // one instance is allowed when it has no window yet, and returns false: the caller then ends with exit code 0.
+    // When the lock file cannot be used at all the program runs unguarded and this returns true.
+    bool Check(MessageBoxes& messageBoxes);
+
+    // Records the main window so that later starts can bring it forward.
+    void RecordMainWindow(QWidget* window);
+
+private:
+    bool AskRunningInstanceToShow() const;
+    void ServeConnection();
+    void WriteRecord(quint32 record);
+    quint32 ReadRecord() const;
+
+    QString m_lockPath;
+    QString m_socketPath;
+    FileLock m_lock;
+    bool m_owner = false;
+    QLocalServer* m_server = nullptr;
+    QPointer<QWidget> m_window;
+};

@@ -1,0 +1,61 @@
+#include "app/CVelmoraApp.h"
+
+#include <memory>
+
+#include "app/CInstanceGuard.h"
+#include "app/CMainDlg.h"
+#include "app/LanguageSelection.h"
+#include "app/RestartLauncher.h"
+#include "app/TerminationSignals.h"
+#include "platform/Clock.h"
+#include "platform/FileLock.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResourceSource.h"
+
+void InitBuiltInResources()
+{
+    Q_INIT_RESOURCE(zh_cn);
+}
+
+CVelmoraApp::CVelmoraApp(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(u"Velmora"_qs);
+    setApplicationVersion(QString::fromUtf8(VELMORA_VERSION));
+    // Hiding the main window must not end the program.
+    setQuitOnLastWindowClosed(false);
+}
+
+int CVelmoraApp::Run()
+{
+    const QString lockFolder = LockFolder();
+    if (IsRestartCommandLine(arguments())) {
+        WaitForRestartedPredecessor(lockFolder);
+    }
+
+    QtMessageBoxes messageBoxes;
+    CInstanceGuard instanceGuard(lockFolder);
+    if (!instanceGuard.Check(messageBoxes)) {
+        return 0;
+    }
+
+    InitBuiltInResources();
+    const ProgramFolder programFolder = ProgramFolder::OfExecutable();
+    SelectLanguage(programFolder);
+
+    SystemClock clock;
+    SystemProcessLauncher processes;
+    const Platform platform { clock, messageBoxes, processes, programFolder };
+
+    auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
+    TerminationSignals terminationSignals;
+    connect(mainWindow.get(), &CMainDlg::Ended, this, [] { QCoreApplication::exit(0); });
+    connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &CMainDlg::Ended);
+    mainWindow->SetUp();
+    mainWindow->show();
+    exec();
+    mainWindow.reset();
+    return 0;
+}

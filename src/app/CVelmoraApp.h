@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+// The application: start-up in its fixed order (wait for a restarting predecessor, single-instance check, language,
+// main window), the main window's run, and the shutdown that releases what start-up took.
+class CVelmoraApp final : public QApplication
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CVelmoraApp)
+
+public:
+    CVelmoraApp(int& argc, char** argv);
+
+    // Returns the process exit code.
+    int Run();
+};
+
+// Makes the built-in (Simplified Chinese) resources available; the executable and tests call it once.
+void InitBuiltInResources();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// INI files as the program's configuration and language files use them: section and key names are matched without
+// regard to case, the first match wins, a missing file, section or key reads as the empty text, and at most
+// kMaxIniValueLength UTF-16 units of a value are returned. Files are UTF-8.
+inline constexpr qsizetype kMaxIniValueLength = 999;
+
+QString ReadIniValue(const QString& path, QStringView section, QStringView key);
+
+// Sets one key, creating the file, section or key when missing. Every other byte of the file stays as it was, so a
+// hand-edited file keeps its comments, order and line endings. The file is replaced atomically.
+bool WriteIniValue(const QString& path, QStringView section, QStringView key, QStringView value);

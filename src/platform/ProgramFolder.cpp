@@ -1,0 +1,33 @@
+#include "platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+
+ProgramFolder::ProgramFolder(QString path)
+    : m_path(std::move(path))
+{
+}
+
+ProgramFolder ProgramFolder::OfExecutable()
+{
+    return ProgramFolder(QCoreApplication::applicationDirPath());
+}
+
+QString ProgramFolder::File(QStringView relative) const
+{
+    return m_path + u'/' + relative.toString();
+}
+
+QString ProgramFolder::ConfigFile() const
+{
+    return File(u"cfg.ini");
+}
+
+QString ProgramFolder::LanguageTextFile(QStringView code) const
+{
+    return File(QString(u"language/velmora/"_qs + code.toString() + u".ini"_qs));
+}
+
+QString ProgramFolder::LanguageLibraryFile(QStringView code) const
+{
+    return File(QString(u"language/velmora/"_qs + code.toString() + u".rcc"_qs));
+}

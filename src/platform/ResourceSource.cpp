@@ -1,0 +1,64 @@
+#include "platform/ResourceSource.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QResource>
+#include <QUiLoader>
+#include <QWidget>
+
+namespace {
+
+const QString kLibraryRoot = u"/library"_qs;
+bool g_libraryInUse = false;
+
+} // namespace
+
+bool ResourceSource::UseLibrary(const QString& libraryFile)
+{
+    if (g_libraryInUse || !QFileInfo::exists(libraryFile)) {
+        return false;
+    }
+    g_libraryInUse = QResource::registerResource(libraryFile, kLibraryRoot);
+    return g_libraryInUse;
+}
+
+bool ResourceSource::LibraryInUse()
+{
+    return g_libraryInUse;
+}
+
+QString ResourceSource::Path(QStringView name)
+{
+    if (g_libraryInUse) {
+        const QString inLibrary = u':' + kLibraryRoot + u'/' + name.toString();
+        if (QFileInfo::exists(inLibrary)) {
+            return inLibrary;
+        }
+    }
+    return BuiltInPath(name);
+}
+
+QString ResourceSource::BuiltInPath(QStringView name)
+{
+    return u":/builtin/"_qs + name.toString();
+}
+
+QWidget* LoadLayout(QStringView name, QWidget* parent)
+{
+    QFile file(ResourceSource::Path(name));
+    QUiLoader loader;
+    QWidget* widget = file.open(QIODevice::ReadOnly) ? loader.load(&file, parent) : nullptr;
+    if (widget == nullptr) {
+        qFatal("Cannot load layout %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(loader.errorString()));
+    }
+    return widget;
+}
+
+QWidget* RequireChild(const QWidget* root, QStringView objectName)
+{
+    auto* widget = root->findChild<QWidget*>(objectName.toString());
+    if (widget == nullptr) {
+        qFatal("Layout %s lacks widget %s", qUtf8Printable(root->objectName()), qUtf8Printable(objectName.toString()));
+    }
+    return widget;
+}

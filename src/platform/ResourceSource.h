@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Where layouts, menus and pictures come from: the language resource library when one was loaded at start-up,
+// otherwise the resources built into the executable (Simplified Chinese).
+class ResourceSource final
+{
+public:
+    // Loads a language resource library (a Qt binary resource file); on success it serves the rest of the run.
+    static bool UseLibrary(const QString& libraryFile);
+    static bool LibraryInUse();
+
+    // The resource path of a named item ("dialog_144.ui", "menu_134.xml"): from the library when it holds the item,
+    // otherwise the built-in one.
+    static QString Path(QStringView name);
+
+    // Resource path of an item built into the executable, whatever library is loaded (the tray icon).
+    static QString BuiltInPath(QStringView name);
+};
+
+// Builds the widgets of a layout file from the current resource source as children of parent. A layout that cannot
+// be loaded is a broken installation: the program stops with a message naming the layout.
+QWidget* LoadLayout(QStringView name, QWidget* parent);
+
+// A widget of a loaded layout by its object name; a missing one stops the program with a message naming it, since
+// every language library must carry the same names.
+QWidget* RequireChild(const QWidget* root, QStringView objectName);
+
+template<typename T>
+T* RequireChild(const QWidget* root, QStringView objectName)
+{
+    T* widget = qobject_cast<T*>(RequireChild(root, objectName));
+    if (widget == nullptr) {
+        qFatal("Widget %s has an unexpected type", qUtf8Printable(objectName.toString()));
+    }
+    return widget;
+}

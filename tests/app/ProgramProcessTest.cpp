@@ -1,0 +1,173 @@
+// Runs copies of the built program as real processes on the offscreen platform, each test in its own program
+// folder (with a space in its path) and its own lock folder.
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/FileLock.h"
+
+namespace {
+
+constexpr int kStartTimeoutMs = 20000;
+
+class ProgramProcessTest : public ::testing::Test
+{
+protected:
+    ProgramProcessTest()
+        : m_programFolder(m_root.path() + u"/Velmora program"_qs)
+        , m_lockFolder(m_root.path() + u"/run"_qs)
+    {
+        QDir().mkpath(m_lockFolder);
+        CopyProgramFolder();
+    }
+
+    ~ProgramProcessTest() override
+    {
+        for (QProcess* process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+            delete process;
+        }
+    }
+
+    void CopyProgramFolder()
+    {
+        const QString source = QString::fromUtf8(VELMORA_APP_DIR);
+        QDir().mkpath(m_programFolder + u"/language/velmora"_qs);
+        ASSERT_TRUE(QFile::copy(source + u"/velmora"_qs, Executable()));
+        QFile::setPermissions(Executable(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QDir languages(source + u"/language/velmora"_qs);
+        for (const QString& name : languages.entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(languages.filePath(name), m_programFolder + u"/language/velmora/"_qs + name));
+        }
+    }
+
+    QString Executable() const { return m_programFolder + u"/velmora"_qs; }
+
+    QProcess* Start(const QStringList& arguments = {})
+    {
+        auto* process = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        environment.insert(u"XDG_RUNTIME_DIR"_qs, m_lockFolder);
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(Executable(), arguments);
+        m_processes.append(process);
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+
+    quint32 Record() const
+    {
+        QFile file(m_lockFolder + u"/Velmora__QUORVANE_UI__"_qs);
+        quint32 record = 0;
+        if (file.open(QIODevice::ReadOnly)) {
+            file.read(reinterpret_cast<char*>(&record), sizeof record);
+        }
+        return record;
+    }
+
+    // True once the running instance answers a later start with its window shown, as a second start asks it.
+    bool WaitForMainWindow(QProcess* process)
+    {
+        QDeadlineTimer deadline(kStartTimeoutMs);
+        while (!deadline.hasExpired() && process->state() == QProcess::Running) {
+            QLocalSocket socket;
+            socket.connectToServer(m_lockFolder + u"/Velmora__QUORVANE_UI__.socket"_qs);
+            if (socket.waitForConnected(1000)) {
+                socket.write("show\n");
+                while (!socket.canReadLine() && socket.waitForReadyRead(2000)) {
+                }
+                if (socket.readLine() == "shown\n") {
+                    return true;
+                }
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    static void EndGracefully(QProcess* process)
+    {
+        ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+        ASSERT_TRUE(process->waitForFinished(kStartTimeoutMs));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+
+    QTemporaryDir m_root;
+    QString m_programFolder;
+    QString m_lockFolder;
+    QList<QProcess*> m_processes;
+};
+
+TEST_F(ProgramProcessTest, StartsShowsItsWindowAndEndsCleanly)
+{
+    QProcess* program = Start();
+    ASSERT_TRUE(WaitForMainWindow(program));
+    EndGracefully(program);
+    // Starting writes nothing into the program folder.
+    EXPECT_FALSE(QFile::exists(m_programFolder + u"/cfg.ini"_qs));
+}
+
+TEST_F(ProgramProcessTest, SecondStartBringsTheFirstForwardAndEndsWithCodeZero)
+{
+    QProcess* first = Start();
+    ASSERT_TRUE(WaitForMainWindow(first));
+
+    // Without an answer from the first instance the second would wait on an error message box and never end.
+    QProcess* second = Start();
+    ASSERT_TRUE(second->waitForFinished(kStartTimeoutMs));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EndGracefully(first);
+}
+
+TEST_F(ProgramProcessTest, StartAfterACrashIsANormalFirstStart)
+{
+    QProcess* crashed = Start();
+    ASSERT_TRUE(WaitForMainWindow(crashed));
+    crashed->kill();
+    crashed->waitForFinished();
+    ASSERT_NE(Record(), 0u) << "the crashed instance leaves its record behind";
+
+    QProcess* next = Start();
+    ASSERT_TRUE(WaitForMainWindow(next));
+    QThread::msleep(500);
+    EXPECT_EQ(next->state(), QProcess::Running);
+
+    QProcess* third = Start();
+    ASSERT_TRUE(third->waitForFinished(kStartTimeoutMs));
+    EXPECT_EQ(third->exitCode(), 0);
+    EndGracefully(next);
+}
+
+TEST_F(ProgramProcessTest, RestartedProgramWaitsUntilItsPredecessorHasEnded)
+{
+    // This test plays the ending predecessor: it holds the restart lock as a restarting program does.
+    auto predecessor = std::make_unique<FileLock>(m_lockFolder + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    ASSERT_TRUE(predecessor->TryLock());
+
+    QProcess* restarted = Start({ u"--Restart"_qs });
+    QThread::msleep(1500);
+    EXPECT_EQ(restarted->state(), QProcess::Running);
+    EXPECT_EQ(Record(), 0u) << "the restarted program must not start before its predecessor has ended";
+
+    predecessor.reset();
+    ASSERT_TRUE(WaitForMainWindow(restarted));
+    EndGracefully(restarted);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/RestartLauncher.h"
+#include "platform/FileLock.h"
+#include "support/FakeProcessLauncher.h"
+
+namespace {
+
+TEST(RestartLauncherTest, RestartSwitchCountsAnywhereInTheCommandLine)
+{
+    struct Case
+    {
+        QStringList arguments;
+        bool restart;
+    };
+    const Case cases[] = {
+        { { u"/opt/velmora/velmora"_qs }, false },
+        { { u"/opt/velmora/velmora"_qs, u"--Restart"_qs }, true },
+        { { u"/opt/velmora/velmora"_qs, u"x--Restarty"_qs }, true },
+        { { u"/opt/velmora/velmora"_qs, u"--restart"_qs }, false },
+        { { u"/opt/My --Restart folder/velmora"_qs }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(IsRestartCommandLine(c.arguments), c.restart);
+    }
+}
+
+TEST(RestartLauncherTest, StartsTheProgramWithTheRestartSwitchAndKeepsTheLock)
+{
+    QTemporaryDir lockFolder;
+    FakeProcessLauncher launcher;
+    const QString executable = u"/opt/Velmora Folder/velmora"_qs;
+    ASSERT_TRUE(RestartSelf(launcher, executable, lockFolder.path()));
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(launcher.started[0].program, executable);
+    EXPECT_EQ(launcher.started[0].arguments, QStringList { u"--Restart"_qs });
+
+    // The new process must wait: the lock stays taken while this process lives.
+    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    EXPECT_FALSE(other.TryLock());
+}
+
+TEST(RestartLauncherTest, FailedStartReleasesTheLock)
+{
+    QTemporaryDir lockFolder;
+    FakeProcessLauncher launcher;
+    launcher.succeed = false;
+    EXPECT_FALSE(RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path()));
+    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    EXPECT_TRUE(other.TryLock());
+}
+
+TEST(RestartLauncherTest, SecondRestartWaitsForTheFirstAndReportsFailure)
+{
+    QTemporaryDir lockFolder;
+    FileLock firstRestart(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    ASSERT_TRUE(firstRestart.TryLock());
+
+    FakeProcessLauncher launcher;
+    std::atomic<bool> finished = false;
+    bool result = true;
+    std::thread second([&] {
+        result = RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path());
+        finished = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(finished);
+    firstRestart.Unlock();
+    second.join();
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(launcher.started.isEmpty());
+}
+
+TEST(RestartLauncherTest, RestartedProcessWaitsForItsPredecessor)
+{
+    QTemporaryDir lockFolder;
+    FileLock predecessor(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    ASSERT_TRUE(predecessor.TryLock());
+    std::atomic<bool> finished = false;
+    std::thread successor([&] {
+        WaitForRestartedPredecessor(lockFolder.path());
+        finished = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(finished);
+    predecessor.Unlock();
+    successor.join();
+    EXPECT_TRUE(finished);
+}
+
+} // namespace

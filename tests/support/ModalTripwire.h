@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+// Fails the test when a modal dialog shows that RunModal did not announce, and closes it, so that no test waits
+// forever on a window nobody will answer.
+class ModalTripwire final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void Announce();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
