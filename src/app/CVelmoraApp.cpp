@@ -13,6 +13,8 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
+#include "store/ReadyMadeDatabase.h"
+#include "store/RunGuarded.h"
 
 void InitBuiltInResources()
 {
@@ -44,6 +46,8 @@ int CVelmoraApp::Run()
     InitBuiltInResources();
     const ProgramFolder programFolder = ProgramFolder::OfExecutable();
     SelectLanguage(programFolder);
+    // A missing database is written afresh; a broken one is reported when it is used and left as it is.
+    RunGuarded(messageBoxes, nullptr, [&] { EnsureDatabaseExists(programFolder.DatabaseFile()); });
 
     SystemClock clock;
     SystemProcessLauncher processes;

@@ -22,6 +22,11 @@ QString ProgramFolder::ConfigFile() const
     return File(u"cfg.ini");
 }
 
+QString ProgramFolder::DatabaseFile() const
+{
+    return File(u"velmora.db3");
+}
+
 QString ProgramFolder::LanguageTextFile(QStringView code) const
 {
     return File(QString(u"language/velmora/"_qs + code.toString() + u".ini"_qs));

@@ -13,6 +13,7 @@ public:
     const QString& Path() const { return m_path; }
     QString File(QStringView relative) const;
     QString ConfigFile() const;
+    QString DatabaseFile() const;
     QString LanguageTextFile(QStringView code) const;
     QString LanguageLibraryFile(QStringView code) const;
 

@@ -1,0 +1,123 @@
+#include "store/AlarmStore.h"
+
+#include "platform/Clock.h"
+#include "store/CppSQLite3DB.h"
+#include "store/OpenKeyedDatabase.h"
+#include "store/StoreText.h"
+
+namespace {
+
+AlarmRecord ReadAlarm(const CppSQLite3Query& query)
+{
+    AlarmRecord record;
+    record.id = query.textField("id");
+    record.alarmTime = query.textField("alarmTime");
+    record.isEveryday = query.intField("isEveryday") != 0;
+    record.isRing = query.intField("isRing") != 0;
+    record.content = query.textField("content");
+    record.ring = query.textField("ring");
+    record.ringType = query.intField("ringType");
+    record.addTime = query.textField("addTime");
+    record.isRepeat = query.intField("isRepeat") != 0;
+    record.repeatInterval = query.intField("repeatInterval");
+    record.isPerWeek = query.intField("isPerWeek") != 0;
+    record.isPerMonth = query.intField("isPerMonth") != 0;
+    record.weekDays = query.textField("weekDays");
+    record.monthDays = query.textField("monthDays");
+    return record;
+}
+
+// Binds the columns after alarmTime up to the month days, skipping addTime, from the given parameter on.
+int BindSchedule(CppSQLite3Statement& statement, int parameter, const AlarmInput& alarm, const std::string* addTime)
+{
+    statement.bindInt(parameter++, alarm.isEveryday);
+    statement.bindInt(parameter++, alarm.isRing);
+    statement.bindText(parameter++, StoredText(alarm.content));
+    statement.bindText(parameter++, ShortStoredText(alarm.ring));
+    statement.bindInt(parameter++, alarm.ringType);
+    if (addTime != nullptr) {
+        statement.bindText(parameter++, *addTime);
+    }
+    statement.bindInt(parameter++, alarm.isRepeat);
+    statement.bindInt(parameter++, alarm.repeatInterval);
+    statement.bindInt(parameter++, alarm.isPerWeek);
+    statement.bindInt(parameter++, alarm.isPerMonth);
+    statement.bindText(parameter++, StoredText(alarm.weekDays));
+    statement.bindText(parameter++, StoredText(alarm.monthDays));
+    return parameter;
+}
+
+} // namespace
+
+AlarmStore::AlarmStore(const QString& databaseFile, const Clock& clock)
+    : AlarmStore(OpenKeyedDatabase(databaseFile), clock)
+{
+}
+
+AlarmStore::AlarmStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock)
+    : m_db(std::move(connection))
+    , m_clock(clock)
+{
+}
+
+AlarmStore::~AlarmStore() = default;
+
+bool AlarmStore::add(const AlarmInput& alarm, std::string* newId)
+{
+    if (alarm.alarmTime.isEmpty() || alarm.content.size() > kMaxContentLength) {
+        return false;
+    }
+    const std::string id = NewRecordId();
+    const std::string addTime = ShortStoredText(QString::fromStdString(NowText(m_clock.Now())));
+    CppSQLite3Statement statement = m_db->prepareStatement("insert into alarmClock values(?,?,?,?,?,?,?,?,?,?,?,?,?,?);");
+    statement.bindText(1, id);
+    statement.bindText(2, ShortStoredText(alarm.alarmTime));
+    BindSchedule(statement, 3, alarm, &addTime);
+    if (statement.execute() < 1) {
+        return false;
+    }
+    if (newId != nullptr) {
+        *newId = id;
+    }
+    return true;
+}
+
+bool AlarmStore::update(const std::string& id, const AlarmInput& alarm)
+{
+    if (alarm.content.size() > kMaxContentLength) {
+        return false;
+    }
+    CppSQLite3Statement statement = m_db->prepareStatement(
+        "update alarmClock set alarmTime=?,isEveryday=?,isRing=?,content=?,ring=?,ringType=?,isRepeat=?,"
+        "repeatInterval=?,isPerWeek=?,isPerMonth=?,weekDays=?,monthDays=? where id=?;");
+    statement.bindText(1, ShortStoredText(alarm.alarmTime));
+    const int last = BindSchedule(statement, 2, alarm, nullptr);
+    statement.bindText(last, id);
+    return statement.execute() >= 1;
+}
+
+bool AlarmStore::remove(const std::string& id)
+{
+    CppSQLite3Statement statement = m_db->prepareStatement("delete from alarmClock where id=?;");
+    statement.bindText(1, id);
+    return statement.execute() >= 1;
+}
+
+void AlarmStore::get(const std::string& id, AlarmRecord& record)
+{
+    CppSQLite3Statement statement = m_db->prepareStatement("select * from alarmClock where id=?;");
+    statement.bindText(1, id);
+    CppSQLite3Query query = statement.runQuery();
+    if (!query.atEnd()) {
+        record = ReadAlarm(query);
+    }
+}
+
+std::vector<AlarmRecord> AlarmStore::list()
+{
+    std::vector<AlarmRecord> alarms;
+    for (CppSQLite3Query query = m_db->runQuery("select * from alarmClock;"); !query.atEnd(); query.next()) {
+        alarms.push_back(ReadAlarm(query));
+    }
+    return alarms;
+}

@@ -1,0 +1,59 @@
+#include "store/CppSQLite3Exception.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, 26> kPrimaryCodeNames = {
+    "SQLITE_OK",
+    "SQLITE_ERROR",
+    "SQLITE_INTERNAL",
+    "SQLITE_PERM",
+    "SQLITE_ABORT",
+    "SQLITE_BUSY",
+    "SQLITE_LOCKED",
+    "SQLITE_NOMEM",
+    "SQLITE_READONLY",
+    "SQLITE_INTERRUPT",
+    "SQLITE_IOERR",
+    "SQLITE_CORRUPT",
+    "SQLITE_NOTFOUND",
+    "SQLITE_FULL",
+    "SQLITE_CANTOPEN",
+    "SQLITE_PROTOCOL",
+    "SQLITE_EMPTY",
+    "SQLITE_SCHEMA",
+    "SQLITE_TOOBIG",
+    "SQLITE_CONSTRAINT",
+    "SQLITE_MISMATCH",
+    "SQLITE_MISUSE",
+    "SQLITE_NOLFS",
+    "SQLITE_AUTH",
+    "SQLITE_FORMAT",
+    "SQLITE_RANGE",
+};
+
+} // namespace
+
+CppSQLite3Exception::CppSQLite3Exception(int code, const std::string& detail)
+    : m_code(code)
+    , m_message(std::string(errorCodeAsString(code)) + '[' + std::to_string(code) + "]: " + detail)
+{
+}
+
+const char* CppSQLite3Exception::errorCodeAsString(int code)
+{
+    if (code >= 0 && code < int(kPrimaryCodeNames.size())) {
+        return kPrimaryCodeNames[code];
+    }
+    switch (code) {
+    case 100:
+        return "SQLITE_ROW";
+    case 101:
+        return "SQLITE_DONE";
+    case kCppSqliteError:
+        return "CPPSQLITE_ERROR";
+    default:
+        return "UNKNOWN_ERROR";
+    }
+}

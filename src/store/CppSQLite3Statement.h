@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "store/CppSQLite3Query.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement with numbered "?" parameters (from 1), reusable after reset.
+class CppSQLite3Statement
+{
+public:
+    CppSQLite3Statement(sqlite3* db, sqlite3_stmt* statement);
+    CppSQLite3Statement(CppSQLite3Statement&& other) noexcept;
+    CppSQLite3Statement& operator=(CppSQLite3Statement&&) = delete;
+    CppSQLite3Statement(const CppSQLite3Statement&) = delete;
+    virtual ~CppSQLite3Statement();
+
+    void bindText(int parameter, const std::string& value);
+    void bindInt(int parameter, int value);
+    // Runs the statement to its end; returns the number of rows changed.
+    int execute();
+    // Steps to the first row of a select; the query reads through this statement.
+    CppSQLite3Query runQuery();
+    void reset();
+    void finish();
+
+private:
+    void CheckStatement() const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement;
+};

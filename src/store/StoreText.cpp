@@ -1,0 +1,51 @@
+#include "store/StoreText.h"
+
+#include <array>
+#include <cstdio>
+
+#include <QUuid>
+
+#include "platform/TextConversion.h"
+
+namespace {
+
+std::u16string_view AsUtf16(QStringView text)
+{
+    return { reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()) };
+}
+
+constexpr std::size_t kShortTextBuffer = 256;
+
+} // namespace
+
+std::string NewRecordId()
+{
+    const QUuid uuid = QUuid::createUuid();
+    std::array<char, 64> buffer {};
+    std::snprintf(buffer.data(), buffer.size(), "{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}", uuid.data1,
+        uuid.data2, uuid.data3, uuid.data4[0], uuid.data4[1], uuid.data4[2], uuid.data4[3], uuid.data4[4],
+        uuid.data4[5], uuid.data4[6], uuid.data4[7]);
+    return buffer.data();
+}
+
+std::string NowText(const QDateTime& now)
+{
+    return now.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs).toStdString();
+}
+
+std::string StoredText(QStringView text)
+{
+    return ToLocalText(AsUtf16(text));
+}
+
+std::string ShortStoredText(QStringView text)
+{
+    std::array<char, kShortTextBuffer> buffer {};
+    return ToOemText(AsUtf16(text), buffer) ? std::string(buffer.data()) : std::string();
+}
+
+QString ShownText(const std::string& stored)
+{
+    const std::optional<std::string> utf8 = ConvertText(stored, SystemCodeSet().c_str(), "UTF-8");
+    return QString::fromStdString(utf8.value_or(std::string()));
+}

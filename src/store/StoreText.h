@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include <QDateTime>
+#include <QString>
+
+// Longest alarm or note content the stores accept, in UTF-16 units.
+inline constexpr qsizetype kMaxContentLength = 450;
+
+// A new record identifier: a fresh GUID as "{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}".
+std::string NewRecordId();
+
+// A time stamp as the tables store it: "%Y-%m-%d %H:%M:%S" in local time.
+std::string NowText(const QDateTime& now);
+
+// Wide text in the stored 8-bit form, without a length limit.
+std::string StoredText(QStringView text);
+
+// Wide text in the stored 8-bit form for the short alarm columns: empty when the result with its terminator needs
+// more than 256 bytes.
+std::string ShortStoredText(QStringView text);
+
+// Stored 8-bit text back to wide text.
+QString ShownText(const std::string& stored);

@@ -1,0 +1,235 @@
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "store/AlarmStore.h"
+#include "store/MemoStore.h"
+#include "store/NoteStore.h"
+#include "store/ReadyMadeDatabase.h"
+#include "store/SettingsStore.h"
+#include "store/StoreText.h"
+#include "support/FakeClock.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class StoresTest : public ::testing::Test
+{
+protected:
+    StoresTest() { CreateReadyMadeDatabase(File()); }
+
+    QString File() const { return m_folder.Folder().DatabaseFile(); }
+
+    static AlarmInput Alarm(const QString& content = u"Get up"_qs)
+    {
+        AlarmInput alarm;
+        alarm.alarmTime = u"2012-12-01 07:12:00"_qs;
+        alarm.isRing = true;
+        alarm.content = content;
+        alarm.ring = u"1"_qs;
+        alarm.ringType = 1;
+        alarm.isPerWeek = true;
+        alarm.weekDays = u"1,3,5"_qs;
+        return alarm;
+    }
+
+    TempProgramFolder m_folder;
+    FakeClock m_clock { QDateTime(QDate(2012, 12, 1), QTime(7, 12, 43)) };
+};
+
+TEST_F(StoresTest, ReadyMadeSettingsAreAllOff)
+{
+    SettingsRecord settings;
+    settings.restRemindInterval = 99;
+    SettingsStore(File()).read(settings);
+    EXPECT_FALSE(settings.isAutoRun || settings.ZDBS || settings.BDBS || settings.isAutoDelAlarmClock
+        || settings.isPwdReq || settings.isRestRemind || settings.isAutoUpdate);
+    EXPECT_EQ(settings.ringPlayType, 0);
+    EXPECT_EQ(settings.startupWindow, 0);
+    EXPECT_EQ(settings.restRemindInterval, 1);
+    EXPECT_EQ(settings.delPwd, "");
+    EXPECT_FALSE(EnsureDatabaseExists(File()));
+}
+
+TEST_F(StoresTest, SettersChangeTheRow)
+{
+    SettingsStore store(File());
+    EXPECT_EQ(store.setAutoDelAlarmClock(true), 1);
+    EXPECT_EQ(store.setAutoRun(true), 1);
+    EXPECT_EQ(store.setHalfHourChime(true), 1);
+    EXPECT_EQ(store.setHourChime(true), 1);
+    EXPECT_EQ(store.setPasswordRequired(true), 1);
+    EXPECT_EQ(store.setRingPlayType(2), 1);
+    EXPECT_EQ(store.setRestRemind(true), 1);
+    EXPECT_EQ(store.setRestRemindInterval(5), 1);
+    EXPECT_EQ(store.setAutoUpdate(true), 1);
+    SettingsRecord settings;
+    store.read(settings);
+    EXPECT_TRUE(settings.isAutoRun && settings.ZDBS && settings.BDBS && settings.isAutoDelAlarmClock
+        && settings.isPwdReq && settings.isRestRemind && settings.isAutoUpdate);
+    EXPECT_EQ(settings.ringPlayType, 2);
+    EXPECT_EQ(settings.restRemindInterval, 5);
+}
+
+TEST_F(StoresTest, PasswordsWithQuotesAreStoredAsTyped)
+{
+    for (const QString& password : { u"it's"_qs, u"x';delete from alarmClock;--"_qs, u"密码'\"\\"_qs }) {
+        SCOPED_TRACE(password.toStdString());
+        ASSERT_TRUE(AlarmStore(File(), m_clock).add(Alarm()));
+        EXPECT_EQ(SettingsStore(File()).setDeletePassword(password), 1);
+        SettingsRecord settings;
+        SettingsStore(File()).read(settings);
+        EXPECT_EQ(QString::fromStdString(settings.delPwd), password);
+    }
+    EXPECT_EQ(AlarmStore(File(), m_clock).list().size(), 3u);
+}
+
+TEST_F(StoresTest, AlarmContentLimitAndAlarmTime)
+{
+    struct Case
+    {
+        const char* name;
+        AlarmInput alarm;
+        bool stored;
+    };
+    AlarmInput noTime = Alarm();
+    noTime.alarmTime.clear();
+    const Case cases[] = {
+        { "450 characters", Alarm(QString(450, u'闹')), true },
+        { "451 characters", Alarm(QString(451, u'闹')), false },
+        { "450 units with a surrogate pair over the limit", Alarm(QString(449, u'a') + u"😀"_qs), false },
+        { "empty alarm time", noTime, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = AlarmStore(File(), m_clock).list().size();
+        std::string id;
+        EXPECT_EQ(AlarmStore(File(), m_clock).add(c.alarm, &id), c.stored);
+        EXPECT_EQ(AlarmStore(File(), m_clock).list().size(), before + (c.stored ? 1 : 0));
+        EXPECT_EQ(id.empty(), !c.stored);
+    }
+}
+
+TEST_F(StoresTest, AlarmRoundTripAndUpdateKeepsAddTime)
+{
+    std::string id;
+    ASSERT_TRUE(AlarmStore(File(), m_clock).add(Alarm(u"起床了"_qs), &id));
+    AlarmRecord record;
+    AlarmStore(File(), m_clock).get(id, record);
+    EXPECT_EQ(record.id, id);
+    EXPECT_EQ(record.alarmTime, "2012-12-01 07:12:00");
+    EXPECT_EQ(record.content, "起床了");
+    EXPECT_EQ(record.ring, "1");
+    EXPECT_EQ(record.ringType, 1);
+    EXPECT_EQ(record.addTime, "2012-12-01 07:12:43");
+    EXPECT_TRUE(record.isRing && record.isPerWeek);
+    EXPECT_FALSE(record.isEveryday || record.isRepeat || record.isPerMonth);
+    EXPECT_EQ(record.weekDays, "1,3,5");
+
+    m_clock.Set(QDateTime(QDate(2013, 1, 2), QTime(8, 0)));
+    AlarmInput changed = Alarm(u"Changed"_qs);
+    changed.isRepeat = true;
+    changed.repeatInterval = 90;
+    changed.isPerWeek = false;
+    changed.isPerMonth = true;
+    changed.monthDays = u"1,15,31"_qs;
+    ASSERT_TRUE(AlarmStore(File(), m_clock).update(id, changed));
+    AlarmStore(File(), m_clock).get(id, record);
+    EXPECT_EQ(record.content, "Changed");
+    EXPECT_EQ(record.repeatInterval, 90);
+    EXPECT_EQ(record.monthDays, "1,15,31");
+    EXPECT_EQ(record.addTime, "2012-12-01 07:12:43");
+
+    EXPECT_FALSE(AlarmStore(File(), m_clock).update(id, Alarm(QString(451, u'x'))));
+    EXPECT_FALSE(AlarmStore(File(), m_clock).update("{no such id}", changed));
+}
+
+TEST_F(StoresTest, OverlongRingPathIsStoredEmpty)
+{
+    AlarmInput alarm = Alarm();
+    alarm.ring = u"/music/"_qs + QString(248, u'a');
+    AlarmInput longer = Alarm();
+    longer.ring = u"/music/"_qs + QString(249, u'a');
+    std::string fits;
+    std::string tooLong;
+    ASSERT_TRUE(AlarmStore(File(), m_clock).add(alarm, &fits));
+    ASSERT_TRUE(AlarmStore(File(), m_clock).add(longer, &tooLong));
+    AlarmRecord record;
+    AlarmStore(File(), m_clock).get(fits, record);
+    EXPECT_EQ(record.ring.size(), 255u);
+    AlarmStore(File(), m_clock).get(tooLong, record);
+    EXPECT_EQ(record.ring, "");
+}
+
+TEST_F(StoresTest, RemoveTwiceAndGetMissingLeavesRecord)
+{
+    std::string id;
+    ASSERT_TRUE(AlarmStore(File(), m_clock).add(Alarm(), &id));
+    EXPECT_TRUE(AlarmStore(File(), m_clock).remove(id));
+    EXPECT_FALSE(AlarmStore(File(), m_clock).remove(id));
+
+    AlarmRecord record;
+    record.content = "untouched";
+    AlarmStore(File(), m_clock).get(id, record);
+    EXPECT_EQ(record.content, "untouched");
+
+    MemoRecord memo;
+    memo.content = "untouched";
+    MemoStore(File(), m_clock).get(id, memo);
+    EXPECT_EQ(memo.content, "untouched");
+    EXPECT_FALSE(MemoStore(File(), m_clock).remove(id));
+    EXPECT_FALSE(NoteStore(File(), m_clock).remove(id));
+}
+
+TEST_F(StoresTest, MemoGetsItsUpdateTimeOnlyWhenUpdated)
+{
+    std::string id;
+    ASSERT_TRUE(MemoStore(File(), m_clock).add(u"Title"_qs, u"{\\rtf1 body}"_qs, &id));
+    MemoRecord memo;
+    MemoStore(File(), m_clock).get(id, memo);
+    EXPECT_EQ(memo.lastUpdateTime, "");
+    EXPECT_EQ(memo.addTime, "2012-12-01 07:12:43");
+
+    m_clock.Set(QDateTime(QDate(2012, 12, 2), QTime(9, 30, 5)));
+    ASSERT_TRUE(MemoStore(File(), m_clock).update(id, u"New"_qs, u"text"_qs));
+    const std::vector<MemoRecord> memos = MemoStore(File(), m_clock).list();
+    ASSERT_EQ(memos.size(), 1u);
+    EXPECT_EQ(memos[0].content, "New");
+    EXPECT_EQ(memos[0].content1, "text");
+    EXPECT_EQ(memos[0].lastUpdateTime, "2012-12-02 09:30:05");
+    EXPECT_EQ(memos[0].addTime, "2012-12-01 07:12:43");
+}
+
+TEST_F(StoresTest, NotesKeepTheirLimitAndAddTime)
+{
+    std::string id;
+    EXPECT_FALSE(NoteStore(File(), m_clock).add(QString(451, u'a'), true, u""_qs, true));
+    ASSERT_TRUE(NoteStore(File(), m_clock).add(QString(450, u'便'), true, u"2012-12-01 07:12:43"_qs, true, &id));
+    m_clock.Set(QDateTime(QDate(2012, 12, 3), QTime(1, 2, 3)));
+    ASSERT_TRUE(NoteStore(File(), m_clock).update(id, u"short"_qs, true, u"2012-12-03 01:02:03"_qs, true));
+    EXPECT_FALSE(NoteStore(File(), m_clock).update(id, QString(451, u'a'), true, u""_qs, true));
+    const std::vector<NoteRecord> notes = NoteStore(File(), m_clock).list();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].content, "short");
+    EXPECT_EQ(notes[0].ringTime, "2012-12-03 01:02:03");
+    EXPECT_EQ(notes[0].addTime, "2012-12-01 07:12:43");
+    EXPECT_TRUE(notes[0].isRing && notes[0].isShowOnDesktop);
+}
+
+TEST(StoreTextTest, RecordIdsAreFreshGuidTexts)
+{
+    const QRegularExpression pattern(
+        u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_qs);
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        const std::string id = NewRecordId();
+        EXPECT_EQ(id.size(), 38u);
+        EXPECT_TRUE(pattern.match(QString::fromStdString(id)).hasMatch()) << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+}
+
+} // namespace
