@@ -26,6 +26,11 @@ insert into softSetting(isAutoRun, ZDBS, BDBS, isAutoDelAlarmClock, isPwdReq, de
 
 } // namespace
 
+void WriteReadyMadeContent(CppSQLite3DB& db)
+{
+    db.execute(std::string("begin;") + kSchema + "commit;");
+}
+
 void CreateReadyMadeDatabase(const QString& databaseFile)
 {
     // Written beside the target under another name and moved into place, so that a reader never sees half a
@@ -36,7 +41,7 @@ void CreateReadyMadeDatabase(const QString& databaseFile)
         CppSQLite3DB db;
         db.open(QFile::encodeName(partial).toStdString());
         KeyDatabase(db);
-        db.execute(std::string("begin;") + kSchema + "commit;");
+        WriteReadyMadeContent(db);
     }
     if (!QFile::rename(partial, databaseFile)) {
         QFile::remove(partial);

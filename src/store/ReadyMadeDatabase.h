@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class CppSQLite3DB;
+
 // The database the program ships with: the four tables and the one settings row, everything off, ringing once, a
 // rest interval of one hour. The build writes it into the program folder and the program writes it again when the
 // file is missing.
@@ -9,6 +11,9 @@
 // Creates the file only where none exists; an existing file, even a broken one, is never touched. Raises
 // CppSQLite3Exception when the database cannot be written.
 void CreateReadyMadeDatabase(const QString& databaseFile);
+
+// Writes the tables and the settings row into an open, empty database.
+void WriteReadyMadeContent(CppSQLite3DB& db);
 
 // Creates the ready-made database when the file is missing; returns whether it did.
 bool EnsureDatabaseExists(const QString& databaseFile);

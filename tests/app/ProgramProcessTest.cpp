@@ -117,7 +117,8 @@ TEST_F(ProgramProcessTest, StartsShowsItsWindowAndEndsCleanly)
     QProcess* program = Start();
     ASSERT_TRUE(WaitForMainWindow(program));
     EndGracefully(program);
-    // Starting writes nothing into the program folder.
+    // The missing database was written afresh; the configuration is written only on a change.
+    EXPECT_TRUE(QFile::exists(m_programFolder + u"/velmora.db3"_qs));
     EXPECT_FALSE(QFile::exists(m_programFolder + u"/cfg.ini"_qs));
 }
 
