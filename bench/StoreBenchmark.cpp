@@ -19,8 +19,7 @@
 
 namespace {
 
-struct Databases
-{
+struct Databases {
     QTemporaryDir dir;
     QString keyed = dir.filePath(u"keyed.db3"_qs);
     QString plain = dir.filePath(u"plain.db3"_qs);
@@ -110,8 +109,7 @@ BENCHMARK_CAPTURE(List1000Alarms, keyed, true);
 BENCHMARK_CAPTURE(List1000Alarms, plain, false);
 
 // Shows the usual table and remembers each benchmark's time per iteration.
-class RatioReporter final : public benchmark::ConsoleReporter
-{
+class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {

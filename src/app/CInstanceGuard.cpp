@@ -53,8 +53,8 @@ bool CInstanceGuard::Check(MessageBoxes& messageBoxes)
         return true;
     }
     if (ReadRecord() == 0 || !AskRunningInstanceToShow()) {
-        messageBoxes.Show(nullptr, u"Only one instance is allowed"_qs, u"Error"_qs, MessageButtons::Ok,
-            MessageIcon::Error);
+        messageBoxes.Show(
+            nullptr, u"Only one instance is allowed"_qs, u"Error"_qs, MessageButtons::Ok, MessageIcon::Error);
     }
     return false;
 }

@@ -13,8 +13,7 @@ class QWidget;
 // "Velmora__QUORVANE_UI__" in the lock folder, whose 4 bytes record its main window (0 until the window is set up),
 // and listens on a local socket beside it. A later start finds the lock taken and asks that instance to show its
 // window instead of starting a second copy.
-class CInstanceGuard final : public QObject
-{
+class CInstanceGuard final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CInstanceGuard)
 

@@ -12,8 +12,9 @@
 #include "platform/ResourceSource.h"
 
 CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-              | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_platform(platform)
     , m_instanceGuard(instanceGuard)
 {

@@ -11,8 +11,7 @@ class QTabWidget;
 
 // The program's one top-level window. Closing or minimising it only hides it; the program ends through the "exit"
 // command of the notification-area menu, which emits Ended.
-class CMainDlg final : public QWidget
-{
+class CMainDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CMainDlg)
 

@@ -4,8 +4,7 @@
 
 // The application: start-up in its fixed order (wait for a restarting predecessor, single-instance check, language,
 // main window), the main window's run, and the shutdown that releases what start-up took.
-class CVelmoraApp final : public QApplication
-{
+class CVelmoraApp final : public QApplication {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CVelmoraApp)
 

@@ -5,8 +5,7 @@
 class ProgramFolder;
 
 // The language the interface uses for this run and the files it comes from.
-struct LanguageChoice
-{
+struct LanguageChoice {
     int index = 0;
     QString textFile;
     QString libraryFile;

@@ -29,8 +29,7 @@ TerminationSignals::TerminationSignals(QObject* parent)
     m_notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
-        while (::read(g_signalPipe[1], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(g_signalPipe[1], buffer, sizeof buffer) > 0) { }
         Q_EMIT Received();
     });
     struct sigaction action = {};

@@ -5,8 +5,7 @@
 // An advisory lock (flock) on a file, held as long as the object lives or until Unlock. The kernel drops it when the
 // process ends, also after a crash, so a stale lock never blocks a later start. The descriptor is close-on-exec:
 // programs this process starts do not inherit the lock.
-class FileLock final
-{
+class FileLock final {
 public:
     explicit FileLock(const QString& path);
     ~FileLock();

@@ -6,8 +6,7 @@
 
 namespace {
 
-struct IniLine
-{
+struct IniLine {
     enum class Kind { Other, Section, Entry };
     Kind kind = Kind::Other;
     QString name;

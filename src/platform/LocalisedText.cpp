@@ -4,8 +4,7 @@
 
 namespace {
 
-struct CurrentLanguageState
-{
+struct CurrentLanguageState {
     int index = kEnglish;
     QString textFile;
 };

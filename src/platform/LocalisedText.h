@@ -4,7 +4,12 @@
 
 // The interface language chosen at start-up, for the rest of the run: 0 English, 1 Simplified Chinese, 2 Traditional
 // Chinese (Taiwan), 3 Traditional Chinese (Hong Kong).
-enum LanguageIndex : int { kEnglish = 0, kSimplifiedChinese = 1, kTraditionalChineseTaiwan = 2, kTraditionalChineseHongKong = 3 };
+enum LanguageIndex : int {
+    kEnglish = 0,
+    kSimplifiedChinese = 1,
+    kTraditionalChineseTaiwan = 2,
+    kTraditionalChineseHongKong = 3
+};
 
 void SetCurrentLanguage(int index, const QString& textFile);
 int CurrentLanguageIndex();

@@ -6,8 +6,7 @@ class ProcessLauncher;
 class ProgramFolder;
 
 // The platform services, built once at start-up and handed to the windows; logic takes only what it uses.
-struct Platform
-{
+struct Platform {
     Clock& clock;
     MessageBoxes& messageBoxes;
     ProcessLauncher& processes;

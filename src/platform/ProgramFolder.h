@@ -4,8 +4,7 @@
 
 // The folder the program keeps its files in, beside the executable: configuration, language files, database,
 // sounds and skins. Tests point it at a temporary folder.
-class ProgramFolder final
-{
+class ProgramFolder final {
 public:
     explicit ProgramFolder(QString path);
     static ProgramFolder OfExecutable();

@@ -6,8 +6,7 @@ class QWidget;
 
 // Where layouts, menus and pictures come from: the language resource library when one was loaded at start-up,
 // otherwise the resources built into the executable (Simplified Chinese).
-class ResourceSource final
-{
+class ResourceSource final {
 public:
     // Loads a language resource library (a Qt binary resource file); on success it serves the rest of the run.
     static bool UseLibrary(const QString& libraryFile);
@@ -29,8 +28,7 @@ QWidget* LoadLayout(QStringView name, QWidget* parent);
 // every language library must carry the same names.
 QWidget* RequireChild(const QWidget* root, QStringView objectName);
 
-template<typename T>
-T* RequireChild(const QWidget* root, QStringView objectName)
+template <typename T> T* RequireChild(const QWidget* root, QStringView objectName)
 {
     T* widget = qobject_cast<T*>(RequireChild(root, objectName));
     if (widget == nullptr) {

@@ -4,8 +4,7 @@
 
 namespace {
 
-struct LocaleId
-{
+struct LocaleId {
     const char16_t* name;
     int id;
 };

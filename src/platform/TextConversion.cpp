@@ -83,8 +83,8 @@ std::optional<std::string> ConvertText(std::string_view bytes, const char* from,
         char* out = buffer;
         std::size_t outLeft = sizeof buffer;
         // A final call with no input flushes any shift state.
-        const std::size_t rc = inLeft > 0 ? iconv(cd, &in, &inLeft, &out, &outLeft)
-                                          : iconv(cd, nullptr, nullptr, &out, &outLeft);
+        const std::size_t rc
+            = inLeft > 0 ? iconv(cd, &in, &inLeft, &out, &outLeft) : iconv(cd, nullptr, nullptr, &out, &outLeft);
         result.append(buffer, out - buffer);
         if (rc != static_cast<std::size_t>(-1)) {
             if (inLeft == 0 && out == buffer) {
@@ -125,8 +125,7 @@ bool ToWide(std::string_view text, std::span<char16_t> destination)
 
 bool ToOemText(std::u16string_view text, std::span<char> destination)
 {
-    return ToCodePageText(destination.data(), std::u16string(text).c_str(), destination.size(),
-               SystemCodeSet().c_str())
+    return ToCodePageText(destination.data(), std::u16string(text).c_str(), destination.size(), SystemCodeSet().c_str())
         != nullptr;
 }
 
@@ -140,8 +139,7 @@ char* ToCodePageText(char* destination, const char16_t* text, std::size_t capaci
     if (destination == nullptr || text == nullptr || codePage == nullptr) {
         return nullptr;
     }
-    const std::optional<std::string> converted
-        = ConvertText(AsBytes(std::u16string_view(text)), kUtf16, codePage);
+    const std::optional<std::string> converted = ConvertText(AsBytes(std::u16string_view(text)), kUtf16, codePage);
     if (!converted || converted->size() + 1 > capacity) {
         return nullptr;
     }

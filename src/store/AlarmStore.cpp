@@ -69,7 +69,8 @@ bool AlarmStore::add(const AlarmInput& alarm, std::string* newId)
     }
     const std::string id = NewRecordId();
     const std::string addTime = ShortStoredText(QString::fromStdString(NowText(m_clock.Now())));
-    CppSQLite3Statement statement = m_db->prepareStatement("insert into alarmClock values(?,?,?,?,?,?,?,?,?,?,?,?,?,?);");
+    CppSQLite3Statement statement
+        = m_db->prepareStatement("insert into alarmClock values(?,?,?,?,?,?,?,?,?,?,?,?,?,?);");
     statement.bindText(1, id);
     statement.bindText(2, ShortStoredText(alarm.alarmTime));
     BindSchedule(statement, 3, alarm, &addTime);

@@ -12,8 +12,7 @@ class Clock;
 class CppSQLite3DB;
 
 // The values of an alarm as the editors compose them, in wide text.
-struct AlarmInput
-{
+struct AlarmInput {
     QString alarmTime;
     bool isEveryday = false;
     bool isRing = false;
@@ -29,8 +28,7 @@ struct AlarmInput
 };
 
 // The table alarmClock, through its own keyed connection for the length of one action.
-class AlarmStore final
-{
+class AlarmStore final {
 public:
     AlarmStore(const QString& databaseFile, const Clock& clock);
     AlarmStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);

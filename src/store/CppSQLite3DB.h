@@ -8,8 +8,7 @@
 struct sqlite3;
 
 // One connection to an SQLite database file. Every failure raises CppSQLite3Exception.
-class CppSQLite3DB
-{
+class CppSQLite3DB {
 public:
     CppSQLite3DB();
     virtual ~CppSQLite3DB();

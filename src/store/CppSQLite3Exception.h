@@ -5,8 +5,7 @@
 
 // A database failure: an SQLite result code (or kCppSqliteError for errors this layer finds itself) and the message
 // "NAME[code]: detail".
-class CppSQLite3Exception : public std::exception
-{
+class CppSQLite3Exception : public std::exception {
 public:
     static constexpr int kCppSqliteError = 1000;
 

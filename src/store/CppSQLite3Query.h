@@ -7,8 +7,7 @@ struct sqlite3_stmt;
 
 // A forward-only query result positioned on its current row. Columns are read by index; columnIndex finds a
 // column by its exact name.
-class CppSQLite3Query
-{
+class CppSQLite3Query {
 public:
     // A query that does not own its statement only reads through it; the statement must outlive the query.
     CppSQLite3Query(sqlite3* db, sqlite3_stmt* statement, bool atEnd, bool ownsStatement = true);

@@ -8,8 +8,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A prepared statement with numbered "?" parameters (from 1), reusable after reset.
-class CppSQLite3Statement
-{
+class CppSQLite3Statement {
 public:
     CppSQLite3Statement(sqlite3* db, sqlite3_stmt* statement);
     CppSQLite3Statement(CppSQLite3Statement&& other) noexcept;

@@ -12,8 +12,7 @@ class Clock;
 class CppSQLite3DB;
 
 // The table event (memos), through its own keyed connection for the length of one action.
-class MemoStore final
-{
+class MemoStore final {
 public:
     MemoStore(const QString& databaseFile, const Clock& clock);
     MemoStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);

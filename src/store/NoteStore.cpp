@@ -34,8 +34,8 @@ NoteStore::NoteStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& cloc
 
 NoteStore::~NoteStore() = default;
 
-bool NoteStore::add(const QString& content, bool isRing, const QString& ringTime, bool isShowOnDesktop,
-    std::string* newId)
+bool NoteStore::add(
+    const QString& content, bool isRing, const QString& ringTime, bool isShowOnDesktop, std::string* newId)
 {
     if (content.size() > kMaxContentLength) {
         return false;

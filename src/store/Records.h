@@ -4,8 +4,7 @@
 
 // Stored rows as the program holds them in memory. Texts are the stored 8-bit text of the system character set.
 
-struct AlarmRecord
-{
+struct AlarmRecord {
     std::string id;
     std::string alarmTime;
     bool isEveryday = false;
@@ -22,8 +21,7 @@ struct AlarmRecord
     std::string monthDays;
 };
 
-struct MemoRecord
-{
+struct MemoRecord {
     std::string id;
     std::string content;
     std::string content1;
@@ -31,8 +29,7 @@ struct MemoRecord
     std::string lastUpdateTime;
 };
 
-struct NoteRecord
-{
+struct NoteRecord {
     std::string id;
     std::string content;
     bool isRing = false;
@@ -41,8 +38,7 @@ struct NoteRecord
     std::string addTime;
 };
 
-struct SettingsRecord
-{
+struct SettingsRecord {
     bool isAutoRun = false;
     bool ZDBS = false;
     bool BDBS = false;

@@ -11,8 +11,8 @@ bool RunGuarded(MessageBoxes& messageBoxes, QWidget* parent, const std::function
         work();
         return true;
     } catch (const CppSQLite3Exception& error) {
-        messageBoxes.Show(parent, QString::fromStdString(error.errorMessage()), u"Error"_qs, MessageButtons::Ok,
-            MessageIcon::Error);
+        messageBoxes.Show(
+            parent, QString::fromStdString(error.errorMessage()), u"Error"_qs, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
 }

@@ -10,8 +10,7 @@
 class CppSQLite3DB;
 
 // The single row of softSetting. Every setter changes every row (there is one) and returns the rows changed.
-class SettingsStore final
-{
+class SettingsStore final {
 public:
     explicit SettingsStore(const QString& databaseFile);
     explicit SettingsStore(std::unique_ptr<CppSQLite3DB> connection);

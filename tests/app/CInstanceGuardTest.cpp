@@ -13,8 +13,7 @@
 
 namespace {
 
-class CInstanceGuardTest : public ::testing::Test
-{
+class CInstanceGuardTest : public ::testing::Test {
 protected:
     quint32 Record() const
     {

@@ -16,8 +16,7 @@
 
 namespace {
 
-class CMainDlgTest : public ::testing::Test
-{
+class CMainDlgTest : public ::testing::Test {
 protected:
     CMainDlgTest()
     {

@@ -9,8 +9,7 @@
 
 namespace {
 
-class LanguageSelectionTest : public ::testing::Test
-{
+class LanguageSelectionTest : public ::testing::Test {
 protected:
     LanguageSelectionTest()
         : m_savedLcAll(qgetenv("LC_ALL"))
@@ -33,8 +32,7 @@ protected:
 
 TEST_F(LanguageSelectionTest, ConfigurationOrSystemLocaleDecides)
 {
-    struct Case
-    {
+    struct Case {
         const char* config;
         const char* systemLocale;
         int expected;

@@ -18,8 +18,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 20000;
 
-class ProgramProcessTest : public ::testing::Test
-{
+class ProgramProcessTest : public ::testing::Test {
 protected:
     ProgramProcessTest()
         : m_programFolder(m_root.path() + u"/Velmora program"_qs)
@@ -87,8 +86,7 @@ protected:
             socket.connectToServer(m_lockFolder + u"/Velmora__QUORVANE_UI__.socket"_qs);
             if (socket.waitForConnected(1000)) {
                 socket.write("show\n");
-                while (!socket.canReadLine() && socket.waitForReadyRead(2000)) {
-                }
+                while (!socket.canReadLine() && socket.waitForReadyRead(2000)) { }
                 if (socket.readLine() == "shown\n") {
                     return true;
                 }

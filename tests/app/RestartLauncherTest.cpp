@@ -13,8 +13,7 @@ namespace {
 
 TEST(RestartLauncherTest, RestartSwitchCountsAnywhereInTheCommandLine)
 {
-    struct Case
-    {
+    struct Case {
         QStringList arguments;
         bool restart;
     };

@@ -5,8 +5,7 @@
 
 namespace {
 
-class IniFileTest : public ::testing::Test
-{
+class IniFileTest : public ::testing::Test {
 protected:
     QString Write(const QByteArray& content)
     {
@@ -32,8 +31,7 @@ TEST_F(IniFileTest, LookupRules)
                                "noequals\n"
                                "[settings]\n"
                                "late=found in a later block of the same name? no\n");
-    struct Case
-    {
+    struct Case {
         const char16_t* section;
         const char16_t* key;
         const char16_t* expected;
@@ -82,8 +80,7 @@ TEST_F(IniFileTest, ReadsUtf8WithByteOrderMark)
 
 TEST_F(IniFileTest, WritingOneKeyLeavesTheRestOfAHandEditedFileAlone)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         QByteArray before;
         const char16_t* key;
@@ -96,8 +93,8 @@ TEST_F(IniFileTest, WritingOneKeyLeavesTheRestOfAHandEditedFileAlone)
         { "adds a missing key after the section's last entry, before the blank line and the next section",
             "[settings]\nshowClock=yes\n; note\n\n[x]\na=1\n", u"language",
             "[settings]\nshowClock=yes\nlanguage=eng\n; note\n\n[x]\na=1\n" },
-        { "adds a missing section at the end, finishing an unterminated last line",
-            "[x]\na=1", u"language", "[x]\na=1\n[settings]\nlanguage=eng\n" },
+        { "adds a missing section at the end, finishing an unterminated last line", "[x]\na=1", u"language",
+            "[x]\na=1\n[settings]\nlanguage=eng\n" },
         { "creates the file", "", u"language", "[settings]\nlanguage=eng\n" },
     };
     for (const Case& c : cases) {

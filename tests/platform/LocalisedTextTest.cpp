@@ -5,13 +5,12 @@
 
 namespace {
 
-class LocalisedTextTest : public ::testing::Test
-{
+class LocalisedTextTest : public ::testing::Test {
 protected:
     LocalisedTextTest()
     {
-        m_folder.WriteFile(u"eng.ini"_qs,
-            "[Main]\nhello=Good day\ntwo_lines=first\\nsecond\n[EditNote]\ntitle=Edit note: %s\n");
+        m_folder.WriteFile(
+            u"eng.ini"_qs, "[Main]\nhello=Good day\ntwo_lines=first\\nsecond\n[EditNote]\ntitle=Edit note: %s\n");
     }
     ~LocalisedTextTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
@@ -27,8 +26,7 @@ TEST_F(LocalisedTextTest, BackslashNBecomesALineBreak)
 
 TEST_F(LocalisedTextTest, EnglishIsPaddedOtherLanguagesAreNot)
 {
-    struct Case
-    {
+    struct Case {
         int index;
         const char16_t* key;
         const char16_t* expected;

@@ -6,8 +6,7 @@ namespace {
 
 TEST(SystemLocaleTest, PosixNamesMapToLocaleIds)
 {
-    struct Case
-    {
+    struct Case {
         const char16_t* name;
         int id;
     };

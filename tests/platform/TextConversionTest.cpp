@@ -51,10 +51,19 @@ TEST(TextConversionTest, ToCodePageTextConvertsToTheGivenCharacterSet)
 
 TEST(TextConversionTest, UnconvertibleCharactersBecomeQuestionMarks)
 {
-    EXPECT_EQ(ConvertText("a\xE2\x82\xAC" "b", "UTF-8", "ISO-8859-1"), std::optional<std::string>("a?b"));
-    EXPECT_EQ(ConvertText("a\xF0\x9F\x98\x80" "b", "UTF-8", "ISO-8859-1"), std::optional<std::string>("a?b"));
+    EXPECT_EQ(ConvertText("a\xE2\x82\xAC"
+                          "b",
+                  "UTF-8", "ISO-8859-1"),
+        std::optional<std::string>("a?b"));
+    EXPECT_EQ(ConvertText("a\xF0\x9F\x98\x80"
+                          "b",
+                  "UTF-8", "ISO-8859-1"),
+        std::optional<std::string>("a?b"));
     // A broken UTF-8 sequence is replaced and the rest still converts.
-    EXPECT_EQ(ConvertText("a\xFF" "b", "UTF-8", "ISO-8859-1"), std::optional<std::string>("a?b"));
+    EXPECT_EQ(ConvertText("a\xFF"
+                          "b",
+                  "UTF-8", "ISO-8859-1"),
+        std::optional<std::string>("a?b"));
 }
 
 TEST(TextConversionTest, LocalTextRoundTrips)

@@ -11,8 +11,7 @@
 namespace {
 
 // Runs work and returns the message of the database error it raises (empty when none).
-template<typename Work>
-std::string ErrorOf(Work work)
+template <typename Work> std::string ErrorOf(Work work)
 {
     try {
         work();
@@ -22,8 +21,7 @@ std::string ErrorOf(Work work)
     return {};
 }
 
-class CppSQLite3Test : public ::testing::Test
-{
+class CppSQLite3Test : public ::testing::Test {
 protected:
     CppSQLite3Test()
     {
@@ -38,8 +36,7 @@ protected:
 
 TEST(CppSQLite3ExceptionTest, MessagesNameTheirCode)
 {
-    struct Case
-    {
+    struct Case {
         int code;
         const char* message;
     };

@@ -15,8 +15,7 @@
 
 namespace {
 
-class StoresTest : public ::testing::Test
-{
+class StoresTest : public ::testing::Test {
 protected:
     StoresTest() { CreateReadyMadeDatabase(File()); }
 
@@ -88,8 +87,7 @@ TEST_F(StoresTest, PasswordsWithQuotesAreStoredAsTyped)
 
 TEST_F(StoresTest, AlarmContentLimitAndAlarmTime)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         AlarmInput alarm;
         bool stored;
@@ -220,8 +218,7 @@ TEST_F(StoresTest, NotesKeepTheirLimitAndAddTime)
 
 TEST(StoreTextTest, RecordIdsAreFreshGuidTexts)
 {
-    const QRegularExpression pattern(
-        u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_qs);
+    const QRegularExpression pattern(u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_qs);
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         const std::string id = NewRecordId();

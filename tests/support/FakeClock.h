@@ -3,8 +3,7 @@
 #include "platform/Clock.h"
 
 // A clock that stands still until the test moves it.
-class FakeClock final : public Clock
-{
+class FakeClock final : public Clock {
 public:
     explicit FakeClock(QDateTime now = {})
         : m_now(std::move(now))

@@ -5,11 +5,9 @@
 #include "platform/MessageBoxes.h"
 
 // Records every message box and answers from a queue; a box nobody expected fails the test instead of waiting.
-class FakeMessageBoxes final : public MessageBoxes
-{
+class FakeMessageBoxes final : public MessageBoxes {
 public:
-    struct Shown
-    {
+    struct Shown {
         QString text;
         QString caption;
         MessageButtons buttons;

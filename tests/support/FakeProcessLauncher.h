@@ -5,11 +5,9 @@
 #include "platform/ProcessLauncher.h"
 
 // Records the programs it is asked to start and starts none.
-class FakeProcessLauncher final : public ProcessLauncher
-{
+class FakeProcessLauncher final : public ProcessLauncher {
 public:
-    struct Start
-    {
+    struct Start {
         QString program;
         QStringList arguments;
     };

@@ -4,8 +4,7 @@
 
 // Fails the test when a modal dialog shows that RunModal did not announce, and closes it, so that no test waits
 // forever on a window nobody will answer.
-class ModalTripwire final : public QObject
-{
+class ModalTripwire final : public QObject {
     Q_OBJECT
 
 public:

@@ -5,8 +5,7 @@
 #include "platform/ProgramFolder.h"
 
 // A throw-away program folder for a test, removed with the object.
-class TempProgramFolder final
-{
+class TempProgramFolder final {
 public:
     TempProgramFolder();
     const ProgramFolder& Folder() const { return m_folder; }
