@@ -1,15 +1,39 @@
 #include "app/CMainDlg.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
-#include <QSystemTrayIcon>
+#include <QScreen>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
+#include "alarms/CMyClockDlg.h"
 #include "app/CInstanceGuard.h"
+#include "memos/CMyEventsDlg.h"
+#include "notes/CMyNotesDlg.h"
+#include "platform/Clock.h"
+#include "platform/Inhibitor.h"
+#include "platform/LocalisedText.h"
 #include "platform/MenuResource.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
+#include "platform/TimerTable.h"
+#include "settings/CSoftSettingDlg.h"
+#include "store/RunGuarded.h"
+#include "store/SettingMirrors.h"
+#include "store/SettingsStore.h"
+#include "web/CAboutDlg.h"
+#include "web/CHomepageDlg.h"
+
+namespace {
+
+CMainDlg* g_mainWindow = nullptr;
+
+constexpr int kSecondMs = 1000;
+constexpr int kMinuteMs = 60000;
+
+} // namespace
 
 CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWidget* parent)
     : QWidget(parent,
@@ -18,29 +42,61 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
     , m_platform(platform)
     , m_instanceGuard(instanceGuard)
 {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        m_screenWidth = screen->geometry().width();
+    }
+
+    RunGuarded(m_platform.messageBoxes, nullptr, [this] {
+        SettingsRecord settings;
+        SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
+        CurrentSettingMirrors() = { settings.ZDBS, settings.BDBS, settings.isRestRemind, settings.restRemindInterval };
+    });
+
     // The icon is always the executable's own, whatever language library is loaded.
-    const QIcon icon(ResourceSource::BuiltInPath(u"icon_32803.png"));
-    m_trayIcon = new QSystemTrayIcon(icon, this);
+    m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
     m_trayIcon->setToolTip(u"Velmora"_qs);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CMainDlg::OnTrayActivated);
     m_trayIcon->show();
+
+    m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
 }
 
 CMainDlg::~CMainDlg()
 {
+    for (auto& [id, noteWindow] : m_noteRegistry) {
+        delete noteWindow;
+    }
+    m_noteRegistry.clear();
     m_trayIcon->hide();
+    if (g_mainWindow == this) {
+        g_mainWindow = nullptr;
+    }
+}
+
+CMainDlg* CMainDlg::Instance()
+{
+    return g_mainWindow;
 }
 
 void CMainDlg::SetUp()
 {
-    m_form = LoadLayout(u"dialog_144.ui", this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
+    m_form = LoadLayoutInto(u"dialog_144.ui", this);
     setWindowTitle(m_form->windowTitle());
     setFixedSize(m_form->size());
-
     RequireChild<QLabel>(m_form, u"picture_145")->setPixmap(QPixmap(ResourceSource::Path(u"bitmap_145.png")));
+    m_clockText = RequireChild<QLineEdit>(m_form, u"edit_1000");
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
+
+    CreatePages();
+    g_mainWindow = this;
+
+    m_timers->Start(kChimeTimer, kSecondMs);
+    m_timers->Start(kExpiredAlarmsTimer, kMinuteMs);
+    m_timers->Start(kClockTextTimer, kSecondMs);
+    ShowClockText();
+
+    setWindowIcon(QIcon(ResourceSource::Path(u"icon_32803.png")));
+    m_timers->Start(kRestTimer, kMinuteMs);
 
     m_trayMenu = LoadPopupMenu(u"menu_134.xml", this);
     if (m_trayMenu != nullptr) {
@@ -48,33 +104,108 @@ void CMainDlg::SetUp()
         m_trayIcon->setContextMenu(m_trayMenu);
     }
 
-    setWindowIcon(QIcon(ResourceSource::Path(u"icon_32803.png")));
     if (m_instanceGuard != nullptr) {
         m_instanceGuard->RecordMainWindow(this);
+    }
+
+    RunGuarded(m_platform.messageBoxes, this, [this] {
+        SettingsRecord settings;
+        SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
+        if (settings.isAutoUpdate && m_platform.clock.Now().date().dayOfWeek() == Qt::Monday) {
+            m_timers->Start(kUpdateCheckTimer, kSecondMs);
+        }
+    });
+
+    // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives.
+    m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_qs);
+}
+
+void CMainDlg::CreatePages()
+{
+    m_pages = {
+        new CMyClockDlg(m_platform, m_tabs),
+        new CMyNotesDlg(m_platform, m_tabs),
+        new CMyEventsDlg(m_platform, m_tabs),
+        new CSoftSettingDlg(m_platform, m_tabs),
+        new CHomepageDlg(m_platform, m_tabs),
+        new CAboutDlg(m_platform, m_tabs),
+    };
+    constexpr std::array<const char16_t*, kPageCount> kTabKeys
+        = { u"my_alarm", u"my_note", u"my_event", u"settings", u"homepage", u"help" };
+    for (int index = 0; index < kPageCount; ++index) {
+        m_tabs->addTab(m_pages[index], Text(u"Main", kTabKeys[index]));
+    }
+    ShowPage(kAlarmPage);
+}
+
+void CMainDlg::ShowPage(int index)
+{
+    if (index >= 0 && index < kPageCount) {
+        m_tabs->setCurrentIndex(index);
     }
 }
 
 void CMainDlg::OnCommand(int command)
 {
-    switch (command) {
-    case kOpenAlarms:
-    case kOpenNotes:
-    case kOpenMemos:
-    case kOpenSettings:
-    case kOpenHomepage:
-    case kOpenHelp:
-        show();
-        raise();
-        break;
-    case kExit:
+    static constexpr std::array<std::pair<int, int>, 6> kPageCommands = { {
+        { kOpenAlarms, kAlarmPage },
+        { kOpenNotes, kNotesPage },
+        { kOpenMemos, kMemoPage },
+        { kOpenSettings, kSettingsPage },
+        { kOpenHomepage, kHomepagePage },
+        { kOpenHelp, kHelpPage },
+    } };
+    for (const auto& [pageCommand, page] : kPageCommands) {
+        if (command == pageCommand) {
+            // Opening on a page leaves the visible flag as it was.
+            show();
+            raise();
+            ShowPage(page);
+            return;
+        }
+    }
+    if (command == kExit) {
         Q_EMIT Ended();
-        break;
-    case kHide:
+    } else if (command == kHide) {
         HideWindow();
+    }
+}
+
+void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger) {
+        return;
+    }
+    // A click hides a window that is shown and active, and brings forward one that is hidden or behind others.
+    if (m_visible && isActiveWindow()) {
+        HideWindow();
+        return;
+    }
+    if (!m_visible) {
+        show();
+    }
+    raise();
+    activateWindow();
+    m_visible = true;
+}
+
+void CMainDlg::OnTimer(int id)
+{
+    switch (id) {
+    case kClockTextTimer:
+        ShowClockText();
+        break;
+    case kUpdateCheckTimer:
+        m_timers->Stop(kUpdateCheckTimer);
         break;
     default:
         break;
     }
+}
+
+void CMainDlg::ShowClockText()
+{
+    m_clockText->setText(m_platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_qs));
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event)

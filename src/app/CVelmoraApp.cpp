@@ -9,6 +9,7 @@
 #include "app/TerminationSignals.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
+#include "platform/Inhibitor.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramFolder.h"
@@ -51,7 +52,8 @@ int CVelmoraApp::Run()
 
     SystemClock clock;
     SystemProcessLauncher processes;
-    const Platform platform { clock, messageBoxes, processes, programFolder };
+    LogindInhibitor inhibitor;
+    const Platform platform { clock, messageBoxes, processes, inhibitor, programFolder };
 
     auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
     TerminationSignals terminationSignals;

@@ -1,6 +1,7 @@
 #pragma once
 
 class Clock;
+class Inhibitor;
 class MessageBoxes;
 class ProcessLauncher;
 class ProgramFolder;
@@ -10,5 +11,6 @@ struct Platform {
     Clock& clock;
     MessageBoxes& messageBoxes;
     ProcessLauncher& processes;
+    Inhibitor& inhibitor;
     const ProgramFolder& programFolder;
 };

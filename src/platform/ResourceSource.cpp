@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QResource>
 #include <QUiLoader>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -52,6 +53,16 @@ QWidget* LoadLayout(QStringView name, QWidget* parent)
         qFatal("Cannot load layout %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(loader.errorString()));
     }
     return widget;
+}
+
+QWidget* LoadLayoutInto(QStringView name, QWidget* host)
+{
+    QWidget* form = LoadLayout(name, host);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+    host->resize(form->size());
+    return form;
 }
 
 QWidget* RequireChild(const QWidget* root, QStringView objectName)

@@ -19,6 +19,8 @@ struct AlarmRecord {
     bool isPerMonth = false;
     std::string weekDays;
     std::string monthDays;
+    // Never stored: set while an alarm that has rung is muted for the rest of its minute.
+    bool suppressed = false;
 };
 
 struct MemoRecord {

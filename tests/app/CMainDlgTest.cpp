@@ -1,98 +1,238 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
 
+#include "alarms/CMyClockDlg.h"
 #include "app/CMainDlg.h"
 #include "app/CVelmoraApp.h"
 #include "platform/LocalisedText.h"
+#include "platform/TimerTable.h"
+#include "store/ReadyMadeDatabase.h"
+#include "store/SettingMirrors.h"
+#include "store/SettingsStore.h"
 #include "support/FakeClock.h"
+#include "support/FakeInhibitor.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProcessLauncher.h"
 #include "support/TempProgramFolder.h"
+#include "web/CAboutDlg.h"
 
 namespace {
+
+// 2026-12-07 is a Monday.
+const QDateTime kMonday(QDate(2026, 12, 7), QTime(9, 15, 30));
 
 class CMainDlgTest : public ::testing::Test {
 protected:
     CMainDlgTest()
     {
         InitBuiltInResources();
-        m_window.SetUp();
-        m_window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
+        m_folder.WriteFile(u"eng.ini"_qs,
+            "[Main]\nmy_alarm=Alarms\nmy_note=Notes\nmy_event=Memos\nsettings=Settings\nhomepage=Homepage\n"
+            "help=Help\n");
+        SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
+    }
+    ~CMainDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
+
+    std::unique_ptr<CMainDlg> Open()
+    {
+        auto window = std::make_unique<CMainDlg>(m_platform, nullptr);
+        window->SetUp();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
     }
 
-    FakeClock m_clock;
+    TempProgramFolder m_folder;
+    FakeClock m_clock { kMonday };
     FakeMessageBoxes m_messageBoxes;
     FakeProcessLauncher m_processes;
-    TempProgramFolder m_folder;
-    Platform m_platform { m_clock, m_messageBoxes, m_processes, m_folder.Folder() };
-    CMainDlg m_window { m_platform, nullptr };
+    FakeInhibitor m_inhibitor;
+    Platform m_platform { m_clock, m_messageBoxes, m_processes, m_inhibitor, m_folder.Folder() };
 };
 
-TEST_F(CMainDlgTest, ShowsTheLayoutWithTheProductName)
+TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
 {
-    EXPECT_EQ(m_window.windowTitle(), u"Velmora"_qs);
-    EXPECT_NE(m_window.findChild<QTabWidget*>(u"tab_1005"_qs), nullptr);
-    EXPECT_EQ(m_window.TrayIcon()->toolTip(), u"Velmora"_qs);
+    const auto window = Open();
+    EXPECT_EQ(window->windowTitle(), u"Velmora"_qs);
+    EXPECT_EQ(CMainDlg::Instance(), window.get());
+    EXPECT_EQ(window->TrayIcon()->toolTip(), u"Velmora"_qs);
+    EXPECT_EQ(window->findChild<QLineEdit*>(u"edit_1000"_qs)->text(), u"2026-12-07 09:15:30"_qs);
+
+    auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_qs);
+    ASSERT_EQ(tabs->count(), 6);
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i) {
+        texts << tabs->tabText(i);
+    }
+    EXPECT_EQ(texts,
+        (QStringList {
+            u" Alarms "_qs, u" Notes "_qs, u" Memos "_qs, u" Settings "_qs, u" Homepage "_qs, u" Help "_qs }));
+    EXPECT_NE(qobject_cast<CMyClockDlg*>(tabs->widget(0)), nullptr);
+    EXPECT_NE(qobject_cast<CAboutDlg*>(tabs->widget(5)), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(CMainDlgTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)
+{
+    {
+        const auto window = Open();
+        for (int id : { 0, 1, 2, 4 }) {
+            EXPECT_TRUE(window->Timers().IsRunning(id)) << id;
+        }
+        // The update check is off in the ready-made settings.
+        EXPECT_FALSE(window->Timers().IsRunning(168));
+        EXPECT_EQ(m_inhibitor.held, 1);
+    }
+    EXPECT_EQ(m_inhibitor.held, 0);
+}
+
+TEST_F(CMainDlgTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
+{
+    SettingsStore(m_folder.Folder().DatabaseFile()).setAutoUpdate(true);
+    struct Case {
+        QDateTime now;
+        bool runs;
+    };
+    for (const Case& c : { Case { kMonday, true }, Case { kMonday.addDays(1), false } }) {
+        SCOPED_TRACE(c.now.toString().toStdString());
+        m_clock.Set(c.now);
+        const auto window = Open();
+        EXPECT_EQ(window->Timers().IsRunning(168), c.runs);
+        if (c.runs) {
+            // Its one tick stops it.
+            window->OnTimer(168);
+            EXPECT_FALSE(window->Timers().IsRunning(168));
+        }
+    }
+}
+
+TEST_F(CMainDlgTest, MirrorsCopyTheSettingsRowAtConstruction)
+{
+    SettingsStore store(m_folder.Folder().DatabaseFile());
+    store.setHourChime(true);
+    store.setRestRemind(true);
+    store.setRestRemindInterval(3);
+    CMainDlg window(m_platform, nullptr);
+    EXPECT_TRUE(CurrentSettingMirrors().hourChime);
+    EXPECT_FALSE(CurrentSettingMirrors().halfHourChime);
+    EXPECT_TRUE(CurrentSettingMirrors().restRemind);
+    EXPECT_EQ(CurrentSettingMirrors().restRemindInterval, 3);
+}
+
+TEST_F(CMainDlgTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)
+{
+    m_folder.WriteFile(u"velmora.db3"_qs, QByteArray(2048, 'x'));
+    m_messageBoxes.allowUnexpected = true;
+    const auto window = Open();
+    ASSERT_FALSE(m_messageBoxes.shown.isEmpty());
+    EXPECT_EQ(m_messageBoxes.shown[0].caption, u"Error"_qs);
+    EXPECT_TRUE(m_messageBoxes.shown[0].text.startsWith(u"UNKNOWN_ERROR[26]: "_qs));
+    EXPECT_EQ(m_folder.ReadFile(u"velmora.db3"_qs), QByteArray(2048, 'x'));
 }
 
 TEST_F(CMainDlgTest, CloseMinimiseAndHideCommandOnlyHideTheWindow)
 {
-    QSignalSpy ended(&m_window, &CMainDlg::Ended);
-    m_window.close();
-    EXPECT_FALSE(m_window.isVisible());
+    const auto window = Open();
+    QSignalSpy ended(window.get(), &CMainDlg::Ended);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->VisibleFlag());
 
-    m_window.show();
-    m_window.setWindowState(Qt::WindowMinimized);
-    EXPECT_FALSE(m_window.isVisible());
+    window->show();
+    window->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(window->isVisible());
 
-    m_window.show();
-    m_window.OnCommand(CMainDlg::kHide);
-    EXPECT_FALSE(m_window.isVisible());
+    window->show();
+    window->OnCommand(CMainDlg::kHide);
+    EXPECT_FALSE(window->isVisible());
 
     // Enter and Escape do nothing either.
-    m_window.show();
-    QTest::keyClick(&m_window, Qt::Key_Escape);
-    QTest::keyClick(&m_window, Qt::Key_Return);
-    EXPECT_TRUE(m_window.isVisible());
+    window->show();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(ended.count(), 0);
 }
 
-TEST_F(CMainDlgTest, OnlyExitEndsTheProgram)
+TEST_F(CMainDlgTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
 {
-    QSignalSpy ended(&m_window, &CMainDlg::Ended);
-    m_window.hide();
-    m_window.OnCommand(CMainDlg::kFunTools);
-    EXPECT_FALSE(m_window.isVisible());
-    m_window.OnCommand(CMainDlg::kOpenSettings);
-    EXPECT_TRUE(m_window.isVisible());
-    EXPECT_EQ(ended.count(), 0);
-    m_window.OnCommand(CMainDlg::kExit);
-    EXPECT_EQ(ended.count(), 1);
-}
-
-TEST_F(CMainDlgTest, TrayMenuCarriesEveryCommandWithBuiltInCaptions)
-{
-    QMenu* menu = m_window.TrayIcon()->contextMenu();
+    const auto window = Open();
+    QMenu* menu = window->TrayIcon()->contextMenu();
     ASSERT_NE(menu, nullptr);
-    QStringList commands;
+    QList<QAction*> commands;
+    QStringList captions;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) {
-            commands << QString::number(action->data().toInt()) + u' ' + action->text();
+            commands << action;
+            captions << QString::number(action->data().toInt()) + u' ' + action->text();
         }
     }
-    EXPECT_EQ(commands,
+    EXPECT_EQ(captions,
         (QStringList { u"32780 我的闹钟"_qs, u"32782 我的便笺"_qs, u"32783 我的记事"_qs, u"32785 软件设置"_qs,
             u"32786 趣味工具"_qs, u"32788 访问主页"_qs, u"32790 帮助"_qs, u"32771 退出(&X)"_qs }));
 
-    QSignalSpy ended(&m_window, &CMainDlg::Ended);
-    menu->actions().constLast()->trigger();
+    QSignalSpy ended(window.get(), &CMainDlg::Ended);
+    auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_qs);
+    const int expectedPage[] = { 0, 1, 2, 3, -1, 4, 5 };
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(captions[i].toStdString());
+        window->OnCommand(CMainDlg::kHide);
+        tabs->setCurrentIndex(0);
+        commands[i]->trigger();
+        if (expectedPage[i] < 0) {
+            // "Fun tools" does nothing.
+            EXPECT_FALSE(window->isVisible());
+        } else {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(tabs->currentIndex(), expectedPage[i]);
+            // Opening on a page leaves the visible flag alone.
+            EXPECT_FALSE(window->VisibleFlag());
+        }
+        EXPECT_EQ(ended.count(), 0);
+    }
+    commands.constLast()->trigger();
     EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(CMainDlgTest, TrayClickHidesAnActiveWindowAndBringsBackAHiddenOne)
+{
+    const auto window = Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->OnTrayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->VisibleFlag());
+
+    window->OnTrayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->VisibleFlag());
+
+    // Other clicks are ignored.
+    window->OnTrayActivated(QSystemTrayIcon::DoubleClick);
+    window->OnTrayActivated(QSystemTrayIcon::MiddleClick);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(CMainDlgTest, TrayClickBringsForwardAShownWindowThatIsNotActive)
+{
+    const auto window = Open();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(window->isActiveWindow());
+
+    window->OnTrayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
 } // namespace

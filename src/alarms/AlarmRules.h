@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QDateTime>
+#include <QString>
+
+#include "store/Records.h"
+
+// Date and time fields as a clock on the wall shows them, in whole seconds. Every field of an invalid value is -1,
+// so no comparison with a valid value succeeds.
+struct WallTime {
+    int year = -1;
+    int month = -1;
+    int day = -1;
+    int hour = -1;
+    int minute = -1;
+    int second = -1;
+
+    bool IsValid() const { return year >= 0; }
+    QDate Date() const { return QDate(year, month, day); }
+    // Seconds on a running wall-clock count (days since the Julian epoch), for differences and order.
+    qint64 Seconds() const;
+    int Weekday() const { return IsValid() ? Date().dayOfWeek() : -1; }
+};
+
+// The present moment as the due rules see it: its wall-clock fields, and what today's clock changes mean for it.
+struct AlarmMoment {
+    WallTime wall;
+    int weekday = -1;
+    // Minutes of the day [gapFirstMinute, gapEndMinute) that do not exist today because clocks went forward.
+    int gapFirstMinute = -1;
+    int gapEndMinute = -1;
+    // The wall-clock minute of this moment already passed once today, before clocks went back.
+    bool repeatedWallTime = false;
+
+    static AlarmMoment At(const QDateTime& localNow);
+};
+
+enum class AlarmKind { SpecifiedDate, EveryDay, Weekly, Monthly };
+AlarmKind KindOf(const AlarmRecord& record);
+
+// "2012-12-01 07:12:00"; month, day, hour, minute and second may have one or two digits.
+WallTime ParseAlarmTime(std::string_view text);
+// Today's date at the hour and minute of the alarm's time, second 0; invalid when that time cannot be read.
+WallTime TodayOccurrence(const AlarmRecord& record, const AlarmMoment& now);
+bool IsWeekdayListed(std::string_view weekDays, const AlarmMoment& now);
+bool IsMonthDayListed(std::string_view monthDays, const AlarmMoment& now);
+
+// An alarm without interval ringing is due throughout the minute of its time on its date or listed days. On the day
+// clocks go forward, a time inside the skipped hour counts as the first minute after it; on the day they go back,
+// the repeated hour does not make it due a second time.
+bool IsDueSingle(const AlarmRecord& record, const AlarmMoment& now);
+WallTime RepeatBase(const AlarmRecord& record, const AlarmMoment& now);
+// An interval alarm is due in the minute of its time and every repeatInterval minutes after it, until the day ends.
+bool IsDueInterval(const AlarmRecord& record, const AlarmMoment& now);
+// Whether a specified-date alarm is over: without interval once its time has come, with interval once its day is
+// over. Alarms of the other kinds never expire.
+bool IsExpired(const AlarmRecord& record, const AlarmMoment& now);
+
+// weekDays with every digit replaced by the weekday word of the caller's language section ("mondays" ...).
+QString NamedWeekdays(std::string_view weekDays, const std::function<QString(QStringView key)>& text);

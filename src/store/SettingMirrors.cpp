@@ -1,0 +1,7 @@
+#include "store/SettingMirrors.h"
+
+SettingMirrors& CurrentSettingMirrors()
+{
+    static SettingMirrors mirrors;
+    return mirrors;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/Platform.h"
+
+// The help page of the main window: the product, its version and links to help.
+class CAboutDlg final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CAboutDlg)
+
+public:
+    explicit CAboutDlg(const Platform& platform, QWidget* parent = nullptr);
+
+private:
+    const Platform& m_platform;
+    QWidget* m_form = nullptr;
+};
