@@ -1,18 +1,50 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QWidget>
 
+#include "alarms/AlarmChecker.h"
+#include "alarms/AlarmList.h"
+#include "alarms/MuteTimerTable.h"
 #include "platform/Platform.h"
 
-// The alarm page of the main window: the list of stored alarms and their editors.
+class TimerTable;
+
+// The alarm page of the main window: the list of stored alarms and their editors, and the machinery that rings
+// them: the alarm list, the mute timers, the once-a-second tick and the ringing windows it opened.
 class CMyClockDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CMyClockDlg)
 
 public:
-    explicit CMyClockDlg(const Platform& platform, QWidget* parent = nullptr);
+    // Builds the ringing window of a due alarm; the page shows it and keeps it until the page ends.
+    using RingWindowFactory = std::function<std::unique_ptr<QWidget>(const AlarmList::Record& alarm)>;
+
+    CMyClockDlg(const Platform& platform, RingWindowFactory ringWindows, QWidget* parent = nullptr);
+    ~CMyClockDlg() override;
+
+    // Reads every stored alarm afresh into the alarm list.
+    void FillAlarmList();
+    void OnTimer(int id);
+
+    AlarmList& Alarms() { return m_alarms; }
+    MuteTimerTable& MuteTimers() { return m_muteTimers; }
+    const std::vector<std::unique_ptr<QWidget>>& RingWindows() const { return m_ringWindows; }
+    const TimerTable& Timers() const { return *m_timers; }
 
 private:
+    void OpenRingWindow(const AlarmList::Record& alarm);
+
     const Platform& m_platform;
+    RingWindowFactory m_ringWindowFactory;
     QWidget* m_form = nullptr;
+    AlarmList m_alarms;
+    MuteTimerTable m_muteTimers;
+    AlarmChecker m_checker { m_alarms, m_muteTimers };
+    TimerTable* m_timers = nullptr;
+    bool m_filledOnce = false;
+    std::vector<std::unique_ptr<QWidget>> m_ringWindows;
 };

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "alarms/AlarmChecker.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CInstanceGuard.h"
 #include "memos/CMyEventsDlg.h"
@@ -19,6 +20,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
 #include "platform/TimerTable.h"
+#include "reminders/CAlarmDlg.h"
 #include "settings/CSoftSettingDlg.h"
 #include "store/RunGuarded.h"
 #include "store/SettingMirrors.h"
@@ -123,7 +125,9 @@ void CMainDlg::SetUp()
 void CMainDlg::CreatePages()
 {
     m_pages = {
-        new CMyClockDlg(m_platform, m_tabs),
+        new CMyClockDlg(
+            m_platform,
+            [this](const AlarmList::Record& alarm) { return std::make_unique<CAlarmDlg>(m_platform, alarm); }, m_tabs),
         new CMyNotesDlg(m_platform, m_tabs),
         new CMyEventsDlg(m_platform, m_tabs),
         new CSoftSettingDlg(m_platform, m_tabs),
@@ -194,6 +198,10 @@ void CMainDlg::OnTimer(int id)
     switch (id) {
     case kClockTextTimer:
         ShowClockText();
+        break;
+    case kExpiredAlarmsTimer:
+        RunGuarded(m_platform.messageBoxes, this,
+            [this] { RemoveExpiredAlarms(m_platform.programFolder.DatabaseFile(), m_platform.clock); });
         break;
     case kUpdateCheckTimer:
         m_timers->Stop(kUpdateCheckTimer);

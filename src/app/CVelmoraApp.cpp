@@ -11,7 +11,9 @@
 #include "platform/FileLock.h"
 #include "platform/Inhibitor.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Power.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/SoundPlayer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
 #include "store/ReadyMadeDatabase.h"
@@ -53,7 +55,9 @@ int CVelmoraApp::Run()
     SystemClock clock;
     SystemProcessLauncher processes;
     LogindInhibitor inhibitor;
-    const Platform platform { clock, messageBoxes, processes, inhibitor, programFolder };
+    GstSoundPlayer sound;
+    LogindPower power;
+    const Platform platform { clock, messageBoxes, processes, inhibitor, sound, power, programFolder };
 
     auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
     TerminationSignals terminationSignals;

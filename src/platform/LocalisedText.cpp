@@ -42,3 +42,17 @@ QString Text(QStringView section, QStringView key)
     const QString text = GetIniText(section, key, State().textFile);
     return State().index == kEnglish ? u' ' + text + u' ' : text;
 }
+
+QString FillPlaceholders(QString text, std::initializer_list<QString> values)
+{
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(u"%s"_qs, from);
+        if (at < 0) {
+            break;
+        }
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}

@@ -3,8 +3,10 @@
 class Clock;
 class Inhibitor;
 class MessageBoxes;
+class Power;
 class ProcessLauncher;
 class ProgramFolder;
+class SoundPlayer;
 
 // The platform services, built once at start-up and handed to the windows; logic takes only what it uses.
 struct Platform {
@@ -12,5 +14,7 @@ struct Platform {
     MessageBoxes& messageBoxes;
     ProcessLauncher& processes;
     Inhibitor& inhibitor;
+    SoundPlayer& sound;
+    Power& power;
     const ProgramFolder& programFolder;
 };

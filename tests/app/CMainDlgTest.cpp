@@ -18,6 +18,8 @@
 #include "support/FakeClock.h"
 #include "support/FakeInhibitor.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/FakePower.h"
+#include "support/FakeSoundPlayer.h"
 #include "support/FakeProcessLauncher.h"
 #include "support/TempProgramFolder.h"
 #include "web/CAboutDlg.h"
@@ -54,7 +56,9 @@ protected:
     FakeMessageBoxes m_messageBoxes;
     FakeProcessLauncher m_processes;
     FakeInhibitor m_inhibitor;
-    Platform m_platform { m_clock, m_messageBoxes, m_processes, m_inhibitor, m_folder.Folder() };
+    FakeSoundPlayer m_sound;
+    FakePower m_power;
+    Platform m_platform { m_clock, m_messageBoxes, m_processes, m_inhibitor, m_sound, m_power, m_folder.Folder() };
 };
 
 TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)

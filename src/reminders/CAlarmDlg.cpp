@@ -1,0 +1,203 @@
+#include "reminders/CAlarmDlg.h"
+
+#include <array>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/LocalisedText.h"
+#include "platform/Power.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResourceSource.h"
+#include "platform/SoundPlayer.h"
+#include "reminders/RingText.h"
+#include "store/RunGuarded.h"
+#include "store/SettingsStore.h"
+#include "store/StoreText.h"
+
+namespace {
+
+constexpr int kShakeDelayMs = 500;
+constexpr int kShakeStepMs = 20;
+constexpr int kShakePasses = 10;
+constexpr int kRestartDelayMs = 2000;
+constexpr int kRestartNoticeSeconds = 20;
+
+// One pass of the shake: eight offsets around the window's place, then back to it.
+constexpr std::array<QPoint, 9> kShakeOffsets = { QPoint(-3, 3), QPoint(-3, 0), QPoint(-3, -3), QPoint(0, -3),
+    QPoint(3, -3), QPoint(3, 0), QPoint(3, 3), QPoint(3, 6), QPoint(0, 0) };
+
+QString AlarmText(QStringView key)
+{
+    return Text(u"Alarm", key);
+}
+
+QString WeekdayText(QStringView key)
+{
+    return Text(u"MyColck", key);
+}
+
+} // namespace
+
+CAlarmDlg::CAlarmDlg(const Platform& platform, AlarmList::Record alarm, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    , m_platform(platform)
+    , m_alarm(std::move(alarm))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_form = LoadLayoutInto(u"dialog_202.ui", this);
+    setWindowTitle(m_form->windowTitle());
+    setFixedSize(m_form->size());
+    m_status = RequireChild<QLabel>(m_form, u"label_status");
+    m_hours = RequireChild<QComboBox>(m_form, u"combo_hours");
+    m_minutes = RequireChild<QComboBox>(m_form, u"combo_minutes");
+    m_snooze = RequireChild<QPushButton>(m_form, u"button_snooze");
+
+    RequireChild<QLabel>(m_form, u"label_time")->setText(RingTimeText(*m_alarm, AlarmText, WeekdayText));
+    RequireChild<QLabel>(m_form, u"label_event")->setText(ShownText(m_alarm->content));
+    for (int hour = 0; hour <= 23; ++hour) {
+        m_hours->addItem(QString::number(hour));
+    }
+    for (int minute = 1; minute <= 59; ++minute) {
+        m_minutes->addItem(QString::number(minute));
+    }
+    // Interval alarms ring again by themselves; only closing is offered.
+    const bool canSnooze = !m_alarm->isRepeat;
+    m_hours->setEnabled(canSnooze);
+    m_minutes->setEnabled(canSnooze);
+    m_snooze->setEnabled(canSnooze);
+    connect(m_snooze, &QPushButton::clicked, this, &CAlarmDlg::Snooze);
+
+    if (m_alarm->isRing) {
+        StartRingAction();
+    }
+}
+
+CAlarmDlg::~CAlarmDlg() = default;
+
+QString CAlarmDlg::SystemSong(int number) const
+{
+    return m_platform.programFolder.File(QString(u"mp3/"_qs + QString::number(number) + u".mp3"_qs));
+}
+
+void CAlarmDlg::StartRingAction()
+{
+    switch (m_alarm->ringType) {
+    case kRestart:
+        m_status->setText(AlarmText(u"will_restart"));
+        QTimer::singleShot(kRestartDelayMs, this,
+            [this] { m_platform.power.Restart(AlarmText(u"will_restart").trimmed(), kRestartNoticeSeconds); });
+        break;
+    case kRunProgram:
+        m_platform.processes.StartDetached(ShownText(m_alarm->content), {});
+        break;
+    case kShake:
+        QTimer::singleShot(kShakeDelayMs, this, &CAlarmDlg::Shake);
+        break;
+    case kPowerOff:
+        m_platform.power.PowerOff();
+        break;
+    default:
+        break;
+    }
+
+    QString song;
+    if (m_alarm->ringType == kSystemSong1 || m_alarm->ringType == kSystemSong2) {
+        song = SystemSong(m_alarm->ringType + 1);
+    } else if (m_alarm->ringType == kUserSong) {
+        song = ShownText(m_alarm->ring);
+    }
+    if (song.isEmpty()) {
+        return;
+    }
+    RunGuarded(m_platform.messageBoxes, this, [this] {
+        SettingsRecord settings;
+        SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
+        m_playMode = settings.ringPlayType;
+    });
+    PlaySong(song);
+}
+
+void CAlarmDlg::PlaySong(const QString& file)
+{
+    m_songFile = file;
+    if (m_playback) {
+        // A replay starts from the old playback's own signal, so that one goes later.
+        m_playback.release()->deleteLater();
+    }
+    m_playback = m_platform.sound.Play(file);
+    connect(m_playback.get(), &SongPlayback::Finished, this, &CAlarmDlg::OnSongFinished);
+    connect(m_playback.get(), &SongPlayback::Failed, this, &CAlarmDlg::OnSongFailed);
+}
+
+void CAlarmDlg::OnSongFinished()
+{
+    ++m_timesPlayed;
+    if (m_playMode == kPlayInLoop || (m_playMode == kPlayTwice && m_timesPlayed < 2)) {
+        PlaySong(m_songFile);
+    } else {
+        // Released later: this runs inside the playback's own signal.
+        m_playback.release()->deleteLater();
+    }
+}
+
+void CAlarmDlg::OnSongFailed(const QString& reason)
+{
+    m_playback.release()->deleteLater();
+    const QString fallback = SystemSong(1);
+    // An alarm clock must not fall silent because of one bad file: say so and ring the first system song.
+    m_status->setText(FillPlaceholders(AlarmText(u"song_unplayable"), { QFileInfo(m_songFile).fileName(), reason }));
+    if (m_songFile != fallback) {
+        PlaySong(fallback);
+    }
+}
+
+void CAlarmDlg::StopSong()
+{
+    m_playback.reset();
+}
+
+void CAlarmDlg::Shake()
+{
+    // Moves the window through the shake positions, one every 20 ms, without blocking other windows.
+    m_shakeOrigin = pos();
+    m_shakeStep = 0;
+    if (m_shakeTimer == nullptr) {
+        m_shakeTimer = new QTimer(this);
+        m_shakeTimer->setInterval(kShakeStepMs);
+        connect(m_shakeTimer, &QTimer::timeout, this, [this] {
+            if (m_shakeStep >= int(kShakeOffsets.size()) * kShakePasses) {
+                m_shakeTimer->stop();
+                move(m_shakeOrigin);
+                return;
+            }
+            move(m_shakeOrigin + kShakeOffsets[m_shakeStep % kShakeOffsets.size()]);
+            ++m_shakeStep;
+        });
+    }
+    m_shakeTimer->start();
+}
+
+void CAlarmDlg::Snooze()
+{
+    const std::string snoozed
+        = SnoozedAlarmTime(m_alarm->alarmTime, m_hours->currentText().toInt(), m_minutes->currentText().toInt());
+    if (!snoozed.empty()) {
+        m_alarm->alarmTime = snoozed;
+    }
+    m_alarm->suppressed = false;
+    StopSong();
+    hide();
+}
+
+void CAlarmDlg::closeEvent(QCloseEvent* event)
+{
+    StopSong();
+    event->ignore();
+    hide();
+}

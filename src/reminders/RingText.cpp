@@ -1,0 +1,35 @@
+#include "reminders/RingText.h"
+
+#include "alarms/AlarmRules.h"
+
+QString RingTimeText(const AlarmRecord& alarm, const TextLookup& alarmText, const TextLookup& weekdayText)
+{
+    const WallTime time = ParseAlarmTime(alarm.alarmTime);
+    const QString clock = QString::number(time.hour) + u':' + QString::number(time.minute).rightJustified(2, u'0');
+    const QString interval = alarmText(u"intervals") + QString::number(alarm.repeatInterval) + alarmText(u"loop_ring");
+    switch (KindOf(alarm)) {
+    case AlarmKind::SpecifiedDate:
+        return QString::fromStdString(alarm.alarmTime) + (alarm.isRepeat ? interval : QString());
+    case AlarmKind::EveryDay:
+        return alarmText(u"every_day") + clock + (alarm.isRepeat ? interval : QString());
+    case AlarmKind::Monthly:
+        return alarmText(u"per_month") + QString::fromStdString(alarm.monthDays) + alarmText(u"hao") + clock
+            + (alarm.isRepeat ? u' ' + interval : QString());
+    case AlarmKind::Weekly:
+        return alarmText(u"weekly") + NamedWeekdays(alarm.weekDays, weekdayText) + u' ' + clock
+            + (alarm.isRepeat ? u' ' + interval : QString());
+    }
+    return {};
+}
+
+std::string SnoozedAlarmTime(const std::string& alarmTime, int hours, int minutes)
+{
+    const WallTime time = ParseAlarmTime(alarmTime);
+    if (!time.IsValid()) {
+        return {};
+    }
+    // Wall-clock arithmetic: a snooze of ten minutes shows ten minutes later on the clock, whatever the season.
+    const QDateTime stored(time.Date(), QTime(time.hour, time.minute, time.second), Qt::UTC);
+    const QDateTime snoozed = stored.addSecs(qint64(hours) * 3600 + qint64(minutes) * 60);
+    return snoozed.toString(u"yyyy-MM-dd HH:mm:ss"_qs).toStdString();
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/CVelmoraApp.h"
+#include "platform/LocalisedText.h"
+#include "reminders/CAlarmDlg.h"
+#include "store/ReadyMadeDatabase.h"
+#include "store/SettingsStore.h"
+#include "support/FakeClock.h"
+#include "support/FakeInhibitor.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakePower.h"
+#include "support/FakeProcessLauncher.h"
+#include "support/FakeSoundPlayer.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class CAlarmDlgTest : public ::testing::Test {
+protected:
+    CAlarmDlgTest()
+    {
+        InitBuiltInResources();
+        CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
+        m_folder.WriteFile(u"zh_cn.ini"_qs,
+            "[Alarm]\nwill_restart=RESTART\nsong_unplayable=cannot play %s: %s\nevery_day=daily\nintervals=/\n"
+            "loop_ring=min\n");
+        SetCurrentLanguage(kSimplifiedChinese, m_folder.Folder().File(u"zh_cn.ini"));
+    }
+    ~CAlarmDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
+
+    AlarmList::Record Alarm(int ringType, bool isRing = true)
+    {
+        auto alarm = std::make_shared<AlarmRecord>();
+        alarm->id = "{a}";
+        alarm->alarmTime = "2012-12-01 07:00:00";
+        alarm->content = "Get up";
+        alarm->isRing = isRing;
+        alarm->ringType = ringType;
+        alarm->suppressed = true;
+        if (ringType == CAlarmDlg::kUserSong) {
+            alarm->ring = "/music/song.mp3";
+        }
+        return alarm;
+    }
+
+    void SetPlayMode(int mode) { SettingsStore(m_folder.Folder().DatabaseFile()).setRingPlayType(mode); }
+    QString Song(int number) const { return m_folder.Path() + u"/mp3/"_qs + QString::number(number) + u".mp3"_qs; }
+    QString Status(const CAlarmDlg& window) const { return window.findChild<QLabel*>(u"label_status"_qs)->text(); }
+
+    TempProgramFolder m_folder;
+    FakeClock m_clock { QDateTime(QDate(2012, 12, 1), QTime(7, 0)) };
+    FakeMessageBoxes m_messageBoxes;
+    FakeProcessLauncher m_processes;
+    FakeInhibitor m_inhibitor;
+    FakeSoundPlayer m_sound;
+    FakePower m_power;
+    Platform m_platform { m_clock, m_messageBoxes, m_processes, m_inhibitor, m_sound, m_power, m_folder.Folder() };
+};
+
+TEST_F(CAlarmDlgTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)
+{
+    CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kSilent));
+    EXPECT_EQ(window.windowTitle(), u"设定时间到了"_qs);
+    EXPECT_EQ(window.findChild<QLabel*>(u"label_time"_qs)->text(), u"2012-12-01 07:00:00"_qs);
+    EXPECT_EQ(window.findChild<QLabel*>(u"label_event"_qs)->text(), u"Get up"_qs);
+    auto* hours = window.findChild<QComboBox*>(u"combo_hours"_qs);
+    auto* minutes = window.findChild<QComboBox*>(u"combo_minutes"_qs);
+    EXPECT_EQ(hours->count(), 24);
+    EXPECT_EQ(minutes->count(), 59);
+    EXPECT_EQ(hours->currentText(), u"0"_qs);
+    EXPECT_EQ(minutes->currentText(), u"1"_qs);
+    EXPECT_TRUE(m_sound.played.isEmpty());
+}
+
+TEST_F(CAlarmDlgTest, SnoozeMovesTheRecordFromItsStoredTimeAndUnmutesIt)
+{
+    const AlarmList::Record alarm = Alarm(CAlarmDlg::kSystemSong1);
+    CAlarmDlg window(m_platform, alarm);
+    window.show();
+    window.findChild<QComboBox*>(u"combo_minutes"_qs)->setCurrentText(u"10"_qs);
+    window.findChild<QPushButton*>(u"button_snooze"_qs)->click();
+    EXPECT_EQ(alarm->alarmTime, "2012-12-01 07:10:00");
+    EXPECT_FALSE(alarm->suppressed);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.IsPlaying());
+}
+
+TEST_F(CAlarmDlgTest, IntervalAlarmsCannotBeSnoozedAndCloseLeavesTheRecord)
+{
+    const AlarmList::Record alarm = Alarm(CAlarmDlg::kSystemSong2);
+    alarm->isRepeat = true;
+    alarm->repeatInterval = 30;
+    alarm->isEveryday = true;
+    CAlarmDlg window(m_platform, alarm);
+    window.show();
+    EXPECT_FALSE(window.findChild<QPushButton*>(u"button_snooze"_qs)->isEnabled());
+    EXPECT_FALSE(window.findChild<QComboBox*>(u"combo_hours"_qs)->isEnabled());
+    EXPECT_EQ(window.findChild<QLabel*>(u"label_time"_qs)->text(), u"daily7:00/30min"_qs);
+    EXPECT_TRUE(window.IsPlaying());
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.IsPlaying());
+    EXPECT_EQ(alarm->alarmTime, "2012-12-01 07:00:00");
+    EXPECT_TRUE(alarm->suppressed);
+}
+
+TEST_F(CAlarmDlgTest, SongsPlayAsOftenAsTheSettingSays)
+{
+    struct Case {
+        int mode;
+        int finishes;
+        int plays;
+        bool stillPlaying;
+    };
+    for (const Case& c : { Case { 0, 1, 1, false }, Case { 1, 2, 2, false }, Case { 2, 5, 6, true } }) {
+        SCOPED_TRACE(c.mode);
+        SetPlayMode(c.mode);
+        m_sound.played.clear();
+        CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kSystemSong2));
+        for (int i = 0; i < c.finishes; ++i) {
+            ASSERT_FALSE(m_sound.current.isNull());
+            m_sound.current->Finish();
+        }
+        EXPECT_EQ(m_sound.played.size(), c.plays);
+        EXPECT_EQ(m_sound.played.constFirst(), Song(2));
+        EXPECT_EQ(window.IsPlaying(), c.stillPlaying);
+    }
+}
+
+TEST_F(CAlarmDlgTest, UnplayableSongIsReportedAndTheFirstSystemSongRingsInstead)
+{
+    SetPlayMode(2);
+    CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kUserSong));
+    m_sound.current->Fail(u"file not found"_qs);
+    EXPECT_EQ(Status(window), u"cannot play song.mp3: file not found"_qs);
+    EXPECT_EQ(m_sound.played, (QStringList { u"/music/song.mp3"_qs, Song(1) }));
+    // The fallback loops like the song it replaces.
+    m_sound.current->Finish();
+    EXPECT_EQ(m_sound.played.size(), 3);
+    // A fallback that fails too ends in silence rather than a loop of failures.
+    m_sound.current->Fail(u"broken"_qs);
+    EXPECT_EQ(m_sound.played.size(), 3);
+    EXPECT_FALSE(window.IsPlaying());
+}
+
+TEST_F(CAlarmDlgTest, RingActions)
+{
+    {
+        AlarmList::Record alarm = Alarm(CAlarmDlg::kRunProgram);
+        alarm->content = "/usr/bin/gnome-calculator";
+        CAlarmDlg window(m_platform, alarm);
+        ASSERT_EQ(m_processes.started.size(), 1);
+        EXPECT_EQ(m_processes.started[0].program, u"/usr/bin/gnome-calculator"_qs);
+    }
+    {
+        CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kPowerOff));
+        EXPECT_EQ(m_power.powerOffs, 1);
+        EXPECT_TRUE(m_sound.played.isEmpty());
+    }
+    {
+        CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kRestart));
+        EXPECT_EQ(Status(window), u"RESTART"_qs);
+        EXPECT_EQ(m_power.restarts, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_power.restarts == 1; }, 4000));
+        EXPECT_EQ(m_power.restartMessage, u"RESTART"_qs);
+        EXPECT_EQ(m_power.restartDelay, 20);
+    }
+    {
+        // Without isRing nothing happens, whatever the ring type.
+        CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kRestart, false));
+        QTest::qWait(2300);
+        EXPECT_EQ(m_power.restarts, 1);
+    }
+}
+
+TEST_F(CAlarmDlgTest, ShakeMovesTheWindowAndBringsItBack)
+{
+    CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kShake));
+    window.move(200, 200);
+    window.show();
+    QList<QPoint> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &window, [&] { seen.append(window.pos()); });
+    watch.start(5);
+    QTest::qWait(2600);
+    EXPECT_TRUE(m_sound.played.isEmpty());
+    EXPECT_TRUE(seen.contains(QPoint(197, 203)));
+    EXPECT_TRUE(seen.contains(QPoint(203, 206)));
+    EXPECT_EQ(window.pos(), QPoint(200, 200));
+}
+
+} // namespace

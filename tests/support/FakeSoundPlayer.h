@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include "platform/SoundPlayer.h"
+
+// Plays nothing; records the files asked for and lets the test end the current song.
+class FakeSoundPlayer final : public SoundPlayer {
+public:
+    class Playback final : public SongPlayback {
+    public:
+        void Finish() { Q_EMIT Finished(); }
+        void Fail(const QString& reason) { Q_EMIT Failed(reason); }
+    };
+
+    std::unique_ptr<SongPlayback> Play(const QString& file) override
+    {
+        played.append(file);
+        auto playback = std::make_unique<Playback>();
+        current = playback.get();
+        return playback;
+    }
+
+    QStringList played;
+    // The playback last started, none once its owner let it go.
+    QPointer<Playback> current;
+};
