@@ -71,12 +71,14 @@ TEST(GstSoundPlayerTest, SystemSongsPlay)
     GstSoundPlayer player(u"fakesink"_qs);
     for (const char* song : { "/mp3/1.mp3", "/mp3/2.mp3" }) {
         SCOPED_TRACE(song);
-        const std::unique_ptr<SongPlayback> playback = player.Play(QString::fromUtf8(VELMORA_APP_DIR) + QString::fromUtf8(song));
+        const std::unique_ptr<SongPlayback> playback
+            = player.Play(QString::fromUtf8(VELMORA_APP_DIR) + QString::fromUtf8(song));
         QSignalSpy finished(playback.get(), &SongPlayback::Finished);
         QSignalSpy failed(playback.get(), &SongPlayback::Failed);
         // A second of a song that lasts ten or more: it decodes and does not end early.
         QTest::qWait(1000);
-        EXPECT_EQ(failed.count(), 0) << (failed.isEmpty() ? std::string() : failed.at(0).at(0).toString().toStdString());
+        EXPECT_EQ(failed.count(), 0) << (failed.isEmpty() ? std::string()
+                                                          : failed.at(0).at(0).toString().toStdString());
         EXPECT_EQ(finished.count(), 0);
     }
 }
