@@ -17,3 +17,23 @@ convert -size 280x90 gradient:'#2c3e70'-'#e08a5c' \
     \( "$out/icon_32803.png" -resize 56x56 \) -geometry +14+17 -composite \
     -fill white -font DejaVu-Sans-Bold -pointsize 30 -annotate +82+56 'Velmora' \
     "$out/bitmap_145.png"
+
+# Picture 223: the alarm list's mark for an alarm that is still to ring, a white play triangle on a green disc.
+convert -size 32x32 xc:none \
+    -fill '#2f9e4f' -stroke '#1d6b34' -strokewidth 1.5 -draw 'circle 16,16 16,2.5' \
+    -fill white -stroke none -draw 'polygon 12.5,9 24,16 12.5,23' \
+    -depth 8 "$out/bitmap_223.png"
+
+# Picture 161: the alarm list's mark for an alarm that will not ring again, an orange warning triangle.
+convert -size 32x32 xc:none \
+    -fill '#f5a623' -stroke '#b06a00' -strokewidth 1.5 -draw 'polygon 16,2.5 30,28.5 2,28.5' \
+    -fill '#3b2a10' -stroke none -draw 'roundrectangle 14.5,10 17.5,20.5 1.5,1.5' -draw 'circle 16,24.5 16,26.3' \
+    -depth 8 "$out/bitmap_161.png"
+
+# Icon 32804: the preset texts button of the alarm editor, a small notepad with a few written lines.
+convert -size 16x16 xc:none -stroke none \
+    -fill '#6e6a5e' -draw 'rectangle 2,1 13,14' \
+    -fill '#fdfbf2' -draw 'rectangle 3,2 12,13' \
+    -fill '#d9a441' -draw 'rectangle 3,2 12,4' \
+    -fill '#4f7fc0' -draw 'rectangle 5,7 10,7' -draw 'rectangle 5,9 10,9' -draw 'rectangle 5,11 8,11' \
+    -depth 8 "$out/icon_32804.png"

@@ -1,29 +1,81 @@
 #include "alarms/CMyClockDlg.h"
 
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "alarms/AlarmRules.h"
+#include "alarms/AlarmTexts.h"
+#include "alarms/CAddAlarmClock.h"
+#include "alarms/CEditAlarmClockDlg.h"
 #include "platform/Clock.h"
+#include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
 #include "platform/TimerTable.h"
+#include "settings/CPwdInputDlg.h"
 #include "store/AlarmStore.h"
 #include "store/RunGuarded.h"
+#include "store/StoreText.h"
+
+namespace {
+
+enum Column : int { kNumberColumn = 0, kIdColumn = 1, kScheduleColumn = 2, kContentColumn = 3, kRemarksColumn = 4 };
+
+QString ListText(QStringView key)
+{
+    return Text(u"MyColck", key);
+}
+
+QString EditorText(QStringView key)
+{
+    return Text(u"EditAlarmClock", key);
+}
+
+} // namespace
 
 CMyClockDlg::CMyClockDlg(const Platform& platform, RingWindowFactory ringWindows, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_ringWindowFactory(std::move(ringWindows))
     , m_form(LoadLayoutInto(u"dialog_146.ui", this))
+    , m_list(RequireChild<QTreeWidget>(m_form, u"list_alarms"))
+    , m_activeIcon(ResourceSource::Path(u"bitmap_223.png"))
+    , m_expiredIcon(ResourceSource::Path(u"bitmap_161.png"))
 {
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
+    connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &CMyClockDlg::OnAdd);
+    connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &CMyClockDlg::OnDelete);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* row) { OnEdit(row); });
+    SetUpColumns();
     FillAlarmList();
     m_timers->Start(AlarmChecker::kTickTimer, 1000);
 }
 
 CMyClockDlg::~CMyClockDlg() = default;
 
+void CMyClockDlg::SetUpColumns()
+{
+    m_list->setColumnCount(5);
+    m_list->setHeaderLabels(
+        { ListText(u"number"), u"ID"_qs, ListText(u"remind_time"), ListText(u"content"), ListText(u"remarks") });
+    const int widths[] = { 50, 100, 130, 250, 100 };
+    for (int column = 0; column < 5; ++column) {
+        m_list->setColumnWidth(column, widths[column]);
+    }
+    // The identifier stays in its hidden column, where delete and edit read it.
+    m_list->setColumnHidden(kIdColumn, true);
+}
+
 void CMyClockDlg::FillAlarmList()
 {
-    RunGuarded(m_platform.messageBoxes, this,
-        [this] { m_alarms.Rebuild(AlarmStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).list()); });
+    std::vector<AlarmRecord> alarms;
+    // When the store cannot be read, the page keeps what it had rather than ringing nothing.
+    if (!RunGuarded(m_platform.messageBoxes, this,
+            [&] { alarms = AlarmStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).list(); })) {
+        return;
+    }
+    m_alarms.Rebuild(std::move(alarms));
     if (!m_filledOnce) {
         // Interval alarms get their mute timers first, in list order.
         m_filledOnce = true;
@@ -33,14 +85,86 @@ void CMyClockDlg::FillAlarmList()
             }
         }
     }
+    ShowRows();
+}
+
+void CMyClockDlg::ShowRows()
+{
+    m_list->clear();
+    const AlarmMoment now = AlarmMoment::At(m_platform.clock.Now());
+    QList<QTreeWidgetItem*> rows;
+    int number = 0;
+    for (const AlarmList::Record& alarm : m_alarms.Records()) {
+        const bool expired = IsExpired(*alarm, now);
+        auto* row = new QTreeWidgetItem;
+        row->setText(kNumberColumn, QString::number(++number));
+        row->setIcon(kNumberColumn, expired ? m_expiredIcon : m_activeIcon);
+        row->setText(kIdColumn, QString::fromStdString(alarm->id));
+        row->setText(kScheduleColumn, ScheduleText(*alarm, ListText));
+        row->setText(kContentColumn, ShownText(alarm->content));
+        row->setText(kRemarksColumn, RemarksText(*alarm, expired, ListText, EditorText));
+        rows.append(row);
+    }
+    m_list->addTopLevelItems(rows);
+}
+
+void CMyClockDlg::OnAdd()
+{
+    CAddAlarmClock editor(m_platform, m_muteTimers, window());
+    if (editor.exec() == QDialog::Accepted) {
+        FillAlarmList();
+    }
+}
+
+void CMyClockDlg::OnDelete()
+{
+    if (!PasswordCheckPasses(m_platform, this)) {
+        return;
+    }
+    RunGuarded(m_platform.messageBoxes, this, [this] {
+        AlarmStore store(m_platform.programFolder.DatabaseFile(), m_platform.clock);
+        // From the last row up, so the rows still to visit keep their places. The others keep their numbers until
+        // the next refill.
+        for (int index = m_list->topLevelItemCount() - 1; index >= 0; --index) {
+            QTreeWidgetItem* row = m_list->topLevelItem(index);
+            if (!row->isSelected()) {
+                continue;
+            }
+            const std::string id = row->text(kIdColumn).toStdString();
+            AlarmRecord alarm;
+            store.get(id, alarm);
+            store.remove(id);
+            if (alarm.isRepeat) {
+                m_muteTimers.Remove(id);
+            }
+            delete row;
+            m_alarms.Remove(id);
+        }
+    });
+}
+
+void CMyClockDlg::OnEdit(const QTreeWidgetItem* row)
+{
+    if (row == nullptr) {
+        return;
+    }
+    // Read before the password is asked: the row may be gone by the time it is given.
+    std::string id = row->text(kIdColumn).toStdString();
+    if (!PasswordCheckPasses(m_platform, this)) {
+        return;
+    }
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, std::move(id), window());
+    if (editor.exec() == QDialog::Accepted) {
+        FillAlarmList();
+    }
 }
 
 void CMyClockDlg::OnTimer(int id)
 {
-    if (m_checker.ReleaseMute(id)) {
-        m_timers->Stop(id);
-    }
     if (id != AlarmChecker::kTickTimer) {
+        // A mute timer runs once; its alarm may have been deleted since it started.
+        m_checker.ReleaseMute(id);
+        m_timers->Stop(id);
         return;
     }
     m_checker.Tick(m_platform.clock.Now(), [this](const AlarmList::Record& alarm, int muteTimer) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QIcon>
 #include <QWidget>
 
 #include "alarms/AlarmChecker.h"
@@ -11,10 +12,13 @@
 #include "alarms/MuteTimerTable.h"
 #include "platform/Platform.h"
 
+class QTreeWidget;
+class QTreeWidgetItem;
 class TimerTable;
 
 // The alarm page of the main window: the list of stored alarms and their editors, and the machinery that rings
-// them: the alarm list, the mute timers, the once-a-second tick and the ringing windows it opened.
+// them: the alarm list, the mute timers, the once-a-second tick and the ringing windows it opened. Editing and
+// deleting ask for the password when protection is on.
 class CMyClockDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CMyClockDlg)
@@ -26,9 +30,16 @@ public:
     CMyClockDlg(const Platform& platform, RingWindowFactory ringWindows, QWidget* parent = nullptr);
     ~CMyClockDlg() override;
 
-    // Reads every stored alarm afresh into the alarm list.
+    // Reads every stored alarm afresh into the alarm list and the rows of the page.
     void FillAlarmList();
     void OnTimer(int id);
+
+    // The page's commands: add, delete the selected rows, edit a row.
+    void OnAdd();
+    void OnDelete();
+    void OnEdit(const QTreeWidgetItem* row);
+
+    QTreeWidget* List() const { return m_list; }
 
     AlarmList& Alarms() { return m_alarms; }
     MuteTimerTable& MuteTimers() { return m_muteTimers; }
@@ -36,11 +47,16 @@ public:
     const TimerTable& Timers() const { return *m_timers; }
 
 private:
+    void SetUpColumns();
+    void ShowRows();
     void OpenRingWindow(const AlarmList::Record& alarm);
 
     const Platform& m_platform;
     RingWindowFactory m_ringWindowFactory;
     QWidget* m_form = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QIcon m_activeIcon;
+    QIcon m_expiredIcon;
     AlarmList m_alarms;
     MuteTimerTable m_muteTimers;
     AlarmChecker m_checker { m_alarms, m_muteTimers };

@@ -83,7 +83,6 @@ CMainDlg* CMainDlg::Instance()
 void CMainDlg::SetUp()
 {
     m_form = LoadLayoutInto(u"dialog_144.ui", this);
-    setWindowTitle(m_form->windowTitle());
     setFixedSize(m_form->size());
     RequireChild<QLabel>(m_form, u"picture_145")->setPixmap(QPixmap(ResourceSource::Path(u"bitmap_145.png")));
     m_clockText = RequireChild<QLineEdit>(m_form, u"edit_1000");

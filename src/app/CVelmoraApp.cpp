@@ -9,6 +9,7 @@
 #include "app/TerminationSignals.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
+#include "platform/FileChooser.h"
 #include "platform/Inhibitor.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Power.h"
@@ -53,11 +54,12 @@ int CVelmoraApp::Run()
     RunGuarded(messageBoxes, nullptr, [&] { EnsureDatabaseExists(programFolder.DatabaseFile()); });
 
     SystemClock clock;
+    QtFileChooser files;
     SystemProcessLauncher processes;
     LogindInhibitor inhibitor;
     GstSoundPlayer sound;
     LogindPower power;
-    const Platform platform { clock, messageBoxes, processes, inhibitor, sound, power, programFolder };
+    const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder };
 
     auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
     TerminationSignals terminationSignals;

@@ -1,6 +1,7 @@
 #pragma once
 
 class Clock;
+class FileChooser;
 class Inhibitor;
 class MessageBoxes;
 class Power;
@@ -12,6 +13,7 @@ class SoundPlayer;
 struct Platform {
     Clock& clock;
     MessageBoxes& messageBoxes;
+    FileChooser& files;
     ProcessLauncher& processes;
     Inhibitor& inhibitor;
     SoundPlayer& sound;

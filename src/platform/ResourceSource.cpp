@@ -62,6 +62,7 @@ QWidget* LoadLayoutInto(QStringView name, QWidget* host)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
     host->resize(form->size());
+    host->setWindowTitle(form->windowTitle());
     return form;
 }
 

@@ -24,7 +24,8 @@ public:
 // be loaded is a broken installation: the program stops with a message naming the layout.
 QWidget* LoadLayout(QStringView name, QWidget* parent);
 
-// Loads a layout and makes it fill host (a page or window), taking its size; returns the layout's root widget.
+// Loads a layout and makes it fill host (a page or window), taking its size and title; returns the layout's root
+// widget.
 QWidget* LoadLayoutInto(QStringView name, QWidget* host);
 
 // A widget of a loaded layout by its object name; a missing one stops the program with a message naming it, since

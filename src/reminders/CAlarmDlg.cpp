@@ -51,7 +51,6 @@ CAlarmDlg::CAlarmDlg(const Platform& platform, AlarmList::Record alarm, QWidget*
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_form = LoadLayoutInto(u"dialog_202.ui", this);
-    setWindowTitle(m_form->windowTitle());
     setFixedSize(m_form->size());
     m_status = RequireChild<QLabel>(m_form, u"label_status");
     m_hours = RequireChild<QComboBox>(m_form, u"combo_hours");

@@ -17,6 +17,7 @@
 #include "store/SettingsStore.h"
 #include "support/FakeClock.h"
 #include "support/FakeInhibitor.h"
+#include "support/FakeFileChooser.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakePower.h"
 #include "support/FakeSoundPlayer.h"
@@ -54,11 +55,12 @@ protected:
     TempProgramFolder m_folder;
     FakeClock m_clock { kMonday };
     FakeMessageBoxes m_messageBoxes;
+    FakeFileChooser m_files;
     FakeProcessLauncher m_processes;
     FakeInhibitor m_inhibitor;
     FakeSoundPlayer m_sound;
     FakePower m_power;
-    Platform m_platform { m_clock, m_messageBoxes, m_processes, m_inhibitor, m_sound, m_power, m_folder.Folder() };
+    Platform m_platform { m_clock, m_messageBoxes, m_files, m_processes, m_inhibitor, m_sound, m_power, m_folder.Folder() };
 };
 
 TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)

@@ -13,6 +13,7 @@
 #include "store/SettingsStore.h"
 #include "support/FakeClock.h"
 #include "support/FakeInhibitor.h"
+#include "support/FakeFileChooser.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakePower.h"
 #include "support/FakeProcessLauncher.h"
@@ -56,11 +57,12 @@ protected:
     TempProgramFolder m_folder;
     FakeClock m_clock { QDateTime(QDate(2012, 12, 1), QTime(7, 0)) };
     FakeMessageBoxes m_messageBoxes;
+    FakeFileChooser m_files;
     FakeProcessLauncher m_processes;
     FakeInhibitor m_inhibitor;
     FakeSoundPlayer m_sound;
     FakePower m_power;
-    Platform m_platform { m_clock, m_messageBoxes, m_processes, m_inhibitor, m_sound, m_power, m_folder.Folder() };
+    Platform m_platform { m_clock, m_messageBoxes, m_files, m_processes, m_inhibitor, m_sound, m_power, m_folder.Folder() };
 };
 
 TEST_F(CAlarmDlgTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)

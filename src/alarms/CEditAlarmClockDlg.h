@@ -1,0 +1,18 @@
+#pragma once
+
+#include "alarms/CAlarmEditorDlg.h"
+
+// Changes a stored alarm: opens with its values and stores them again on OK. An alarm that is gone from the store
+// opens empty, and saving it then changes nothing.
+class CEditAlarmClockDlg final : public CAlarmEditorDlg {
+    Q_OBJECT
+
+public:
+    CEditAlarmClockDlg(const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent);
+
+private:
+    void Load(const AlarmRecord& alarm);
+    std::optional<std::string> Save(const AlarmInput& alarm) override;
+
+    std::string m_id;
+};

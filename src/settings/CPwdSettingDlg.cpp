@@ -1,0 +1,37 @@
+#include "settings/CPwdSettingDlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/LocalisedText.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ResourceSource.h"
+
+CPwdSettingDlg::CPwdSettingDlg(MessageBoxes& messageBoxes, const QString& title, QWidget* parent)
+    : QDialog(parent)
+    , m_messageBoxes(messageBoxes)
+{
+    QWidget* form = LoadLayoutInto(u"dialog_205.ui", this);
+    setWindowTitle(title);
+    m_password = RequireChild<QLineEdit>(form, u"edit_password");
+    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CPwdSettingDlg::OnOk);
+    connect(RequireChild<QPushButton>(form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CPwdSettingDlg::OnOk()
+{
+    const QString password = m_password->text().trimmed();
+    if (password.isEmpty()) {
+        const QString text = Text(u"PwdSetting", u"not_allow_enter_empty_pwd");
+        m_messageBoxes.Show(this, text, text);
+        return;
+    }
+    JustEnteredPassword() = password;
+    accept();
+}
+
+QString& CPwdSettingDlg::JustEnteredPassword()
+{
+    static QString password;
+    return password;
+}

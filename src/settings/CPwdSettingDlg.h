@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class MessageBoxes;
+class QLineEdit;
+
+// Takes a new protection password; the caller gives the title ("enter" or "enter again"). An accepted password,
+// without blanks at its ends, is left in JustEnteredPassword().
+class CPwdSettingDlg final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CPwdSettingDlg)
+
+public:
+    CPwdSettingDlg(MessageBoxes& messageBoxes, const QString& title, QWidget* parent);
+
+    QLineEdit* PasswordBox() const { return m_password; }
+    void OnOk();
+
+    static QString& JustEnteredPassword();
+
+private:
+    MessageBoxes& m_messageBoxes;
+    QLineEdit* m_password = nullptr;
+};
