@@ -4,24 +4,38 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include "support/ModalTripwire.h"
 
-void RunModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& interact, int timeoutMs)
+void RunModal(const std::function<void()>& trigger, const ModalStep& interact, int timeoutMs)
 {
-    ModalTripwire::Announce();
+    RunModalSequence(trigger, { interact }, timeoutMs);
+}
+
+void RunModalSequence(const std::function<void()>& trigger, std::vector<ModalStep> steps, int timeoutMs)
+{
+    for (std::size_t announced = 0; announced < steps.size(); ++announced) {
+        ModalTripwire::Announce();
+    }
     QObject context;
     QDeadlineTimer deadline(timeoutMs);
+    std::size_t next = 0;
+    QPointer<QWidget> previous;
     auto* poll = new QTimer(&context);
     QObject::connect(poll, &QTimer::timeout, &context, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            interact(modal);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != previous && modal->isVisible()) {
+            previous = modal;
+            if (++next == steps.size()) {
+                poll->stop();
+            }
+            steps[next - 1](modal);
         } else if (deadline.hasExpired()) {
             poll->stop();
-            ADD_FAILURE() << "No modal dialog appeared";
+            ADD_FAILURE() << "Modal dialog " << next + 1 << " of " << steps.size() << " did not appear";
         }
     });
     poll->start(10);

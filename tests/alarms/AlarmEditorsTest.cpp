@@ -1,0 +1,379 @@
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "alarms/AlarmRules.h"
+#include "alarms/CAddAlarmClock.h"
+#include "alarms/CEditAlarmClockDlg.h"
+#include "alarms/AlarmGuiFixture.h"
+#include "store/StoreText.h"
+#include "support/RunModal.h"
+
+namespace {
+
+QString AddText(QStringView key)
+{
+    return Text(u"AddAlarmClock", key);
+}
+
+QString EditText(QStringView key)
+{
+    return Text(u"EditAlarmClock", key);
+}
+
+class AlarmEditorsTest : public AlarmGuiTest {
+protected:
+    std::unique_ptr<CAddAlarmClock> OpenAdd() { return std::make_unique<CAddAlarmClock>(m_platform, m_muteTimers, nullptr); }
+
+    // Ticks the given boxes of the picker that shows and presses OK, or Cancel when none is given.
+    static ModalStep TickDays(std::vector<int> days)
+    {
+        return [days](QWidget* picker) {
+            auto* dialog = qobject_cast<CDayPickerDlg*>(picker);
+            ASSERT_NE(dialog, nullptr);
+            for (int day : days) {
+                dialog->DayBox(day)->setChecked(true);
+            }
+            if (days.empty()) {
+                dialog->reject();
+            } else {
+                dialog->OnOk();
+            }
+        };
+    }
+
+    AlarmRecord SavedOnly()
+    {
+        const std::vector<AlarmRecord> stored = Stored();
+        EXPECT_EQ(stored.size(), 1U);
+        return stored.empty() ? AlarmRecord() : stored.front();
+    }
+};
+
+TEST_F(AlarmEditorsTest, AddDialogOffersTheNextMinuteOfToday)
+{
+    struct Case {
+        QTime now;
+        int hour;
+        int minute;
+    };
+    for (const Case& c : { Case { QTime(23, 59), 0, 0 }, Case { QTime(10, 59), 11, 0 }, Case { QTime(10, 30), 10, 31 } }) {
+        m_fake.clock.Set(QDateTime(QDate(2012, 12, 1), c.now));
+        const auto editor = OpenAdd();
+        for (const char* row : { "once", "repeat" }) {
+            EXPECT_EQ(Child<QComboBox>(editor.get(), QStringLiteral("combo_%1_hour").arg(QLatin1StringView(row)))
+                          ->currentIndex(),
+                c.hour);
+            EXPECT_EQ(Child<QComboBox>(editor.get(), QStringLiteral("combo_%1_minute").arg(QLatin1StringView(row)))
+                          ->currentIndex(),
+                c.minute);
+            EXPECT_EQ(Child<QDateEdit>(editor.get(), QStringLiteral("date_%1").arg(QLatin1StringView(row)))->date(),
+                QDate(2012, 12, 1));
+        }
+    }
+    // Saved unchanged at 23:59, the alarm lies in the past.
+    m_fake.clock.Set(QDateTime(QDate(2012, 12, 1), QTime(23, 59)));
+    const auto editor = OpenAdd();
+    editor->OnOk();
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(SavedOnly().alarmTime, "2012-12-01 00:00:00");
+}
+
+TEST_F(AlarmEditorsTest, AddDialogStartsWithSingleRingingAndTheFirstSong)
+{
+    const auto editor = OpenAdd();
+    EXPECT_EQ(editor->windowTitle(), u"添加闹钟__响铃一次,指定日期"_qs);
+    EXPECT_TRUE(Child<QRadioButton>(editor.get(), "radio_once")->isChecked());
+    EXPECT_TRUE(Child<QComboBox>(editor.get(), "combo_once_kind")->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(editor.get(), "combo_repeat_kind")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(editor.get(), "edit_interval_hours")->isEnabled());
+    auto* kinds = Child<QComboBox>(editor.get(), "combo_once_kind");
+    ASSERT_EQ(kinds->count(), 4);
+    EXPECT_EQ(kinds->itemText(3), AddText(u"per_month"));
+    auto* ring = Child<QComboBox>(editor.get(), "combo_ring");
+    ASSERT_EQ(ring->count(), 7);
+    EXPECT_EQ(ring->currentIndex(), 0);
+    EXPECT_EQ(ring->itemText(6), AddText(u"turn_off_the_computer"));
+    EXPECT_TRUE(Child<QCheckBox>(editor.get(), "check_ring")->isChecked());
+
+    // Switching to interval ringing swaps which row can be changed.
+    Child<QRadioButton>(editor.get(), "radio_repeat")->click();
+    EXPECT_FALSE(Child<QComboBox>(editor.get(), "combo_once_kind")->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(editor.get(), "edit_interval_minutes")->isEnabled());
+    // Unticking the ring effect disables the ring choice.
+    Child<QCheckBox>(editor.get(), "check_ring")->click();
+    EXPECT_FALSE(ring->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(editor.get(), "button_song")->isEnabled());
+}
+
+TEST_F(AlarmEditorsTest, IntervalValidationKeepsTheDialogOpen)
+{
+    struct Case {
+        const char* hours;
+        const char* minutes;
+        const char16_t* key;
+    };
+    const Case cases[] = {
+        { "2", "", u"enter_full_time_interval" },
+        { " 0 ", "0", u"greater_than_zero" },
+        { "00", "0", u"greater_than_zero" },
+        { "1.5", "0", u"only_integer" },
+    };
+    for (const Case& c : cases) {
+        const auto editor = OpenAdd();
+        Child<QRadioButton>(editor.get(), "radio_repeat")->click();
+        Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(QString::fromLatin1(c.hours));
+        Child<QLineEdit>(editor.get(), "edit_interval_minutes")->setText(QString::fromLatin1(c.minutes));
+        m_fake.messageBoxes.shown.clear();
+        m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+        editor->OnOk();
+        ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1) << c.hours << "|" << c.minutes;
+        EXPECT_EQ(m_fake.messageBoxes.shown[0].text, AddText(c.key));
+        EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, AddText(u"prompt"));
+        EXPECT_NE(editor->result(), QDialog::Accepted);
+        EXPECT_EQ(Child<QLineEdit>(editor.get(), "edit_interval_hours")->text(), QString::fromLatin1(c.hours));
+    }
+    EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(AlarmEditorsTest, SavesIntervalAndSingleRingingFromTheActiveRow)
+{
+    {
+        const auto editor = OpenAdd();
+        Child<QRadioButton>(editor.get(), "radio_repeat")->click();
+        Choose(Child<QComboBox>(editor.get(), "combo_repeat_kind"), CAlarmEditorDlg::kEveryDay);
+        Child<QComboBox>(editor.get(), "combo_repeat_hour")->setCurrentIndex(7);
+        Child<QComboBox>(editor.get(), "combo_repeat_minute")->setCurrentIndex(15);
+        Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"1"_qs);
+        Child<QLineEdit>(editor.get(), "edit_interval_minutes")->setText(u"30"_qs);
+        Child<QLineEdit>(editor.get(), "edit_content")->setText(u"起床"_qs);
+        editor->OnOk();
+        EXPECT_EQ(editor->result(), QDialog::Accepted);
+    }
+    const AlarmRecord interval = SavedOnly();
+    EXPECT_EQ(interval.alarmTime, "2012-12-01 07:15:00");
+    EXPECT_TRUE(interval.isEveryday);
+    EXPECT_TRUE(interval.isRepeat);
+    EXPECT_EQ(interval.repeatInterval, 90);
+    EXPECT_EQ(interval.ring, "0");
+    EXPECT_EQ(interval.content, "起床");
+    EXPECT_TRUE(m_muteTimers.Find(interval.id).has_value());
+
+    ASSERT_TRUE(Store().remove(interval.id));
+    const auto editor = OpenAdd();
+    // What the interval boxes hold does not matter to single ringing.
+    Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"3"_qs);
+    Child<QLineEdit>(editor.get(), "edit_interval_minutes")->setText(u"5"_qs);
+    editor->OnOk();
+    const AlarmRecord single = SavedOnly();
+    EXPECT_FALSE(single.isRepeat);
+    EXPECT_EQ(single.repeatInterval, 0);
+    EXPECT_EQ(single.alarmTime, "2012-12-01 10:31:00");
+    EXPECT_FALSE(m_muteTimers.Find(single.id).has_value());
+}
+
+TEST_F(AlarmEditorsTest, WeeklyAndMonthlyChoicesSetTheTitleAndTheDays)
+{
+    const auto editor = OpenAdd();
+    auto* content = Child<QLineEdit>(editor.get(), "edit_content");
+    content->setText(u"会议"_qs);
+    auto* kinds = Child<QComboBox>(editor.get(), "combo_once_kind");
+    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kWeekly); }, TickDays({ 1, 5 }));
+    const auto weekWord = [](QStringView key) { return AddText(key); };
+    EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title") + NamedWeekdays("1,5", weekWord));
+    EXPECT_EQ(content->text(), u"会议"_qs);
+    EXPECT_FALSE(Child<QDateEdit>(editor.get(), "date_once")->isEnabled());
+
+    // A cancelled picker changes neither the title nor the chosen days.
+    const QString title = editor->windowTitle();
+    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kMonthly); }, TickDays({}));
+    EXPECT_EQ(editor->windowTitle(), title);
+    EXPECT_TRUE(SharedMonthDays().isEmpty());
+    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kWeekly); }, TickDays({}));
+    EXPECT_EQ(SharedWeekDays(), u"1,5"_qs);
+
+    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kMonthly); }, TickDays({ 1, 15 }));
+    EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title1") + u"1,15"_qs + AddText(u"hao"));
+    Choose(kinds, CAlarmEditorDlg::kEveryDay);
+    EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title3"));
+    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kWeekly); }, TickDays({ 1, 5 }));
+    editor->OnOk();
+    const AlarmRecord saved = SavedOnly();
+    EXPECT_TRUE(saved.isPerWeek);
+    EXPECT_FALSE(saved.isEveryday);
+    EXPECT_EQ(saved.weekDays, "1,5");
+    EXPECT_EQ(saved.monthDays, "1,15");
+    EXPECT_EQ(saved.content, "会议");
+}
+
+TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
+{
+    m_fake.files.answers = { u"/music/a.mp3"_qs };
+    {
+        const auto editor = OpenAdd();
+        Child<QPushButton>(editor.get(), "button_song")->click();
+        EXPECT_EQ(editor->WorkingRingType(), CAlarmEditorDlg::kUserSong);
+        EXPECT_EQ(Child<QComboBox>(editor.get(), "combo_ring")->currentText(), u"/music/a.mp3"_qs);
+        EXPECT_TRUE(m_fake.files.filters.last().endsWith(u"(*.mp3)"_qs));
+        editor->OnOk();
+    }
+    AlarmRecord saved = SavedOnly();
+    EXPECT_EQ(saved.ringType, 7);
+    EXPECT_EQ(saved.ring, "/music/a.mp3");
+    ASSERT_TRUE(Store().remove(saved.id));
+
+    // Without the ring effect the type stays, the song is not stored.
+    m_fake.files.answers = { u"/music/a.mp3"_qs };
+    {
+        const auto editor = OpenAdd();
+        Child<QPushButton>(editor.get(), "button_song")->click();
+        Child<QCheckBox>(editor.get(), "check_ring")->click();
+        editor->OnOk();
+    }
+    saved = SavedOnly();
+    EXPECT_EQ(saved.ringType, 7);
+    EXPECT_EQ(saved.ring, "");
+    EXPECT_FALSE(saved.isRing);
+    ASSERT_TRUE(Store().remove(saved.id));
+
+    // A cancelled choice changes nothing.
+    {
+        const auto editor = OpenAdd();
+        Child<QPushButton>(editor.get(), "button_song")->click();
+        EXPECT_EQ(editor->WorkingRingType(), 0);
+        EXPECT_EQ(Child<QComboBox>(editor.get(), "combo_ring")->currentIndex(), 0);
+    }
+
+    m_fake.files.answers = { u"/usr/bin/xclock"_qs };
+    {
+        const auto editor = OpenAdd();
+        Choose(Child<QComboBox>(editor.get(), "combo_ring"), CAlarmEditorDlg::kRunProgram);
+        EXPECT_EQ(Child<QPushButton>(editor.get(), "button_song")->text(), AddText(u"select_path"));
+        EXPECT_EQ(Child<QLabel>(editor.get(), "label_content")->text(), AddText(u"program_path"));
+        Child<QPushButton>(editor.get(), "button_song")->click();
+        EXPECT_EQ(Child<QLineEdit>(editor.get(), "edit_content")->text(), u"/usr/bin/xclock"_qs);
+        editor->OnOk();
+    }
+    saved = SavedOnly();
+    EXPECT_EQ(saved.ringType, 4);
+    EXPECT_EQ(saved.ring, "4");
+    EXPECT_EQ(saved.content, "/usr/bin/xclock");
+}
+
+TEST_F(AlarmEditorsTest, ContentIsHeldToWhatTheStoreTakes)
+{
+    const auto editor = OpenAdd();
+    Child<QLineEdit>(editor.get(), "edit_content")->setText(QString(500, u'字'));
+    editor->OnOk();
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(QString::fromStdString(SavedOnly().content).size(), kMaxContentLength);
+}
+
+TEST_F(AlarmEditorsTest, PresetMenuOffersStoredTextsAndFillsTheContentBox)
+{
+    const auto editor = OpenAdd();
+    editor->BuildPresetMenu();
+    QList<QAction*> actions = editor->PresetMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->data().toInt(), 30001);
+    EXPECT_EQ(actions[0]->text(), AddText(u"get_up"));
+    EXPECT_EQ(actions[1]->data().toInt(), 30002);
+
+    AlarmInput stored;
+    stored.alarmTime = u"2012-12-01 07:00:00"_qs;
+    stored.content = u"Tea & cake"_qs;
+    Add(stored);
+    editor->BuildPresetMenu();
+    actions = editor->PresetMenu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    editor->OnPresetCommand(30000);
+    auto* content = Child<QLineEdit>(editor.get(), "edit_content");
+    EXPECT_EQ(content->text(), u"Tea & cake"_qs);
+    editor->OnPresetCommand(30003);
+    EXPECT_EQ(content->text(), AddText(u"sleep"));
+    // Numbers outside the menu leave the box alone.
+    editor->OnPresetCommand(30004);
+    editor->OnPresetCommand(29999);
+    EXPECT_EQ(content->text(), AddText(u"sleep"));
+}
+
+TEST_F(AlarmEditorsTest, EditDialogLoadsAnIntervalAlarmAndSavesItUnchanged)
+{
+    AlarmInput input;
+    input.alarmTime = u"2012-11-30 07:30:00"_qs;
+    input.isEveryday = true;
+    input.isRing = true;
+    input.ring = u"2"_qs;
+    input.ringType = 2;
+    input.isRepeat = true;
+    input.repeatInterval = 90;
+    input.content = u"跑步"_qs;
+    const std::string id = Add(input);
+    const AlarmRecord before = SavedOnly();
+
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    EXPECT_EQ(editor.windowTitle(), EditText(u"edit_alarm2") + u"7:30"_qs + EditText(u"loop_ring"));
+    EXPECT_TRUE(Child<QRadioButton>(&editor, "radio_repeat")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_hours")->text(), u"1"_qs);
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_minutes")->text(), u"30"_qs);
+    EXPECT_FALSE(Child<QDateEdit>(&editor, "date_once")->isEnabled());
+    EXPECT_FALSE(Child<QDateEdit>(&editor, "date_repeat")->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(&editor, "combo_once_kind")->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(&editor, "combo_repeat_kind")->currentIndex(), CAlarmEditorDlg::kEveryDay);
+    EXPECT_EQ(Child<QComboBox>(&editor, "combo_repeat_hour")->currentIndex(), 7);
+    EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentIndex(), 2);
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_content")->text(), u"跑步"_qs);
+    editor.OnOk();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const AlarmRecord after = SavedOnly();
+    EXPECT_EQ(after.alarmTime, before.alarmTime);
+    EXPECT_EQ(after.repeatInterval, 90);
+    EXPECT_EQ(after.ring, "2");
+    EXPECT_EQ(after.ringType, 2);
+    EXPECT_EQ(after.content, before.content);
+    EXPECT_EQ(after.addTime, before.addTime);
+    EXPECT_TRUE(m_muteTimers.Find(id).has_value());
+}
+
+TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
+{
+    AlarmInput input;
+    input.alarmTime = u"2012-11-30 08:05:00"_qs;
+    input.isPerWeek = true;
+    input.weekDays = u"1,3"_qs;
+    input.monthDays = u"9"_qs;
+    input.isRing = true;
+    input.ring = u"/music/b.mp3"_qs;
+    input.ringType = 7;
+    const std::string id = Add(input);
+
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    const auto word = [](QStringView key) { return EditText(key); };
+    EXPECT_EQ(editor.windowTitle(), EditText(u"edit_alarm3") + NamedWeekdays("1,3", word) + EditText(u"remind_one_time"));
+    EXPECT_EQ(SharedWeekDays(), u"1,3"_qs);
+    EXPECT_EQ(SharedMonthDays(), u"9"_qs);
+    EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentIndex(), -1);
+    EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentText(), u"/music/b.mp3"_qs);
+    EXPECT_EQ(editor.WorkingRingType(), CAlarmEditorDlg::kUserSong);
+    EXPECT_FALSE(Child<QLineEdit>(&editor, "edit_interval_hours")->isEnabled());
+    editor.OnOk();
+    const AlarmRecord after = SavedOnly();
+    EXPECT_EQ(after.ring, "/music/b.mp3");
+    EXPECT_EQ(after.weekDays, "1,3");
+    EXPECT_FALSE(m_muteTimers.Find(id).has_value());
+}
+
+TEST_F(AlarmEditorsTest, EditingAnAlarmGoneFromTheStoreChangesNothing)
+{
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, "{missing}", nullptr);
+    EXPECT_TRUE(Child<QLineEdit>(&editor, "edit_content")->text().isEmpty());
+    editor.OnOk();
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "alarms/AlarmTexts.h"
+#include "alarms/CAddAlarmClock.h"
+#include "alarms/CEditAlarmClockDlg.h"
+#include "alarms/CMyClockDlg.h"
+#include "alarms/AlarmGuiFixture.h"
+#include "platform/ResourceSource.h"
+#include "settings/CPwdInputDlg.h"
+#include "store/SettingsStore.h"
+#include "support/RunModal.h"
+
+namespace {
+
+QString ListText(QStringView key)
+{
+    return Text(u"MyColck", key);
+}
+
+QImage IconImage(const QIcon& icon)
+{
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage Picture(const char16_t* name)
+{
+    return QPixmap(ResourceSource::Path(name)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+class CMyClockDlgTest : public AlarmGuiTest {
+protected:
+    std::unique_ptr<CMyClockDlg> OpenPage()
+    {
+        return std::make_unique<CMyClockDlg>(
+            m_platform, [](const AlarmList::Record&) { return std::make_unique<QWidget>(); });
+    }
+
+    std::string AddAlarm(const char* time, int ringType = 0, int interval = 0, bool everyDay = false)
+    {
+        AlarmInput alarm;
+        alarm.alarmTime = QString::fromLatin1(time);
+        alarm.isEveryday = everyDay;
+        alarm.isRing = true;
+        alarm.ringType = ringType;
+        alarm.ring = ringType == 7 ? u"/music/a.mp3"_qs : QString::number(ringType);
+        alarm.isRepeat = interval > 0;
+        alarm.repeatInterval = interval;
+        alarm.content = QString::fromLatin1(time);
+        return Add(alarm);
+    }
+
+    static QStringList Column(const QTreeWidget* list, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            texts.append(list->topLevelItem(row)->text(column));
+        }
+        return texts;
+    }
+
+    void ProtectWith(const QString& password) const
+    {
+        SettingsStore settings(m_fake.folder.Folder().DatabaseFile());
+        settings.setDeletePassword(password);
+        settings.setPasswordRequired(true);
+    }
+
+    // Types a password into the asking dialog and presses OK; a wrong one leaves it open, so it is then cancelled.
+    static ModalStep TypePassword(const QString& password)
+    {
+        return [password](QWidget* modal) {
+            auto* dialog = qobject_cast<CPwdInputDlg*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->PasswordBox()->setText(password);
+            dialog->OnOk();
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        };
+    }
+};
+
+TEST_F(CMyClockDlgTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
+{
+    const auto page = OpenPage();
+    const QTreeWidget* list = page->List();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    ASSERT_EQ(list->columnCount(), 5);
+    const QTreeWidgetItem* header = list->headerItem();
+    EXPECT_EQ(header->text(0), ListText(u"number"));
+    EXPECT_EQ(header->text(1), u"ID"_qs);
+    EXPECT_EQ(header->text(2), ListText(u"remind_time"));
+    EXPECT_EQ(header->text(3), ListText(u"content"));
+    EXPECT_EQ(header->text(4), ListText(u"remarks"));
+    EXPECT_TRUE(list->isColumnHidden(1));
+    EXPECT_EQ(list->columnWidth(3), 250);
+}
+
+TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
+{
+    const std::string past = AddAlarm("2012-12-01 07:00:00");
+    const std::string ahead = AddAlarm("2012-12-02 07:00:00", CAlarmEditorDlg::kRunProgram);
+    const std::string pastDayInterval = AddAlarm("2012-11-30 07:00:00", 1, 30);
+    const std::string daily = AddAlarm("2012-11-01 07:05:00", CAlarmEditorDlg::kUserSong, 0, true);
+    const auto page = OpenPage();
+    const QTreeWidget* list = page->List();
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs }));
+    EXPECT_EQ(Column(list, 1).first(), QString::fromStdString(past));
+    EXPECT_EQ(Column(list, 3).first(), u"2012-12-01 07:00:00"_qs);
+    EXPECT_EQ(Column(list, 2)[3], ListText(u"everyday") + u" 7:05"_qs + ListText(u"remind_one_time"));
+    EXPECT_EQ(Column(list, 4),
+        (QStringList { ListText(u"has_expired"), Text(u"EditAlarmClock", u"run_the_program"),
+            ListText(u"has_expired"), u"/music/a.mp3"_qs }));
+    const QImage expired = Picture(u"bitmap_161.png");
+    const QImage active = Picture(u"bitmap_223.png");
+    EXPECT_EQ(IconImage(list->topLevelItem(0)->icon(0)), expired);
+    EXPECT_EQ(IconImage(list->topLevelItem(1)->icon(0)), active);
+    EXPECT_EQ(IconImage(list->topLevelItem(2)->icon(0)), expired);
+    EXPECT_EQ(IconImage(list->topLevelItem(3)->icon(0)), active);
+
+    // Only the first fill registers the mute timers of interval alarms.
+    EXPECT_TRUE(page->MuteTimers().Find(pastDayInterval).has_value());
+    const std::string later = AddAlarm("2012-12-01 12:00:00", 0, 10);
+    page->FillAlarmList();
+    EXPECT_EQ(list->topLevelItemCount(), 5);
+    EXPECT_FALSE(page->MuteTimers().Find(later).has_value());
+}
+
+TEST_F(CMyClockDlgTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAlarms)
+{
+    AddAlarm("2012-12-02 07:00:00");
+    const std::string second = AddAlarm("2012-12-02 08:00:00", 0, 15);
+    AddAlarm("2012-12-02 09:00:00");
+    const std::string fourth = AddAlarm("2012-12-02 10:00:00");
+    const auto page = OpenPage();
+    QTreeWidget* list = page->List();
+    list->topLevelItem(1)->setSelected(true);
+    list->topLevelItem(3)->setSelected(true);
+    page->OnDelete();
+    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_qs, u"3"_qs }));
+    EXPECT_EQ(Stored().size(), 2U);
+    EXPECT_EQ(page->Alarms().Find(second), nullptr);
+    EXPECT_EQ(page->Alarms().Find(fourth), nullptr);
+    EXPECT_EQ(page->Alarms().Records().size(), 2U);
+    EXPECT_FALSE(page->MuteTimers().Find(second).has_value());
+
+    // Nothing selected: nothing deleted.
+    list->clearSelection();
+    page->OnDelete();
+    EXPECT_EQ(Stored().size(), 2U);
+}
+
+TEST_F(CMyClockDlgTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
+{
+    AddAlarm("2012-12-02 07:00:00");
+    ProtectWith(u"Secret"_qs);
+    const auto page = OpenPage();
+    QTreeWidget* list = page->List();
+    list->topLevelItem(0)->setSelected(true);
+    m_fake.messageBoxes.allowUnexpected = true;
+
+    RunModal([&] { page->OnDelete(); }, TypePassword(u"secret"_qs));
+    RunModal([&] { page->OnDelete(); }, TypePassword(u" Secret"_qs));
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 2);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, Text(u"PwdInput", u"pwd_wrong"));
+    // A cancelled password opens no editor (an unexpected dialog would fail the test).
+    RunModal([&] { page->OnEdit(list->topLevelItem(0)); }, [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(Stored().size(), 1U);
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+
+    RunModal([&] { page->OnDelete(); }, TypePassword(u"Secret"_qs));
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
+{
+    const auto page = OpenPage();
+    RunModal([&] { page->OnAdd(); },
+        [](QWidget* modal) {
+            auto* editor = qobject_cast<CAddAlarmClock*>(modal);
+            ASSERT_NE(editor, nullptr);
+            editor->findChild<QLineEdit*>(u"edit_content"_qs)->setText(u"喝水"_qs);
+            editor->OnOk();
+        });
+    QTreeWidget* list = page->List();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(Column(list, 3), QStringList { u"喝水"_qs });
+    EXPECT_EQ(Column(list, 2), QStringList { u"2012-12-01 10:31:00"_qs });
+    EXPECT_EQ(page->Alarms().Records().size(), 1U);
+
+    ProtectWith(u"pw"_qs);
+    RunModalSequence([&] { page->OnEdit(list->topLevelItem(0)); },
+        { TypePassword(u"pw"_qs), [](QWidget* modal) {
+             auto* editor = qobject_cast<CEditAlarmClockDlg*>(modal);
+             ASSERT_NE(editor, nullptr);
+             editor->findChild<QLineEdit*>(u"edit_content"_qs)->setText(u"喝茶"_qs);
+             editor->OnOk();
+         } });
+    EXPECT_EQ(Column(list, 3), QStringList { u"喝茶"_qs });
+    EXPECT_EQ(Stored().front().content, "喝茶");
+}
+
+} // namespace

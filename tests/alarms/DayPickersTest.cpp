@@ -1,0 +1,70 @@
+#include <numeric>
+
+#include <QCheckBox>
+
+#include "alarms/AlarmGuiFixture.h"
+
+namespace {
+
+using DayPickersTest = AlarmGuiTest;
+
+TEST_F(DayPickersTest, OkStoresTheTickedDaysInOrder)
+{
+    struct Case {
+        bool weekly;
+        std::vector<int> ticked;
+        QString expected;
+    };
+    std::vector<int> everyMonthDay(31);
+    std::iota(everyMonthDay.begin(), everyMonthDay.end(), 1);
+    QStringList allNumbers;
+    for (int day : everyMonthDay) {
+        allNumbers.append(QString::number(day));
+    }
+    const Case cases[] = {
+        { true, { 7, 1, 3 }, u"1,3,7"_qs },
+        { true, { 1, 2, 3, 4, 5, 6, 7 }, u"1,2,3,4,5,6,7"_qs },
+        { false, { 31 }, u"31"_qs },
+        { false, { 15, 1, 31 }, u"1,15,31"_qs },
+        { false, everyMonthDay, allNumbers.join(u',') },
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CDayPickerDlg> picker;
+        if (c.weekly) {
+            picker = std::make_unique<CWeekDlg>(m_fake.messageBoxes, nullptr);
+        } else {
+            picker = std::make_unique<CMonthDlg>(m_fake.messageBoxes, nullptr);
+        }
+        for (int day : c.ticked) {
+            picker->DayBox(day)->setChecked(true);
+        }
+        picker->OnOk();
+        EXPECT_EQ(picker->result(), QDialog::Accepted);
+        EXPECT_EQ(c.weekly ? SharedWeekDays() : SharedMonthDays(), c.expected);
+    }
+    EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
+}
+
+TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
+{
+    SharedWeekDays() = u"2,4"_qs;
+    CWeekDlg week(m_fake.messageBoxes, nullptr);
+    EXPECT_FALSE(week.DayBox(2)->isChecked());
+    week.DayBox(6)->setChecked(true);
+    week.reject();
+    EXPECT_EQ(SharedWeekDays(), u"2,4"_qs);
+
+    CMonthDlg month(m_fake.messageBoxes, nullptr);
+    SharedMonthDays() = u"5"_qs;
+    m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+    month.OnOk();
+    EXPECT_NE(month.result(), QDialog::Accepted);
+    EXPECT_TRUE(SharedMonthDays().isEmpty());
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, Text(u"Month", u"least_one_option"));
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, Text(u"Month", u"prompt"));
+    month.reject();
+    EXPECT_TRUE(SharedMonthDays().isEmpty());
+}
+
+} // namespace

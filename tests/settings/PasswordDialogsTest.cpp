@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "app/CVelmoraApp.h"
+#include "platform/LocalisedText.h"
+#include "settings/CPwdInputDlg.h"
+#include "settings/CPwdSettingDlg.h"
+#include "store/ReadyMadeDatabase.h"
+#include "store/SettingsStore.h"
+#include "support/FakePlatform.h"
+#include "support/RunModal.h"
+
+namespace {
+
+class PasswordDialogsTest : public ::testing::Test {
+protected:
+    PasswordDialogsTest()
+    {
+        InitBuiltInResources();
+        CreateReadyMadeDatabase(m_fake.folder.Folder().DatabaseFile());
+        m_fake.folder.WriteFile(u"zh_cn.ini"_qs, "[PwdInput]\npwd_wrong=WRONG\n[PwdSetting]\nnot_allow_enter_empty_pwd=EMPTY\n");
+        SetCurrentLanguage(kSimplifiedChinese, m_fake.folder.Folder().File(u"zh_cn.ini"));
+    }
+    ~PasswordDialogsTest() override { SetCurrentLanguage(kEnglish, QString()); }
+
+    SettingsStore Settings() const { return SettingsStore(m_fake.folder.Folder().DatabaseFile()); }
+
+    FakePlatform m_fake;
+};
+
+TEST_F(PasswordDialogsTest, SettingDialogTrimsAndRefusesAnEmptyPassword)
+{
+    CPwdSettingDlg dialog(m_fake.messageBoxes, u"Enter it"_qs, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), u"Enter it"_qs);
+    dialog.PasswordBox()->setText(u"  \t "_qs);
+    m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+    dialog.OnOk();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"EMPTY"_qs);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"EMPTY"_qs);
+
+    dialog.PasswordBox()->setText(u"  open sesame "_qs);
+    dialog.OnOk();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(CPwdSettingDlg::JustEnteredPassword(), u"open sesame"_qs);
+}
+
+TEST_F(PasswordDialogsTest, AskingDialogAcceptsOnlyTheExactPassword)
+{
+    // A single quote is stored and compared like any other character.
+    Settings().setDeletePassword(u"Pa'ss wörd"_qs);
+    struct Case {
+        QString typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { u"pa'ss wörd"_qs, false },
+        { u" Pa'ss wörd"_qs, false },
+        { u""_qs, false },
+        { u"Pa'ss wörd"_qs, true },
+    };
+    for (const Case& c : cases) {
+        CPwdInputDlg dialog(m_fake.services, nullptr);
+        dialog.PasswordBox()->setText(c.typed);
+        m_fake.messageBoxes.shown.clear();
+        m_fake.messageBoxes.allowUnexpected = !c.accepted;
+        dialog.OnOk();
+        EXPECT_EQ(dialog.result() == CPwdInputDlg::kAccepted, c.accepted) << c.typed.toStdString();
+        EXPECT_EQ(m_fake.messageBoxes.shown.size(), c.accepted ? 0 : 1);
+        if (!c.accepted) {
+            EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"WRONG"_qs);
+            EXPECT_TRUE(dialog.PasswordBox()->text().isEmpty());
+        }
+    }
+}
+
+TEST_F(PasswordDialogsTest, CheckAsksOnlyWhenProtectionIsOn)
+{
+    // An old password stays stored when protection is off; nothing is asked.
+    Settings().setDeletePassword(u"old"_qs);
+    EXPECT_TRUE(PasswordCheckPasses(m_fake.services, nullptr));
+
+    Settings().setPasswordRequired(true);
+    bool passed = true;
+    RunModal([&] { passed = PasswordCheckPasses(m_fake.services, nullptr); },
+        [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_FALSE(passed);
+    RunModal([&] { passed = PasswordCheckPasses(m_fake.services, nullptr); },
+        [](QWidget* modal) {
+            auto* dialog = qobject_cast<CPwdInputDlg*>(modal);
+            dialog->PasswordBox()->setText(u"old"_qs);
+            dialog->OnOk();
+        });
+    EXPECT_TRUE(passed);
+}
+
+} // namespace
