@@ -59,7 +59,9 @@ void CMyClockDlg::SetUpColumns()
     m_list->setColumnCount(5);
     m_list->setHeaderLabels(
         { ListText(u"number"), u"ID"_qs, ListText(u"remind_time"), ListText(u"content"), ListText(u"remarks") });
-    const int widths[] = { 50, 100, 130, 250, 100 };
+    // The schedule column is wider and the content column narrower than a first guess would make them: a schedule
+    // such as "Every week on Mondays, Fridays 8:30 (rings once)" is the longer text.
+    const int widths[] = { 50, 100, 210, 170, 120 };
     for (int column = 0; column < 5; ++column) {
         m_list->setColumnWidth(column, widths[column]);
     }
@@ -103,6 +105,9 @@ void CMyClockDlg::ShowRows()
         row->setText(kScheduleColumn, ScheduleText(*alarm, ListText));
         row->setText(kContentColumn, ShownText(alarm->content));
         row->setText(kRemarksColumn, RemarksText(*alarm, expired, ListText, EditorText));
+        for (const int column : { kScheduleColumn, kContentColumn, kRemarksColumn }) {
+            row->setToolTip(column, row->text(column));
+        }
         rows.append(row);
     }
     m_list->addTopLevelItems(rows);
