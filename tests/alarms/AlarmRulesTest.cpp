@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "alarms/AlarmRules.h"
+#include "alarms/AlarmSamples.h"
 
 namespace {
 
@@ -14,21 +15,6 @@ QDateTime At(const char* text)
 AlarmMoment Moment(const char* text)
 {
     return AlarmMoment::At(At(text));
-}
-
-enum class Kind { Date, Daily, Weekly, Monthly };
-
-AlarmRecord Alarm(Kind kind, const char* time, int interval = 0, const char* days = "")
-{
-    AlarmRecord record;
-    record.alarmTime = time;
-    record.isEveryday = kind == Kind::Daily;
-    record.isPerWeek = kind == Kind::Weekly;
-    record.isPerMonth = kind == Kind::Monthly;
-    record.isRepeat = interval > 0;
-    record.repeatInterval = interval;
-    (kind == Kind::Weekly ? record.weekDays : record.monthDays) = days;
-    return record;
 }
 
 bool IsDue(const AlarmRecord& record, const char* now)

@@ -2,6 +2,7 @@
 
 #include "alarms/AlarmEditorRules.h"
 #include "alarms/AlarmTexts.h"
+#include "alarms/AlarmSamples.h"
 
 namespace {
 
@@ -9,21 +10,6 @@ namespace {
 QString Key(QStringView key)
 {
     return u'<' + key.toString() + u'>';
-}
-
-enum class Kind { Date, Daily, Weekly, Monthly };
-
-AlarmRecord Alarm(Kind kind, const char* time, int interval = 0, const char* days = "")
-{
-    AlarmRecord record;
-    record.alarmTime = time;
-    record.isEveryday = kind == Kind::Daily;
-    record.isPerWeek = kind == Kind::Weekly;
-    record.isPerMonth = kind == Kind::Monthly;
-    record.isRepeat = interval > 0;
-    record.repeatInterval = interval;
-    (kind == Kind::Weekly ? record.weekDays : record.monthDays) = days;
-    return record;
 }
 
 struct TextCase {

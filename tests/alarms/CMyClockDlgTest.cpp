@@ -95,7 +95,7 @@ TEST_F(CMyClockDlgTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
     EXPECT_EQ(header->text(3), ListText(u"content"));
     EXPECT_EQ(header->text(4), ListText(u"remarks"));
     EXPECT_TRUE(list->isColumnHidden(1));
-    EXPECT_EQ(list->columnWidth(3), 250);
+    EXPECT_EQ(list->columnWidth(2), 210);
 }
 
 TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
