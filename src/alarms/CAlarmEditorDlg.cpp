@@ -34,7 +34,7 @@ CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteT
     , m_singleKeys(singleRowKeys)
     , m_intervalKeys(intervalRowKeys)
 {
-    m_form = LoadLayoutInto(layout, this);
+    m_form = LoadDialogLayout(layout, this);
     m_once = RequireChild<QRadioButton>(m_form, u"radio_once");
     m_repeat = RequireChild<QRadioButton>(m_form, u"radio_repeat");
     m_single = { RequireChild<QComboBox>(m_form, u"combo_once_kind"), RequireChild<QDateEdit>(m_form, u"date_once"),

@@ -37,7 +37,7 @@ CDayPickerDlg::CDayPickerDlg(MessageBoxes& messageBoxes, QStringView layout, int
     , m_section(section.toString())
     , m_selection(selection)
 {
-    QWidget* form = LoadLayoutInto(layout, this);
+    QWidget* form = LoadDialogLayout(layout, this);
     for (int day = 1; day <= dayCount; ++day) {
         m_boxes.push_back(RequireChild<QCheckBox>(form, QStringLiteral("check_day_%1").arg(day)));
     }

@@ -1,5 +1,6 @@
 #include "platform/ResourceSource.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
@@ -64,6 +65,12 @@ QWidget* LoadLayoutInto(QStringView name, QWidget* host)
     host->resize(form->size());
     host->setWindowTitle(form->windowTitle());
     return form;
+}
+
+QWidget* LoadDialogLayout(QStringView name, QDialog* dialog)
+{
+    dialog->setWindowModality(Qt::WindowModal);
+    return LoadLayoutInto(name, dialog);
 }
 
 QWidget* RequireChild(const QWidget* root, QStringView objectName)

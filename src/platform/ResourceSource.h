@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 // Where layouts, menus and pictures come from: the language resource library when one was loaded at start-up,
@@ -27,6 +28,10 @@ QWidget* LoadLayout(QStringView name, QWidget* parent);
 // Loads a layout and makes it fill host (a page or window), taking its size and title; returns the layout's root
 // widget.
 QWidget* LoadLayoutInto(QStringView name, QWidget* host);
+
+// Loads the layout of a dialog into it. While the dialog runs it blocks only the window it belongs to, so the window
+// of an alarm that rings meanwhile can still be answered.
+QWidget* LoadDialogLayout(QStringView name, QDialog* dialog);
 
 // A widget of a loaded layout by its object name; a missing one stops the program with a message naming it, since
 // every language library must carry the same names.

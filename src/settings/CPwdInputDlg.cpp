@@ -27,7 +27,7 @@ CPwdInputDlg::CPwdInputDlg(const Platform& platform, QWidget* parent)
     : QDialog(parent)
     , m_platform(platform)
 {
-    QWidget* form = LoadLayoutInto(u"dialog_207.ui", this);
+    QWidget* form = LoadDialogLayout(u"dialog_207.ui", this);
     m_password = RequireChild<QLineEdit>(form, u"edit_password");
     connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CPwdInputDlg::OnOk);
     connect(RequireChild<QPushButton>(form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);

@@ -11,7 +11,7 @@ CPwdSettingDlg::CPwdSettingDlg(MessageBoxes& messageBoxes, const QString& title,
     : QDialog(parent)
     , m_messageBoxes(messageBoxes)
 {
-    QWidget* form = LoadLayoutInto(u"dialog_205.ui", this);
+    QWidget* form = LoadDialogLayout(u"dialog_205.ui", this);
     setWindowTitle(title);
     m_password = RequireChild<QLineEdit>(form, u"edit_password");
     connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CPwdSettingDlg::OnOk);
