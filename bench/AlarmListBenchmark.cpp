@@ -42,7 +42,7 @@ struct PageFixture {
     {
         InitBuiltInResources();
         CreateReadyMadeDatabase(folder.DatabaseFile());
-        SetCurrentLanguage(kSimplifiedChinese, QString());
+        SetCurrentLanguage(kSimplifiedChinese, QStringLiteral(VELMORA_LANGUAGE_DIR "/zh_cn.ini"));
         AlarmStore store(folder.DatabaseFile(), clock);
         for (int i = 0; i < kAlarms; ++i) {
             AlarmInput alarm;
@@ -64,9 +64,8 @@ struct PageFixture {
             alarm.content = QStringLiteral("第 %1 个提醒：带上钥匙和雨伞").arg(i);
             store.add(alarm);
         }
-        page = std::make_unique<CMyClockDlg>(platform, [](const AlarmList::Record&) {
-            return std::make_unique<QWidget>();
-        });
+        page = std::make_unique<CMyClockDlg>(
+            platform, [](const AlarmList::Record&) { return std::make_unique<QWidget>(); });
         page->resize(578, 334);
         page->show();
     }

@@ -23,9 +23,9 @@ QString ScheduleText(const AlarmRecord& alarm, const SectionText& listText)
 {
     const WallTime time = ParseAlarmTime(alarm.alarmTime);
     const QString clock = Hour(time) + u':' + TwoDigitMinute(time);
-    const QString ending = alarm.isRepeat ? u' ' + listText(u"after_each_interval_of")
-            + QString::number(alarm.repeatInterval) + listText(u"loop_ring")
-                                          : listText(u"remind_one_time");
+    const QString ending = alarm.isRepeat
+        ? u' ' + listText(u"after_each_interval_of") + QString::number(alarm.repeatInterval) + listText(u"loop_ring")
+        : listText(u"remind_one_time");
     switch (KindOf(alarm)) {
     case AlarmKind::SpecifiedDate:
         return alarm.isRepeat ? ShownText(alarm.alarmTime) + ending : ShownText(alarm.alarmTime);

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr CAlarmEditorDlg::TitleKeys kSingleRowTitles = { u"edit_alarm6", u"edit_alarm7", u"edit_alarm8", u"edit_alarm9" };
+constexpr CAlarmEditorDlg::TitleKeys kSingleRowTitles
+    = { u"edit_alarm6", u"edit_alarm7", u"edit_alarm8", u"edit_alarm9" };
 constexpr CAlarmEditorDlg::TitleKeys kIntervalRowTitles
     = { u"edit_alarm10", u"edit_alarm11", u"edit_alarm12", u"edit_alarm13" };
 

@@ -27,8 +27,8 @@ public:
     void OnOk();
 
 protected:
-    CDayPickerDlg(MessageBoxes& messageBoxes, QStringView layout, int dayCount, QStringView section,
-        QString& selection, QWidget* parent);
+    CDayPickerDlg(MessageBoxes& messageBoxes, QStringView layout, int dayCount, QStringView section, QString& selection,
+        QWidget* parent);
 
 private:
     MessageBoxes& m_messageBoxes;

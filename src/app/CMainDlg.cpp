@@ -1,5 +1,7 @@
 #include "app/CMainDlg.h"
 
+#include <cstdio>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include "alarms/AlarmChecker.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CInstanceGuard.h"
+#include "calendar/TodayPanel.h"
 #include "memos/CMyEventsDlg.h"
 #include "notes/CMyNotesDlg.h"
 #include "platform/Clock.h"
@@ -98,6 +101,7 @@ void CMainDlg::SetUp()
 
     setWindowIcon(QIcon(ResourceSource::Path(u"icon_32803.png")));
     m_timers->Start(kRestTimer, kMinuteMs);
+    FillTodayPanel();
 
     m_trayMenu = LoadPopupMenu(u"menu_134.xml", this);
     if (m_trayMenu != nullptr) {
@@ -119,6 +123,25 @@ void CMainDlg::SetUp()
 
     // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives.
     m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_qs);
+}
+
+void CMainDlg::FillTodayPanel()
+{
+    const QDateTime now = m_platform.clock.Now();
+    const TodayPanel panel = BuildTodayPanel(PanelMoment::At(now.date().year(), now.date().month(), now.date().day(),
+                                                 now.time().hour(), now.time().minute()),
+        [](std::string_view key) {
+            return Text(u"Main", QString::fromUtf8(key.data(), qsizetype(key.size()))).toStdString();
+        });
+    const std::pair<const char16_t*, const std::string*> lines[] = { { u"edit_1001", &panel.lunarDate },
+        { u"edit_1002", &panel.solarTerm }, { u"edit_1003", &panel.springFestival }, { u"edit_1004", &panel.pillars },
+        { u"edit_1006", &panel.greeting } };
+    for (const auto& [name, text] : lines) {
+        RequireChild<QLineEdit>(m_form, name)->setText(QString::fromStdString(*text));
+    }
+    // The four pillars calendar reports how it built the pillars on standard output.
+    std::fputs(panel.dump.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 void CMainDlg::CreatePages()

@@ -78,6 +78,8 @@ protected:
 
 private:
     void CreatePages();
+    // The lunar date, solar term, next Spring Festival, pillars and greeting of the start-up moment.
+    void FillTodayPanel();
     void ShowClockText();
     void HideWindow();
 

@@ -26,10 +26,10 @@ constexpr std::array<std::string_view, 6> ElementNames = { "无", "金", "木", 
 constexpr std::array<int, 10> kStemElements = { 2, 2, 4, 4, 5, 5, 1, 1, 3, 3 };
 constexpr std::array<int, 12> kBranchElements = { 3, 5, 2, 2, 5, 4, 4, 5, 1, 1, 5, 3 };
 
-constexpr std::array<std::string_view, 30> NayinNames = { "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火",
-    "洞下水", "城墙土", "白腊金", "杨柳木", "泉中水", "屋上土", "霹雷火", "松柏木", "常流水", "沙中金", "山下火",
-    "平地木", "壁上土", "金箔金", "佛灯火", "天河水", "大驿土", "钗钏金", "桑柘木", "大溪水", "沙中土", "天上火",
-    "石榴木", "大海水" };
+constexpr std::array<std::string_view, 30> NayinNames
+    = { "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "洞下水", "城墙土", "白腊金", "杨柳木", "泉中水",
+          "屋上土", "霹雷火", "松柏木", "常流水", "沙中金", "山下火", "平地木", "壁上土", "金箔金", "佛灯火", "天河水",
+          "大驿土", "钗钏金", "桑柘木", "大溪水", "沙中土", "天上火", "石榴木", "大海水" };
 
 // lunarYear of lunar 1900, the first year of the tables.
 constexpr int kLunarYear1900 = 4596;
@@ -228,7 +228,8 @@ int PrincipalTermDay(int year, int month)
 
 std::optional<CivilDate> SunCalendarNewYear(int lunarYear)
 {
-    if (lunarYear < 1901 || lunarYear > 2101) {
+    // Lunar 2101 would rest on the length of lunar 2100's last month, which the table makes a day too long.
+    if (lunarYear < 1901 || lunarYear > 2100) {
         return std::nullopt;
     }
     int days = DaysFromCivil({ 1901, 2, 19 });

@@ -43,5 +43,5 @@ struct SunCalendar {
 int SectionalTermDay(int year, int month);
 int PrincipalTermDay(int year, int month);
 
-// The Gregorian date of the first day of a lunar year from 1901 to 2101, from the same tables; none outside.
+// The Gregorian date of the first day of a lunar year from 1901 to 2100, from the same tables; none outside.
 std::optional<CivilDate> SunCalendarNewYear(int lunarYear);

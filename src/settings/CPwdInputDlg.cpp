@@ -16,8 +16,8 @@ namespace {
 SettingsRecord ReadSettings(const Platform& platform, QWidget* parent, bool* read)
 {
     SettingsRecord settings;
-    *read = RunGuarded(platform.messageBoxes, parent,
-        [&] { SettingsStore(platform.programFolder.DatabaseFile()).read(settings); });
+    *read = RunGuarded(
+        platform.messageBoxes, parent, [&] { SettingsStore(platform.programFolder.DatabaseFile()).read(settings); });
     return settings;
 }
 

@@ -27,7 +27,10 @@ QString EditText(QStringView key)
 
 class AlarmEditorsTest : public AlarmGuiTest {
 protected:
-    std::unique_ptr<CAddAlarmClock> OpenAdd() { return std::make_unique<CAddAlarmClock>(m_platform, m_muteTimers, nullptr); }
+    std::unique_ptr<CAddAlarmClock> OpenAdd()
+    {
+        return std::make_unique<CAddAlarmClock>(m_platform, m_muteTimers, nullptr);
+    }
 
     // Ticks the given boxes of the picker that shows and presses OK, or Cancel when none is given.
     static ModalStep TickDays(std::vector<int> days)
@@ -61,7 +64,8 @@ TEST_F(AlarmEditorsTest, AddDialogOffersTheNextMinuteOfToday)
         int hour;
         int minute;
     };
-    for (const Case& c : { Case { QTime(23, 59), 0, 0 }, Case { QTime(10, 59), 11, 0 }, Case { QTime(10, 30), 10, 31 } }) {
+    for (const Case& c :
+        { Case { QTime(23, 59), 0, 0 }, Case { QTime(10, 59), 11, 0 }, Case { QTime(10, 30), 10, 31 } }) {
         m_fake.clock.Set(QDateTime(QDate(2012, 12, 1), c.now));
         const auto editor = OpenAdd();
         for (const char* row : { "once", "repeat" }) {
@@ -353,7 +357,8 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
 
     CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
     const auto word = [](QStringView key) { return EditText(key); };
-    EXPECT_EQ(editor.windowTitle(), EditText(u"edit_alarm3") + NamedWeekdays("1,3", word) + EditText(u"remind_one_time"));
+    EXPECT_EQ(
+        editor.windowTitle(), EditText(u"edit_alarm3") + NamedWeekdays("1,3", word) + EditText(u"remind_one_time"));
     EXPECT_EQ(SharedWeekDays(), u"1,3"_qs);
     EXPECT_EQ(SharedMonthDays(), u"9"_qs);
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentIndex(), -1);

@@ -24,11 +24,13 @@ TEST(ScheduleTextTest, JoinsKindDaysTimeAndInterval)
         { Alarm(Kind::Date, "2012-12-01 07:12:00", 45), "2012-12-01 07:12:00 <after_each_interval_of>45<loop_ring>" },
         { Alarm(Kind::Daily, "2012-12-01 07:05:00"), "<everyday> 7:05<remind_one_time>" },
         { Alarm(Kind::Daily, "2012-12-01 07:00:00", 30), "<everyday> 7:00 <after_each_interval_of>30<loop_ring>" },
-        { Alarm(Kind::Weekly, "2012-12-01 08:30:00", 0, "1,3"), "<weekly><mondays>,<wednesdays> 8:30<remind_one_time>" },
+        { Alarm(Kind::Weekly, "2012-12-01 08:30:00", 0, "1,3"),
+            "<weekly><mondays>,<wednesdays> 8:30<remind_one_time>" },
         { Alarm(Kind::Weekly, "2012-12-01 23:59:00", 90, "7"),
             "<weekly><sundays> 23:59 <after_each_interval_of>90<loop_ring>" },
         { Alarm(Kind::Monthly, "2012-12-01 09:05:00", 0, "1,15"), "<per_momth>1,15<hao>9:05<remind_one_time>" },
-        { Alarm(Kind::Monthly, "2012-12-01 00:00:00", 5, "31"), "<per_momth>31<hao>0:00 <after_each_interval_of>5<loop_ring>" },
+        { Alarm(Kind::Monthly, "2012-12-01 00:00:00", 5, "31"),
+            "<per_momth>31<hao>0:00 <after_each_interval_of>5<loop_ring>" },
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(ScheduleText(c.alarm, Key), QString::fromUtf8(c.expected)) << c.expected;
@@ -143,9 +145,8 @@ TEST(AlarmEditorRulesTest, PresetMenuListsStoredTextsThenTheTwoStandardOnes)
     const QString getUp = u"Get up"_qs;
     const QString sleep = u"Sleep"_qs;
     EXPECT_EQ(PresetItems({}, getUp, sleep), (std::vector<PresetItem> { { 30001, getUp }, { 30002, sleep } }));
-    const std::vector<PresetItem> expected
-        = { { 30000, u"a"_qs }, { 30001, u"b"_qs }, { 30002, u"a"_qs }, { 30003, QString() }, { 30005, getUp },
-              { 30006, sleep } };
+    const std::vector<PresetItem> expected = { { 30000, u"a"_qs }, { 30001, u"b"_qs }, { 30002, u"a"_qs },
+        { 30003, QString() }, { 30005, getUp }, { 30006, sleep } };
     EXPECT_EQ(PresetItems({ withContent("a"), withContent("Get up"), withContent("b"), withContent("a"),
                               withContent(""), withContent("Sleep") },
                   getUp, sleep),

@@ -112,8 +112,8 @@ TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
     EXPECT_EQ(Column(list, 3).first(), u"2012-12-01 07:00:00"_qs);
     EXPECT_EQ(Column(list, 2)[3], ListText(u"everyday") + u" 7:05"_qs + ListText(u"remind_one_time"));
     EXPECT_EQ(Column(list, 4),
-        (QStringList { ListText(u"has_expired"), Text(u"EditAlarmClock", u"run_the_program"),
-            ListText(u"has_expired"), u"/music/a.mp3"_qs }));
+        (QStringList { ListText(u"has_expired"), Text(u"EditAlarmClock", u"run_the_program"), ListText(u"has_expired"),
+            u"/music/a.mp3"_qs }));
     const QImage expired = Picture(u"bitmap_161.png");
     const QImage active = Picture(u"bitmap_223.png");
     EXPECT_EQ(IconImage(list->topLevelItem(0)->icon(0)), expired);
@@ -167,7 +167,8 @@ TEST_F(CMyClockDlgTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 2);
     EXPECT_EQ(m_fake.messageBoxes.shown[0].text, Text(u"PwdInput", u"pwd_wrong"));
     // A cancelled password opens no editor (an unexpected dialog would fail the test).
-    RunModal([&] { page->OnEdit(list->topLevelItem(0)); }, [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    RunModal(
+        [&] { page->OnEdit(list->topLevelItem(0)); }, [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(Stored().size(), 1U);
     EXPECT_EQ(list->topLevelItemCount(), 1);
 

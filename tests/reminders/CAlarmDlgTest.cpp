@@ -62,7 +62,8 @@ protected:
     FakeInhibitor m_inhibitor;
     FakeSoundPlayer m_sound;
     FakePower m_power;
-    Platform m_platform { m_clock, m_messageBoxes, m_files, m_processes, m_inhibitor, m_sound, m_power, m_folder.Folder() };
+    Platform m_platform { m_clock, m_messageBoxes, m_files, m_processes, m_inhibitor, m_sound, m_power,
+        m_folder.Folder() };
 };
 
 TEST_F(CAlarmDlgTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)

@@ -19,7 +19,8 @@ protected:
     {
         InitBuiltInResources();
         CreateReadyMadeDatabase(m_fake.folder.Folder().DatabaseFile());
-        m_fake.folder.WriteFile(u"zh_cn.ini"_qs, "[PwdInput]\npwd_wrong=WRONG\n[PwdSetting]\nnot_allow_enter_empty_pwd=EMPTY\n");
+        m_fake.folder.WriteFile(
+            u"zh_cn.ini"_qs, "[PwdInput]\npwd_wrong=WRONG\n[PwdSetting]\nnot_allow_enter_empty_pwd=EMPTY\n");
         SetCurrentLanguage(kSimplifiedChinese, m_fake.folder.Folder().File(u"zh_cn.ini"));
     }
     ~PasswordDialogsTest() override { SetCurrentLanguage(kEnglish, QString()); }

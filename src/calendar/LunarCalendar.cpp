@@ -1,0 +1,194 @@
+#include "calendar/LunarCalendar.h"
+
+#include <array>
+
+#include "calendar/CivilDate.h"
+#include "calendar/LunarTables.h"
+
+namespace {
+
+constexpr std::array<int, 12> kDaysBeforeMonth = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
+
+constexpr std::array<std::string_view, 10> kStems = { "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸" };
+constexpr std::array<std::string_view, 12> kBranches
+    = { "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥" };
+constexpr std::array<std::string_view, 12> kAnimals
+    = { "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪" };
+constexpr std::array<std::string_view, 10> kNumbers = { "一", "二", "三", "四", "五", "六", "七", "八", "九", "十" };
+constexpr std::array<std::string_view, 10> kMonthNumbers
+    = { "正", "二", "三", "四", "五", "六", "七", "八", "九", "十" };
+// The leading characters of day names: days 1 to 10, 11 to 19, 21 to 29, and of day 30.
+constexpr std::array<std::string_view, 4> kDayTens = { "初", "十", "廿", "三" };
+
+constexpr std::array<std::string_view, 24> kSolarTermNames
+    = { "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至", "小暑", "大暑",
+          "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至" };
+
+// Lunar 1900 ends 49 days after 1901-01-01: its 11th month has 29 days from the 11th on, its 12th month 30.
+constexpr int kFirstNewYearDay = 49;
+
+int Mod(int value, int divisor)
+{
+    const int rest = value % divisor;
+    return rest < 0 ? rest + divisor : rest;
+}
+
+bool InTables(int y)
+{
+    return y >= 1901 && y <= 2050;
+}
+
+// The day count of a Gregorian date from the start of the era. A month outside 1 to 12 adds no days before it.
+int DayCount(int y, int m, int d)
+{
+    const int daysBefore = m >= 1 && m <= 12 ? kDaysBeforeMonth[std::size_t(m - 1)] : 0;
+    return 365 * y + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400 + daysBefore
+        + (IsGregorianLeapYear(y) && m > 2 ? 1 : 0) + d;
+}
+
+} // namespace
+
+int DateDiffDays(int y1, int m1, int d1, int y2, int m2, int d2)
+{
+    return DayCount(y1, m1, d1) - DayCount(y2, m2, d2);
+}
+
+int LunarLeapMonth(int y)
+{
+    return InTables(y) ? LeapMonthFromTable(y) : 0;
+}
+
+std::uint32_t LunarMonthDays(int y, int m)
+{
+    if (!InTables(y)) {
+        return 30;
+    }
+    if (m < 1 || m > 12) {
+        return 0;
+    }
+    const std::uint16_t word = LunarMonthTable[std::size_t(y - 1901)];
+    const int leap = LunarLeapMonth(y);
+    const int bit = leap != 0 && m > leap ? 15 - m : 16 - m;
+    const std::uint32_t ordinary = (word >> bit & 1) != 0 ? 30 : 29;
+    if (m != leap) {
+        return ordinary;
+    }
+    const std::uint32_t leapDays = (word >> (15 - leap) & 1) != 0 ? 30 : 29;
+    return leapDays << 16 | ordinary;
+}
+
+int LunarYearDays(int y)
+{
+    int days = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const std::uint32_t sizes = LunarMonthDays(y, m);
+        days += int(sizes & 0xFFFF) + int(sizes >> 16);
+    }
+    return days;
+}
+
+void LunarFromDayNumber(std::int32_t n, int& year, int& month, int& day)
+{
+    if (n < kFirstNewYearDay) {
+        year = 1900;
+        if (n < 19) {
+            month = 11;
+            day = n + 11;
+        } else {
+            month = 12;
+            day = n - 18;
+        }
+        return;
+    }
+    n -= kFirstNewYearDay;
+    int y = 1901;
+    for (int days = LunarYearDays(y); n >= days; days = LunarYearDays(y)) {
+        n -= days;
+        ++y;
+    }
+    // n is now less than the year's days, so one of its months holds it.
+    int m = 1;
+    for (;; ++m) {
+        const std::uint32_t sizes = LunarMonthDays(y, m);
+        if (n < std::int32_t(sizes & 0xFFFF)) {
+            break;
+        }
+        n -= std::int32_t(sizes & 0xFFFF);
+        if (m == LunarLeapMonth(y)) {
+            // The leap month is reported under the number of its namesake.
+            if (n < std::int32_t(sizes >> 16)) {
+                break;
+            }
+            n -= std::int32_t(sizes >> 16);
+        }
+    }
+    year = y;
+    month = m;
+    day = n + 1;
+}
+
+int SolarTermIndex(int y, int m, int d)
+{
+    if (!InTables(y) || m < 1 || m > 12) {
+        return 0;
+    }
+    const std::uint8_t terms = SolarTermTable[std::size_t((y - 1901) * 12 + m - 1)];
+    const int candidate = d < 15 ? 15 - (terms >> 4) : 15 + (terms & 0xF);
+    if (d != candidate) {
+        return 0;
+    }
+    return d <= 15 ? 2 * m - 1 : 2 * m;
+}
+
+int GetLunarDate(int y, int m, int d, int& year, int& month, int& day)
+{
+    if (!InTables(y) || !IsGregorianDate(y, m, d)) {
+        year = 0;
+        month = 0;
+        day = 0;
+        return 0;
+    }
+    LunarFromDayNumber(DateDiffDays(y, m, d, 1901, 1, 1), year, month, day);
+    return SolarTermIndex(y, m, d);
+}
+
+std::string LunarYearName(int year)
+{
+    const int stem = Mod(year - 4, 10);
+    const int branch = Mod(year - 4, 12);
+    std::string name;
+    name.append(kStems[std::size_t(stem)]).append(kBranches[std::size_t(branch)]);
+    name.append(" ").append(kAnimals[std::size_t(branch)]).append("年");
+    return name;
+}
+
+std::string LunarMonthName(int month)
+{
+    if (month < 1 || month > 12) {
+        return {};
+    }
+    if (month > 10) {
+        return std::string("十").append(kNumbers[std::size_t(month - 11)]).append("月");
+    }
+    return std::string("\u3000").append(kMonthNumbers[std::size_t(month - 1)]).append("月");
+}
+
+std::string LunarDayName(int day)
+{
+    if (day < 1 || day > 30) {
+        return {};
+    }
+    if (day == 20) {
+        return "二十";
+    }
+    if (day == 30) {
+        return std::string(kDayTens[3]).append("十");
+    }
+    const std::string_view digit = kNumbers[std::size_t((day - 1) % 10)];
+    return std::string(kDayTens[std::size_t((day - 1) / 10)]).append(digit);
+}
+
+std::string_view SolarTermName(int index)
+{
+    return index >= 1 && index <= 24 ? kSolarTermNames[std::size_t(index - 1)] : std::string_view();
+}

@@ -1,0 +1,125 @@
+#include "calendar/TodayPanel.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "calendar/CCalendarConvert.h"
+#include "calendar/LunarCalendar.h"
+#include "calendar/SunCalendar.h"
+#include "calendar/SunCalendarTables.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kWeekdayKeys
+    = { "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday" };
+
+constexpr std::string_view kNone = "---";
+
+// lunarYear of the four pillars calendar for lunar 1900.
+constexpr int kLunarYear1900 = 4596;
+
+std::string FormatDate(const CivilDate& date)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+} // namespace
+
+std::optional<PanelLunarDate> LunarDateForPanel(int year, int month, int day)
+{
+    if (!IsGregorianDate(year, month, day)) {
+        return std::nullopt;
+    }
+    if (year >= 1901 && year <= 2050) {
+        PanelLunarDate lunar;
+        GetLunarDate(year, month, day, lunar.year, lunar.month, lunar.day);
+        return lunar;
+    }
+    // From 2051 the four pillars tables carry on; at hour 0 the day is the calendar day.
+    SunCalendar calendar;
+    calendar.year = year;
+    calendar.month = month;
+    calendar.day = day;
+    if (!calendar.ComputeLunar()) {
+        return std::nullopt;
+    }
+    return PanelLunarDate { calendar.lunarYear - kLunarYear1900 + 1900, std::abs(calendar.lunarMonth),
+        calendar.lunarDay };
+}
+
+int SolarTermForPanel(int year, int month, int day)
+{
+    if (year <= 2050) {
+        return SolarTermIndex(year, month, day);
+    }
+    if (day == SectionalTermTableDay(year, month)) {
+        return 2 * month - 1;
+    }
+    if (day == PrincipalTermTableDay(year, month)) {
+        return 2 * month;
+    }
+    return 0;
+}
+
+PanelMoment PanelMoment::At(int year, int month, int day, int hour, int minute)
+{
+    return { year, month, day, hour, minute, WeekdayOf({ year, month, day }) + 1 };
+}
+
+std::string_view WeekdayKey(int weekday)
+{
+    return weekday >= 1 && weekday <= 7 ? kWeekdayKeys[std::size_t(weekday - 1)] : std::string_view();
+}
+
+std::optional<CivilDate> SpringFestival(int lunarYear)
+{
+    if (lunarYear >= 1 && lunarYear <= 9999) {
+        DateRecord lunar;
+        lunar.year = std::uint16_t(lunarYear);
+        lunar.month = 1;
+        lunar.day = 1;
+        DateRecord found;
+        if (CCalendarConvert().LunarToSolar(lunar, false, found)) {
+            return CivilDate { found.year, found.month, found.day };
+        }
+    }
+    // Elsewhere the four pillars tables, which place every new year of 1901 to 2050 on the same day as the
+    // 1901-2050 tables except 1916: those make lunar 1915's last month a day too long (the new moon came at 23:51).
+    return SunCalendarNewYear(lunarYear);
+}
+
+TodayPanel BuildTodayPanel(const PanelMoment& now, const MainTextLookup& mainText)
+{
+    TodayPanel panel;
+    if (const std::string_view key = WeekdayKey(now.weekday); !key.empty()) {
+        panel.greeting = mainText("hello") + mainText(key);
+    } else {
+        panel.greeting = mainText("hello");
+    }
+
+    if (const std::optional<PanelLunarDate> lunar = LunarDateForPanel(now.year, now.month, now.day)) {
+        panel.lunarDate = LunarYearName(lunar->year) + LunarMonthName(lunar->month) + LunarDayName(lunar->day);
+        const int term = SolarTermForPanel(now.year, now.month, now.day);
+        panel.solarTerm = std::string("节气：").append(term != 0 ? SolarTermName(term) : kNone);
+    } else {
+        panel.lunarDate = kNone;
+        panel.solarTerm = std::string("节气：").append(kNone);
+    }
+
+    const int nextYear = now.year + 1;
+    const std::optional<CivilDate> festival = SpringFestival(nextYear);
+    panel.springFestival
+        = std::to_string(nextYear) + "年春节：" + (festival ? FormatDate(*festival) : std::string(kNone));
+
+    std::ostringstream dump;
+    SunCalendar calendar;
+    calendar.SetDateTime(now.year, now.month, now.day, now.hour, now.minute, dump);
+    calendar.BuildPillars(dump);
+    panel.pillars = calendar.pillarsText;
+    panel.dump = dump.str();
+    return panel;
+}

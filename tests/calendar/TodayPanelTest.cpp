@@ -1,0 +1,159 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "calendar/SunCalendar.h"
+#include "calendar/TodayPanel.h"
+
+namespace {
+
+// Stands in for the language file: every key reads as itself in brackets.
+std::string KeyText(std::string_view key)
+{
+    return "[" + std::string(key) + "]";
+}
+
+TodayPanel PanelAt(int year, int month, int day, int hour = 12, int minute = 0)
+{
+    return BuildTodayPanel(PanelMoment::At(year, month, day, hour, minute), KeyText);
+}
+
+TEST(TodayPanelTest, LinesOfADay)
+{
+    struct Case {
+        int year, month, day, hour, minute;
+        const char* lunarDate;
+        const char* solarTerm;
+        const char* springFestival;
+        const char* pillars;
+    };
+    const Case cases[] = {
+        { 2012, 12, 8, 14, 30, "壬辰 龙年　十月廿五", "节气：---", "2013年春节：2013-02-10", "壬辰 壬子 癸卯 己未" },
+        { 2012, 12, 21, 9, 0, "壬辰 龙年十一月初九", "节气：冬至", "2013年春节：2013-02-10", "壬辰 壬子 丙辰 癸巳" },
+        { 2012, 12, 20, 9, 0, "壬辰 龙年十一月初八", "节气：---", "2013年春节：2013-02-10", "壬辰 壬子 乙卯 辛巳" },
+        // Before this year's Spring Festival the line already names the following one.
+        { 2013, 1, 5, 9, 0, "壬辰 龙年十一月廿四", "节气：小寒", "2014年春节：2014-01-31", "壬辰 癸丑 辛未 癸巳" },
+        // A day of a leap month shows the month like its namesake.
+        { 2020, 5, 23, 12, 0, "庚子 鼠年　四月初一", "节气：---", "2021年春节：2021-02-12", "庚子 辛巳 丙寅 甲午" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day);
+        const TodayPanel panel = PanelAt(c.year, c.month, c.day, c.hour, c.minute);
+        EXPECT_EQ(panel.lunarDate, c.lunarDate);
+        EXPECT_EQ(panel.solarTerm, c.solarTerm);
+        EXPECT_EQ(panel.springFestival, c.springFestival);
+        EXPECT_EQ(panel.pillars, c.pillars);
+    }
+}
+
+TEST(TodayPanelTest, GreetingNamesTheDayOfTheWeek)
+{
+    struct Case {
+        PanelMoment moment;
+        const char* greeting;
+    };
+    const Case cases[] = {
+        { PanelMoment::At(2012, 12, 10, 8, 0), "[hello][monday]" },
+        { PanelMoment::At(2012, 12, 8, 8, 0), "[hello][saturday]" },
+        { PanelMoment::At(2012, 12, 9, 8, 0), "[hello][sunday]" },
+        { PanelMoment { 2012, 12, 9, 8, 0, 0 }, "[hello]" },
+        { PanelMoment { 2012, 12, 9, 8, 0, 8 }, "[hello]" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BuildTodayPanel(c.moment, KeyText).greeting, c.greeting) << c.moment.weekday;
+    }
+}
+
+// Filling the panel sets the date and time of the four pillars calendar, which writes its dump, and builds the
+// pillars once more, which writes their three lines again.
+TEST(TodayPanelTest, DumpIsWhatTheFourPillarsCalendarWrites)
+{
+    const TodayPanel panel = PanelAt(2012, 12, 8, 14, 30);
+    std::ostringstream expected;
+    SunCalendar calendar;
+    calendar.SetDateTime(2012, 12, 8, 14, 30, expected);
+    calendar.BuildPillars(expected);
+    EXPECT_EQ(panel.dump, expected.str());
+}
+
+// Where the lunar-to-Gregorian search has no data (before lunar 1922 and from lunar 2021), the Spring Festival
+// still comes out right, up to the last lunar year of the four pillars tables.
+TEST(TodayPanelTest, SpringFestivalBeyondTheSearchTable)
+{
+    struct Case {
+        int year;
+        const char* line;
+    };
+    const Case cases[] = {
+        { 1900, "1901年春节：1901-02-19" },
+        // The 1901-2050 tables place this one a day late.
+        { 1915, "1916年春节：1916-02-03" },
+        { 1920, "1921年春节：1921-02-08" },
+        { 1921, "1922年春节：1922-01-28" },
+        { 2019, "2020年春节：2020-01-25" },
+        { 2020, "2021年春节：2021-02-12" },
+        { 2026, "2027年春节：2027-02-06" },
+        { 2049, "2050年春节：2050-01-23" },
+        { 2050, "2051年春节：2051-02-11" },
+        { 2099, "2100年春节：2100-02-09" },
+        // Lunar 2101 is beyond every table.
+        { 2100, "2101年春节：---" },
+        { 1899, "1900年春节：---" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PanelAt(c.year, 6, 1).springFestival, c.line) << c.year;
+    }
+
+    // Every date shown is the first day of its lunar year by the four pillars calendar, whichever table found it.
+    for (int year = 1901; year <= 2100; ++year) {
+        const std::optional<CivilDate> festival = SpringFestival(year);
+        ASSERT_TRUE(festival) << year;
+        SunCalendar calendar;
+        calendar.year = festival->year;
+        calendar.month = festival->month;
+        calendar.day = festival->day;
+        ASSERT_TRUE(calendar.ComputeLunar());
+        EXPECT_EQ(calendar.lunarYear - 4596 + 1900, year);
+        EXPECT_EQ(calendar.lunarMonth, 1) << year;
+        EXPECT_EQ(calendar.lunarDay, 1) << year;
+    }
+}
+
+// From 2051 to 2100 the lunar date and solar term come from the four pillars tables; outside 1901 to 2100 there is
+// none to show.
+TEST(TodayPanelTest, LunarDateAndTermBeyondThe2050Tables)
+{
+    struct Case {
+        int year, month, day;
+        const char* lunarDate;
+        const char* solarTerm;
+    };
+    const Case cases[] = {
+        { 2050, 12, 31, "庚午 马年十一月十八", "节气：---" },
+        { 2051, 1, 1, "庚午 马年十一月十九", "节气：---" },
+        { 2051, 2, 11, "辛未 羊年　正月初一", "节气：---" },
+        { 2051, 12, 22, "辛未 羊年十一月二十", "节气：冬至" },
+        // The term days of the tables themselves, not the corrected ones of the pillars.
+        { 2071, 3, 20, "辛卯 兔年　二月十九", "节气：春分" },
+        { 2081, 5, 20, "辛丑 牛年　四月十二", "节气：小满" },
+        { 2094, 6, 5, "甲寅 虎年　四月廿三", "节气：芒种" },
+        { 2100, 12, 31, "庚申 猴年十二月初一", "节气：---" },
+        { 2101, 1, 1, "---", "节气：---" },
+        { 1900, 12, 31, "---", "节气：---" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day);
+        const TodayPanel panel = PanelAt(c.year, c.month, c.day);
+        EXPECT_EQ(panel.lunarDate, c.lunarDate);
+        EXPECT_EQ(panel.solarTerm, c.solarTerm);
+    }
+}
+
+TEST(TodayPanelTest, MomentKnowsItsWeekday)
+{
+    EXPECT_EQ(PanelMoment::At(2012, 12, 8, 0, 0).weekday, 7);
+    EXPECT_EQ(PanelMoment::At(2012, 12, 9, 0, 0).weekday, 1);
+    EXPECT_EQ(PanelMoment::At(1901, 1, 1, 0, 0).weekday, 3);
+}
+
+} // namespace

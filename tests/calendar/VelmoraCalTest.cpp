@@ -1,0 +1,118 @@
+// Runs the built velmora-cal from the program folder, as a user does.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+ToolRun RunTool(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LANG"_qs, u"C.UTF-8"_qs);
+    environment.remove(u"LC_ALL"_qs);
+    environment.remove(u"LC_MESSAGES"_qs);
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(VELMORA_CAL_PATH), arguments);
+    ToolRun run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "velmora-cal did not finish";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TEST(VelmoraCalTest, PrintsThePanelAndTheDumpOfAMoment)
+{
+    const ToolRun run = RunTool({ u"2012-12-08"_qs, u"14:30"_qs });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList expected = {
+        u"壬辰 龙年　十月廿五"_qs,
+        u"节气：---"_qs,
+        u"2013年春节：2013-02-10"_qs,
+        u"壬辰 壬子 癸卯 己未"_qs,
+        u"greeting"_qs,
+        u"sun_calendar:2012-12-8"_qs,
+        u"Chinese Year: 4708"_qs,
+        u"Heavenly Stem: 壬"_qs,
+        u"Earthly Branch: 辰"_qs,
+        u"Chinese Month: 10"_qs,
+        u"Chinese Date: 25"_qs,
+        u"Sectional Term: 7"_qs,
+        u"Principle Term: 21"_qs,
+        u"八字: 壬辰 壬子 癸卯 己未"_qs,
+        u"五行: 水土 水水 水木 土土"_qs,
+        u"纳音: 常流水 桑柘木 金箔金 天上火"_qs,
+        QString(),
+    };
+    ASSERT_EQ(run.out.size(), expected.size()) << run.out.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (i == 4) {
+            // The greeting is in the program's language: the configured one, else the locale's.
+            EXPECT_TRUE(run.out[i].contains(u"Saturday"_qs) || run.out[i].contains(u"星期六"_qs))
+                << run.out[i].toStdString();
+        } else {
+            EXPECT_EQ(run.out[i], expected[i]) << "line " << i + 1;
+        }
+    }
+}
+
+TEST(VelmoraCalTest, DateAloneMeansMidnight)
+{
+    const ToolRun run = RunTool({ u"2012-12-21"_qs });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_GE(run.out.size(), 4);
+    EXPECT_EQ(run.out[1], u"节气：冬至"_qs);
+    EXPECT_EQ(run.out[3], u"壬辰 壬子 丙辰 戊子"_qs);
+}
+
+TEST(VelmoraCalTest, WithoutArgumentsShowsThePresentMoment)
+{
+    const ToolRun run = RunTool({});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(run.out.size(), 17);
+    EXPECT_TRUE(run.out[1].startsWith(u"节气："_qs));
+    EXPECT_TRUE(run.out[2].contains(u"年春节："_qs));
+    EXPECT_TRUE(run.out[5].startsWith(u"sun_calendar:"_qs));
+}
+
+TEST(VelmoraCalTest, BadArgumentsGiveTheUsageAndExitCode2)
+{
+    const QStringList cases[] = {
+        { u"2012-13-01"_qs },
+        { u"2012-02-30"_qs },
+        { u"2012-12-8"_qs },
+        { u"20121208"_qs },
+        { u"+012-12-08"_qs },
+        { u"0000-01-01"_qs },
+        { u"2012-12-08"_qs, u"24:00"_qs },
+        { u"2012-12-08"_qs, u"14:60"_qs },
+        { u"2012-12-08"_qs, u"14:3"_qs },
+        { u"2012-12-08"_qs, u"14:30"_qs, u"x"_qs },
+        { u"14:30"_qs },
+        { u"--help"_qs },
+        { QString() },
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QStringList { QString() });
+        EXPECT_TRUE(run.err.startsWith(u"usage: velmora-cal"_qs)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1);
+        EXPECT_TRUE(run.err.endsWith(u'\n'));
+    }
+}
+
+} // namespace
