@@ -80,10 +80,15 @@ struct PageFixture {
     std::unique_ptr<CMyClockDlg> page;
 };
 
+// Made on first use and ended before the application, which its widgets need.
+std::unique_ptr<PageFixture> g_fixture;
+
 PageFixture& Fixture()
 {
-    static PageFixture fixture;
-    return fixture;
+    if (!g_fixture) {
+        g_fixture = std::make_unique<PageFixture>();
+    }
+    return *g_fixture;
 }
 
 void FillAlarmList(benchmark::State& state)
@@ -119,5 +124,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

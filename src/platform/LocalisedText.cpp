@@ -1,5 +1,7 @@
 #include "platform/LocalisedText.h"
 
+#include <QHash>
+
 #include "platform/IniFile.h"
 
 namespace {
@@ -7,6 +9,9 @@ namespace {
 struct CurrentLanguageState {
     int index = kEnglish;
     QString textFile;
+    // The language file does not change while the program runs; a list of hundreds of rows asks for the same few
+    // texts again and again, so each is read from the file once.
+    QHash<QString, QString> texts;
 };
 
 CurrentLanguageState& State()
@@ -19,7 +24,7 @@ CurrentLanguageState& State()
 
 void SetCurrentLanguage(int index, const QString& textFile)
 {
-    State() = { index, textFile };
+    State() = { index, textFile, {} };
 }
 
 int CurrentLanguageIndex()
@@ -39,8 +44,14 @@ QString GetIniText(QStringView section, QStringView key, const QString& file)
 
 QString Text(QStringView section, QStringView key)
 {
-    const QString text = GetIniText(section, key, State().textFile);
-    return State().index == kEnglish ? u' ' + text + u' ' : text;
+    CurrentLanguageState& state = State();
+    const QString cacheKey = section.toString().toLower() + u'\n' + key.toString().toLower();
+    auto cached = state.texts.constFind(cacheKey);
+    if (cached == state.texts.constEnd()) {
+        const QString text = GetIniText(section, key, state.textFile);
+        cached = state.texts.insert(cacheKey, state.index == kEnglish ? u' ' + text + u' ' : text);
+    }
+    return *cached;
 }
 
 QString FillPlaceholders(QString text, std::initializer_list<QString> values)
