@@ -8,6 +8,7 @@
 #include "alarms/CMyClockDlg.h"
 #include "alarms/AlarmGuiFixture.h"
 #include "platform/ResourceSource.h"
+#include "platform/TimerTable.h"
 #include "settings/CPwdInputDlg.h"
 #include "store/SettingsStore.h"
 #include "support/RunModal.h"
@@ -151,6 +152,23 @@ TEST_F(CMyClockDlgTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAl
     list->clearSelection();
     page->OnDelete();
     EXPECT_EQ(Stored().size(), 2U);
+}
+
+TEST_F(CMyClockDlgTest, MuteTimerOfADeletedIntervalAlarmStillEnds)
+{
+    const std::string id = AddAlarm("2012-12-01 10:30:00", 0, 15);
+    const auto page = OpenPage();
+    page->OnTimer(AlarmChecker::kTickTimer);
+    ASSERT_EQ(page->RingWindows().size(), 1U);
+    const std::optional<int> muteTimer = page->MuteTimers().Find(id);
+    ASSERT_TRUE(muteTimer.has_value());
+    EXPECT_TRUE(page->Timers().IsRunning(*muteTimer));
+
+    page->List()->topLevelItem(0)->setSelected(true);
+    page->OnDelete();
+    EXPECT_FALSE(page->MuteTimers().Find(id).has_value());
+    page->OnTimer(*muteTimer);
+    EXPECT_FALSE(page->Timers().IsRunning(*muteTimer));
 }
 
 TEST_F(CMyClockDlgTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
