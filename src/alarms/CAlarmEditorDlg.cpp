@@ -34,22 +34,22 @@ CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteT
     , m_singleKeys(singleRowKeys)
     , m_intervalKeys(intervalRowKeys)
 {
-    m_form = LoadDialogLayout(layout, this);
-    m_once = RequireChild<QRadioButton>(m_form, u"radio_once");
-    m_repeat = RequireChild<QRadioButton>(m_form, u"radio_repeat");
-    m_single = { RequireChild<QComboBox>(m_form, u"combo_once_kind"), RequireChild<QDateEdit>(m_form, u"date_once"),
-        RequireChild<QComboBox>(m_form, u"combo_once_hour"), RequireChild<QComboBox>(m_form, u"combo_once_minute") };
-    m_interval = { RequireChild<QComboBox>(m_form, u"combo_repeat_kind"),
-        RequireChild<QDateEdit>(m_form, u"date_repeat"), RequireChild<QComboBox>(m_form, u"combo_repeat_hour"),
-        RequireChild<QComboBox>(m_form, u"combo_repeat_minute") };
-    m_intervalHours = RequireChild<QLineEdit>(m_form, u"edit_interval_hours");
-    m_intervalMinutes = RequireChild<QLineEdit>(m_form, u"edit_interval_minutes");
-    m_ringCheck = RequireChild<QCheckBox>(m_form, u"check_ring");
-    m_ringList = RequireChild<QComboBox>(m_form, u"combo_ring");
-    m_fileButton = RequireChild<QPushButton>(m_form, u"button_song");
-    m_contentLabel = RequireChild<QLabel>(m_form, u"label_content");
-    m_content = RequireChild<QLineEdit>(m_form, u"edit_content");
-    auto* presetButton = RequireChild<QPushButton>(m_form, u"button_preset");
+    QWidget* form = LoadDialogLayout(layout, this);
+    m_once = RequireChild<QRadioButton>(form, u"radio_once");
+    m_repeat = RequireChild<QRadioButton>(form, u"radio_repeat");
+    m_single = { RequireChild<QComboBox>(form, u"combo_once_kind"), RequireChild<QDateEdit>(form, u"date_once"),
+        RequireChild<QComboBox>(form, u"combo_once_hour"), RequireChild<QComboBox>(form, u"combo_once_minute") };
+    m_interval = { RequireChild<QComboBox>(form, u"combo_repeat_kind"),
+        RequireChild<QDateEdit>(form, u"date_repeat"), RequireChild<QComboBox>(form, u"combo_repeat_hour"),
+        RequireChild<QComboBox>(form, u"combo_repeat_minute") };
+    m_intervalHours = RequireChild<QLineEdit>(form, u"edit_interval_hours");
+    m_intervalMinutes = RequireChild<QLineEdit>(form, u"edit_interval_minutes");
+    m_ringCheck = RequireChild<QCheckBox>(form, u"check_ring");
+    m_ringList = RequireChild<QComboBox>(form, u"combo_ring");
+    m_fileButton = RequireChild<QPushButton>(form, u"button_song");
+    m_contentLabel = RequireChild<QLabel>(form, u"label_content");
+    m_content = RequireChild<QLineEdit>(form, u"edit_content");
+    auto* presetButton = RequireChild<QPushButton>(form, u"button_preset");
 
     presetButton->setIcon(QIcon(ResourceSource::Path(u"icon_32804.png")));
     // The store takes at most this much text; a longer one could not be saved.
@@ -65,14 +65,14 @@ CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteT
     connect(m_once, &QRadioButton::toggled, this, [this](bool checked) { UseIntervalRinging(!checked); });
     connect(m_single.kind, &QComboBox::activated, this, [this](int index) { OnKindChosen(false, index); });
     connect(m_interval.kind, &QComboBox::activated, this, [this](int index) { OnKindChosen(true, index); });
-    connect(m_ringList, &QComboBox::activated, this, &CAlarmEditorDlg::OnRingChosen);
+    connect(m_ringList, &QComboBox::activated, this, &CAlarmEditorDlg::SelectRingType);
     connect(m_ringCheck, &QCheckBox::toggled, this, &CAlarmEditorDlg::SetRingEnabled);
     connect(m_fileButton, &QPushButton::clicked, this, &CAlarmEditorDlg::OnFileButton);
     connect(presetButton, &QPushButton::clicked, this, &CAlarmEditorDlg::ShowPresetMenu);
     connect(m_presetMenu, &QMenu::triggered, this,
         [this](const QAction* action) { OnPresetCommand(action->data().toInt()); });
-    connect(RequireChild<QPushButton>(m_form, u"button_ok"), &QPushButton::clicked, this, &CAlarmEditorDlg::OnOk);
-    connect(RequireChild<QPushButton>(m_form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CAlarmEditorDlg::OnOk);
+    connect(RequireChild<QPushButton>(form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CAlarmEditorDlg::~CAlarmEditorDlg() = default;
@@ -150,11 +150,6 @@ void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
     default:
         break;
     }
-}
-
-void CAlarmEditorDlg::OnRingChosen(int index)
-{
-    SelectRingType(index);
 }
 
 void CAlarmEditorDlg::SelectRingType(int type)

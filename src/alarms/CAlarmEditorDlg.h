@@ -55,7 +55,6 @@ public:
 
     // What the user's actions do; public so tests can act as the user without a mouse.
     void OnKindChosen(bool intervalRow, int index);
-    void OnRingChosen(int index);
     void OnFileButton();
     void BuildPresetMenu();
     void OnPresetCommand(int id);
@@ -95,7 +94,6 @@ private:
     QString m_section;
     TitleKeys m_singleKeys;
     TitleKeys m_intervalKeys;
-    QWidget* m_form = nullptr;
     Row m_single;
     Row m_interval;
     QPushButton* m_fileButton = nullptr;
