@@ -39,9 +39,8 @@ CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteT
     m_repeat = RequireChild<QRadioButton>(form, u"radio_repeat");
     m_single = { RequireChild<QComboBox>(form, u"combo_once_kind"), RequireChild<QDateEdit>(form, u"date_once"),
         RequireChild<QComboBox>(form, u"combo_once_hour"), RequireChild<QComboBox>(form, u"combo_once_minute") };
-    m_interval = { RequireChild<QComboBox>(form, u"combo_repeat_kind"),
-        RequireChild<QDateEdit>(form, u"date_repeat"), RequireChild<QComboBox>(form, u"combo_repeat_hour"),
-        RequireChild<QComboBox>(form, u"combo_repeat_minute") };
+    m_interval = { RequireChild<QComboBox>(form, u"combo_repeat_kind"), RequireChild<QDateEdit>(form, u"date_repeat"),
+        RequireChild<QComboBox>(form, u"combo_repeat_hour"), RequireChild<QComboBox>(form, u"combo_repeat_minute") };
     m_intervalHours = RequireChild<QLineEdit>(form, u"edit_interval_hours");
     m_intervalMinutes = RequireChild<QLineEdit>(form, u"edit_interval_minutes");
     m_ringCheck = RequireChild<QCheckBox>(form, u"check_ring");
