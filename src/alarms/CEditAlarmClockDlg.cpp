@@ -29,7 +29,7 @@ CEditAlarmClockDlg::CEditAlarmClockDlg(
     , m_id(std::move(id))
 {
     AlarmRecord alarm;
-    RunGuarded(platform.messageBoxes, this,
+    m_loaded = RunGuarded(platform.messageBoxes, this,
         [&] { AlarmStore(platform.programFolder.DatabaseFile(), platform.clock).get(m_id, alarm); });
     Load(alarm);
 }

@@ -10,9 +10,14 @@ class CEditAlarmClockDlg final : public CAlarmEditorDlg {
 public:
     CEditAlarmClockDlg(const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent);
 
+    // False when the database could not be read: the dialog must not run, or OK would overwrite the alarm with
+    // empty values.
+    bool Loaded() const { return m_loaded; }
+
 private:
     void Load(const AlarmRecord& alarm);
     std::optional<std::string> Save(const AlarmInput& alarm) override;
 
     std::string m_id;
+    bool m_loaded = false;
 };

@@ -159,7 +159,7 @@ void CMyClockDlg::OnEdit(const QTreeWidgetItem* row)
         return;
     }
     CEditAlarmClockDlg editor(m_platform, m_muteTimers, std::move(id), window());
-    if (editor.exec() == QDialog::Accepted) {
+    if (editor.Loaded() && editor.exec() == QDialog::Accepted) {
         FillAlarmList();
     }
 }

@@ -169,12 +169,16 @@ TEST_F(AlarmEditorsTest, SavesIntervalAndSingleRingingFromTheActiveRow)
 
     ASSERT_TRUE(Store().remove(interval.id));
     const auto editor = OpenAdd();
-    // What the interval boxes hold does not matter to single ringing.
+    // What the interval row and boxes hold does not matter to single ringing.
+    Child<QComboBox>(editor.get(), "combo_repeat_kind")->setCurrentIndex(CAlarmEditorDlg::kMonthly);
+    Child<QComboBox>(editor.get(), "combo_repeat_hour")->setCurrentIndex(3);
+    Child<QComboBox>(editor.get(), "combo_repeat_minute")->setCurrentIndex(3);
     Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"3"_qs);
     Child<QLineEdit>(editor.get(), "edit_interval_minutes")->setText(u"5"_qs);
     editor->OnOk();
     const AlarmRecord single = SavedOnly();
     EXPECT_FALSE(single.isRepeat);
+    EXPECT_FALSE(single.isPerMonth);
     EXPECT_EQ(single.repeatInterval, 0);
     EXPECT_EQ(single.alarmTime, "2012-12-01 10:31:00");
     EXPECT_FALSE(m_muteTimers.Find(single.id).has_value());
@@ -212,6 +216,59 @@ TEST_F(AlarmEditorsTest, WeeklyAndMonthlyChoicesSetTheTitleAndTheDays)
     EXPECT_EQ(saved.weekDays, "1,5");
     EXPECT_EQ(saved.monthDays, "1,15");
     EXPECT_EQ(saved.content, "会议");
+}
+
+TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
+{
+    struct Case {
+        bool edit;
+        bool intervalRow;
+        int kind;
+        const char16_t* key;
+    };
+    const Case cases[] = {
+        { false, false, CAlarmEditorDlg::kSpecifiedDate, u"add_alarm_dlg_title2" },
+        { false, false, CAlarmEditorDlg::kEveryDay, u"add_alarm_dlg_title3" },
+        { false, false, CAlarmEditorDlg::kWeekly, u"add_alarm_dlg_title" },
+        { false, false, CAlarmEditorDlg::kMonthly, u"add_alarm_dlg_title1" },
+        { false, true, CAlarmEditorDlg::kSpecifiedDate, u"add_alarm_dlg_title2" },
+        { false, true, CAlarmEditorDlg::kEveryDay, u"add_alarm_dlg_title3" },
+        { false, true, CAlarmEditorDlg::kWeekly, u"add_alarm_dlg_title4" },
+        { false, true, CAlarmEditorDlg::kMonthly, u"add_alarm_dlg_title1" },
+        { true, false, CAlarmEditorDlg::kSpecifiedDate, u"edit_alarm8" },
+        { true, false, CAlarmEditorDlg::kEveryDay, u"edit_alarm9" },
+        { true, false, CAlarmEditorDlg::kWeekly, u"edit_alarm6" },
+        { true, false, CAlarmEditorDlg::kMonthly, u"edit_alarm7" },
+        { true, true, CAlarmEditorDlg::kSpecifiedDate, u"edit_alarm12" },
+        { true, true, CAlarmEditorDlg::kEveryDay, u"edit_alarm13" },
+        { true, true, CAlarmEditorDlg::kWeekly, u"edit_alarm10" },
+        { true, true, CAlarmEditorDlg::kMonthly, u"edit_alarm11" },
+    };
+    AlarmInput stored;
+    stored.alarmTime = u"2012-12-02 07:00:00"_qs;
+    const std::string id = Add(stored);
+    for (const Case& c : cases) {
+        std::unique_ptr<CAlarmEditorDlg> editor;
+        if (c.edit) {
+            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_muteTimers, id, nullptr);
+        } else {
+            editor = OpenAdd();
+        }
+        if (c.intervalRow) {
+            Child<QRadioButton>(editor.get(), "radio_repeat")->click();
+        }
+        auto* kinds = Child<QComboBox>(editor.get(), c.intervalRow ? "combo_repeat_kind" : "combo_once_kind");
+        const auto text = [&](QStringView key) { return c.edit ? EditText(key) : AddText(key); };
+        QString expected = text(c.key);
+        if (c.kind == CAlarmEditorDlg::kWeekly || c.kind == CAlarmEditorDlg::kMonthly) {
+            const bool weekly = c.kind == CAlarmEditorDlg::kWeekly;
+            RunModal([&] { Choose(kinds, c.kind); }, TickDays({ 1, 5 }));
+            expected += weekly ? NamedWeekdays("1,5", text) : u"1,5"_qs + text(u"hao");
+        } else {
+            Choose(kinds, c.kind);
+        }
+        EXPECT_EQ(editor->windowTitle(), expected) << QString::fromUtf16(c.key).toStdString();
+    }
 }
 
 TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
@@ -372,9 +429,23 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
     EXPECT_FALSE(m_muteTimers.Find(id).has_value());
 }
 
+TEST_F(AlarmEditorsTest, EditDialogThatCouldNotReadItsAlarmSaysSo)
+{
+    AlarmInput stored;
+    stored.alarmTime = u"2012-12-02 07:00:00"_qs;
+    const std::string id = Add(stored);
+    m_fake.folder.WriteFile(u"velmora.db3"_qs, QByteArray(4096, 'x'));
+    m_fake.messageBoxes.allowUnexpected = true;
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    EXPECT_FALSE(editor.Loaded());
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_qs);
+}
+
 TEST_F(AlarmEditorsTest, EditingAnAlarmGoneFromTheStoreChangesNothing)
 {
     CEditAlarmClockDlg editor(m_platform, m_muteTimers, "{missing}", nullptr);
+    EXPECT_TRUE(editor.Loaded());
     EXPECT_TRUE(Child<QLineEdit>(&editor, "edit_content")->text().isEmpty());
     editor.OnOk();
     EXPECT_TRUE(Stored().empty());

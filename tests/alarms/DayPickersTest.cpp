@@ -1,8 +1,10 @@
 #include <numeric>
 
 #include <QCheckBox>
+#include <QPushButton>
 
 #include "alarms/AlarmGuiFixture.h"
+#include "support/RunModal.h"
 
 namespace {
 
@@ -47,24 +49,38 @@ TEST_F(DayPickersTest, OkStoresTheTickedDaysInOrder)
 
 TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
 {
+    const auto pressButton = [](QWidget* dialog, const char* name) {
+        dialog->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    };
+
+    // Cancel after ticking a box leaves the selection as it was.
     SharedWeekDays() = u"2,4"_qs;
     CWeekDlg week(m_fake.messageBoxes, nullptr);
-    EXPECT_FALSE(week.DayBox(2)->isChecked());
-    week.DayBox(6)->setChecked(true);
-    week.reject();
+    int result = -1;
+    RunModal([&] { result = week.exec(); },
+        [&](QWidget* dialog) {
+            EXPECT_FALSE(week.DayBox(2)->isChecked());
+            week.DayBox(6)->setChecked(true);
+            pressButton(dialog, "button_cancel");
+        });
+    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(SharedWeekDays(), u"2,4"_qs);
 
-    CMonthDlg month(m_fake.messageBoxes, nullptr);
+    // OK with nothing ticked is refused and the picker stays open; the selection is then empty.
     SharedMonthDays() = u"5"_qs;
+    CMonthDlg month(m_fake.messageBoxes, nullptr);
     m_fake.messageBoxes.Expect(MessageAnswer::Ok);
-    month.OnOk();
-    EXPECT_NE(month.result(), QDialog::Accepted);
+    RunModal([&] { result = month.exec(); },
+        [&](QWidget* dialog) {
+            pressButton(dialog, "button_ok");
+            EXPECT_TRUE(dialog->isVisible());
+            pressButton(dialog, "button_cancel");
+        });
+    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(SharedMonthDays().isEmpty());
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
     EXPECT_EQ(m_fake.messageBoxes.shown[0].text, Text(u"Month", u"least_one_option"));
     EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, Text(u"Month", u"prompt"));
-    month.reject();
-    EXPECT_TRUE(SharedMonthDays().isEmpty());
 }
 
 } // namespace

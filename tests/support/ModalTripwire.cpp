@@ -1,5 +1,7 @@
 #include "support/ModalTripwire.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -15,6 +17,11 @@ int g_announced = 0;
 void ModalTripwire::Announce()
 {
     ++g_announced;
+}
+
+void ModalTripwire::Withdraw(int count)
+{
+    g_announced = std::max(0, g_announced - count);
 }
 
 bool ModalTripwire::eventFilter(QObject* watched, QEvent* event)

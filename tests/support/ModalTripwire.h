@@ -9,6 +9,8 @@ class ModalTripwire final : public QObject {
 
 public:
     static void Announce();
+    // Takes back announcements of dialogs that never showed.
+    static void Withdraw(int count);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,4 +40,8 @@ void RunModalSequence(const std::function<void()>& trigger, std::vector<ModalSte
     });
     poll->start(10);
     trigger();
+    if (next < steps.size()) {
+        ADD_FAILURE() << "Only " << next << " of " << steps.size() << " modal dialogs appeared";
+        ModalTripwire::Withdraw(int(steps.size() - next));
+    }
 }
