@@ -15,14 +15,7 @@
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingMirrors.h"
 #include "store/SettingsStore.h"
-#include "support/FakeClock.h"
-#include "support/FakeInhibitor.h"
-#include "support/FakeFileChooser.h"
-#include "support/FakeMessageBoxes.h"
-#include "support/FakePower.h"
-#include "support/FakeSoundPlayer.h"
-#include "support/FakeProcessLauncher.h"
-#include "support/TempProgramFolder.h"
+#include "support/FakePlatform.h"
 #include "web/CAboutDlg.h"
 
 namespace {
@@ -34,6 +27,7 @@ class CMainDlgTest : public ::testing::Test {
 protected:
     CMainDlgTest()
     {
+        m_fake.clock.Set(kMonday);
         InitBuiltInResources();
         CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
         m_folder.WriteFile(u"eng.ini"_qs,
@@ -52,16 +46,12 @@ protected:
         return window;
     }
 
-    TempProgramFolder m_folder;
-    FakeClock m_clock { kMonday };
-    FakeMessageBoxes m_messageBoxes;
-    FakeFileChooser m_files;
-    FakeProcessLauncher m_processes;
-    FakeInhibitor m_inhibitor;
-    FakeSoundPlayer m_sound;
-    FakePower m_power;
-    Platform m_platform { m_clock, m_messageBoxes, m_files, m_processes, m_inhibitor, m_sound, m_power,
-        m_folder.Folder() };
+    FakePlatform m_fake;
+    TempProgramFolder& m_folder = m_fake.folder;
+    FakeClock& m_clock = m_fake.clock;
+    FakeMessageBoxes& m_messageBoxes = m_fake.messageBoxes;
+    FakeInhibitor& m_inhibitor = m_fake.inhibitor;
+    const Platform& m_platform = m_fake.services;
 };
 
 TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)

@@ -11,14 +11,7 @@
 #include "reminders/CAlarmDlg.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingsStore.h"
-#include "support/FakeClock.h"
-#include "support/FakeInhibitor.h"
-#include "support/FakeFileChooser.h"
-#include "support/FakeMessageBoxes.h"
-#include "support/FakePower.h"
-#include "support/FakeProcessLauncher.h"
-#include "support/FakeSoundPlayer.h"
-#include "support/TempProgramFolder.h"
+#include "support/FakePlatform.h"
 
 namespace {
 
@@ -26,6 +19,7 @@ class CAlarmDlgTest : public ::testing::Test {
 protected:
     CAlarmDlgTest()
     {
+        m_fake.clock.Set(QDateTime(QDate(2012, 12, 1), QTime(7, 0)));
         InitBuiltInResources();
         CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
         m_folder.WriteFile(u"zh_cn.ini"_qs,
@@ -54,16 +48,12 @@ protected:
     QString Song(int number) const { return m_folder.Path() + u"/mp3/"_qs + QString::number(number) + u".mp3"_qs; }
     QString Status(const CAlarmDlg& window) const { return window.findChild<QLabel*>(u"label_status"_qs)->text(); }
 
-    TempProgramFolder m_folder;
-    FakeClock m_clock { QDateTime(QDate(2012, 12, 1), QTime(7, 0)) };
-    FakeMessageBoxes m_messageBoxes;
-    FakeFileChooser m_files;
-    FakeProcessLauncher m_processes;
-    FakeInhibitor m_inhibitor;
-    FakeSoundPlayer m_sound;
-    FakePower m_power;
-    Platform m_platform { m_clock, m_messageBoxes, m_files, m_processes, m_inhibitor, m_sound, m_power,
-        m_folder.Folder() };
+    FakePlatform m_fake;
+    TempProgramFolder& m_folder = m_fake.folder;
+    FakeProcessLauncher& m_processes = m_fake.processes;
+    FakeSoundPlayer& m_sound = m_fake.sound;
+    FakePower& m_power = m_fake.power;
+    const Platform& m_platform = m_fake.services;
 };
 
 TEST_F(CAlarmDlgTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)
