@@ -1,13 +1,9 @@
 #include "calendar/CCalendarConvert.h"
 
-#include <array>
-
 #include "calendar/CivilDate.h"
 #include "calendar/LunarTables.h"
 
 namespace {
-
-constexpr std::array<int, 12> kDaysBeforeMonth = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
 
 // How many days a search for a lunar date looks at.
 constexpr int kSearchDays = 100;
@@ -16,19 +12,14 @@ constexpr int kSearchDays = 100;
 
 bool CCalendarConvert::SolarToLunar(const DateRecord& date, DateRecord& lunar, bool& isLeap) const
 {
-    const int y = date.year;
-    const int m = date.month;
-    if (!IsGregorianDate(y, m, date.day)) {
+    if (!IsGregorianDate(date.year, date.month, date.day)) {
         return false;
     }
     // Day 1 is 1921-02-08, the first day of lunar 1921; an earlier day is outside the table (1921-02-07 would come
     // out as day 0 of the first month).
-    int n = (y - 1921) * 365 + (y - 1921) / 4 + kDaysBeforeMonth[std::size_t(m - 1)] + date.day - 38;
+    int n = DaysFromCivil({ date.year, date.month, date.day }) - DaysFromCivil({ 1921, 2, 7 });
     if (n < 1) {
         return false;
-    }
-    if (y % 4 == 0 && m > 2) {
-        ++n;
     }
 
     for (std::size_t position = 0; position < LunarYearTable1921.size(); ++position) {

@@ -1,6 +1,19 @@
 #pragma once
 
+#include <array>
+
 // Gregorian calendar rules shared by the calendar code.
+
+inline constexpr std::array<int, 12> kCommonYearMonthDays = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+
+// The days of a common year before each month: 0, 31, 59 and on.
+inline constexpr std::array<int, 12> kDaysBeforeMonth = [] {
+    std::array<int, 12> before {};
+    for (std::size_t i = 1; i < before.size(); ++i) {
+        before[i] = before[i - 1] + kCommonYearMonthDays[i - 1];
+    }
+    return before;
+}();
 
 constexpr bool IsGregorianLeapYear(int year)
 {
@@ -10,11 +23,10 @@ constexpr bool IsGregorianLeapYear(int year)
 // 0 for a month outside 1 to 12.
 constexpr int GregorianMonthDays(int year, int month)
 {
-    constexpr int kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (month < 1 || month > 12) {
         return 0;
     }
-    return month == 2 && IsGregorianLeapYear(year) ? 29 : kDays[month - 1];
+    return month == 2 && IsGregorianLeapYear(year) ? 29 : kCommonYearMonthDays[std::size_t(month - 1)];
 }
 
 constexpr bool IsGregorianDate(int year, int month, int day)

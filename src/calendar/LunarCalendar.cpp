@@ -4,14 +4,10 @@
 
 #include "calendar/CivilDate.h"
 #include "calendar/LunarTables.h"
+#include "calendar/SexagenaryCycle.h"
 
 namespace {
 
-constexpr std::array<int, 12> kDaysBeforeMonth = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
-
-constexpr std::array<std::string_view, 10> kStems = { "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸" };
-constexpr std::array<std::string_view, 12> kBranches
-    = { "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥" };
 constexpr std::array<std::string_view, 12> kAnimals
     = { "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪" };
 constexpr std::array<std::string_view, 10> kNumbers = { "一", "二", "三", "四", "五", "六", "七", "八", "九", "十" };
@@ -26,17 +22,6 @@ constexpr std::array<std::string_view, 24> kSolarTermNames
 
 // Lunar 1900 ends 49 days after 1901-01-01: its 11th month has 29 days from the 11th on, its 12th month 30.
 constexpr int kFirstNewYearDay = 49;
-
-int Mod(int value, int divisor)
-{
-    const int rest = value % divisor;
-    return rest < 0 ? rest + divisor : rest;
-}
-
-bool InTables(int y)
-{
-    return y >= 1901 && y <= 2050;
-}
 
 // The day count of a Gregorian date from the start of the era. A month outside 1 to 12 adds no days before it.
 int DayCount(int y, int m, int d)
@@ -55,12 +40,12 @@ int DateDiffDays(int y1, int m1, int d1, int y2, int m2, int d2)
 
 int LunarLeapMonth(int y)
 {
-    return InTables(y) ? LeapMonthFromTable(y) : 0;
+    return InLunarTableYears(y) ? LeapMonthFromTable(y) : 0;
 }
 
 std::uint32_t LunarMonthDays(int y, int m)
 {
-    if (!InTables(y)) {
+    if (!InLunarTableYears(y)) {
         return 30;
     }
     if (m < 1 || m > 12) {
@@ -129,7 +114,7 @@ void LunarFromDayNumber(std::int32_t n, int& year, int& month, int& day)
 
 int SolarTermIndex(int y, int m, int d)
 {
-    if (!InTables(y) || m < 1 || m > 12) {
+    if (!InLunarTableYears(y) || m < 1 || m > 12) {
         return 0;
     }
     const std::uint8_t terms = SolarTermTable[std::size_t((y - 1901) * 12 + m - 1)];
@@ -142,7 +127,7 @@ int SolarTermIndex(int y, int m, int d)
 
 int GetLunarDate(int y, int m, int d, int& year, int& month, int& day)
 {
-    if (!InTables(y) || !IsGregorianDate(y, m, d)) {
+    if (!InLunarTableYears(y) || !IsGregorianDate(y, m, d)) {
         year = 0;
         month = 0;
         day = 0;
@@ -154,12 +139,9 @@ int GetLunarDate(int y, int m, int d, int& year, int& month, int& day)
 
 std::string LunarYearName(int year)
 {
-    const int stem = Mod(year - 4, 10);
-    const int branch = Mod(year - 4, 12);
-    std::string name;
-    name.append(kStems[std::size_t(stem)]).append(kBranches[std::size_t(branch)]);
-    name.append(" ").append(kAnimals[std::size_t(branch)]).append("年");
-    return name;
+    // Lunar year 4 was a 甲子 year.
+    const int place = year - 4;
+    return CycleName(place).append(" ").append(kAnimals[std::size_t(Mod(place, 12))]).append("年");
 }
 
 std::string LunarMonthName(int month)

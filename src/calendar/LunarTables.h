@@ -8,6 +8,12 @@
 // The tables of the Gregorian-to-lunar conversion for lunar and Gregorian years 1901 to 2050, and of the
 // lunar-to-Gregorian search over lunar 1921 to 2020.
 
+// The years, lunar and Gregorian, that the 1901-2050 tables cover.
+constexpr bool InLunarTableYears(int year)
+{
+    return year >= 1901 && year <= 2050;
+}
+
 // One word per lunar year 1901 to 2050 (index = lunar year - 1901). The months in calendar order, the leap month
 // directly after its namesake, take bits 15, 14, 13 and on downward: a set bit is a 30-day month, a clear bit a
 // 29-day month; the bits below the last month are 0.
@@ -64,7 +70,7 @@ inline constexpr std::array<std::uint8_t, 75> LeapMonthTable = [] {
 // 0 outside 1901 to 2050.
 constexpr int LeapMonthFromTable(int year)
 {
-    if (year < 1901 || year > 2050) {
+    if (!InLunarTableYears(year)) {
         return 0;
     }
     const int offset = year - 1901;

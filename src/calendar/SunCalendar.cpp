@@ -5,22 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "calendar/SexagenaryCycle.h"
 #include "calendar/SunCalendarTables.h"
 
 namespace {
-
-constexpr std::array<std::string_view, 10> kStems = { "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸" };
-constexpr std::array<std::string_view, 12> kBranches
-    = { "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥" };
-
-// Place i of the 60-day cycle as its stem << 4 | its branch.
-constexpr std::array<std::uint8_t, 60> kCycle = [] {
-    std::array<std::uint8_t, 60> cycle {};
-    for (int i = 0; i < 60; ++i) {
-        cycle[std::size_t(i)] = std::uint8_t((i % 10) << 4 | i % 12);
-    }
-    return cycle;
-}();
 
 constexpr std::array<std::string_view, 6> ElementNames = { "无", "金", "木", "水", "火", "土" };
 constexpr std::array<int, 10> kStemElements = { 2, 2, 4, 4, 5, 5, 1, 1, 3, 3 };
@@ -31,14 +19,10 @@ constexpr std::array<std::string_view, 30> NayinNames
           "屋上土", "霹雷火", "松柏木", "常流水", "沙中金", "山下火", "平地木", "壁上土", "金箔金", "佛灯火", "天河水",
           "大驿土", "钗钏金", "桑柘木", "大溪水", "沙中土", "天上火", "石榴木", "大海水" };
 
-// lunarYear of lunar 1900, the first year of the tables.
-constexpr int kLunarYear1900 = 4596;
-
-// The remainder that is never negative, so that no name table is read before its start.
-int Mod(int value, int divisor)
+// Whether the tables give the lunar date and the pillars of a Gregorian day.
+bool Covers(int year, int month, int day)
 {
-    const int rest = value % divisor;
-    return rest < 0 ? rest + divisor : rest;
+    return InSunCalendarYears(year) && IsGregorianDate(year, month, day);
 }
 
 std::uint16_t YearWord(int index)
@@ -75,21 +59,10 @@ int LunarYearLength(int index)
     return LeapMonthOf(index) != 0 ? days + LeapMonthDays(index) : days;
 }
 
-std::string_view StemOf(int place)
-{
-    return kStems[std::size_t(kCycle[std::size_t(place)] >> 4)];
-}
-
-std::string_view BranchOf(int place)
-{
-    return kBranches[std::size_t(kCycle[std::size_t(place)] & 0xF)];
-}
-
 std::string ElementsOf(int place)
 {
-    const std::uint8_t pair = kCycle[std::size_t(place)];
-    return std::string(ElementNames[std::size_t(kStemElements[pair >> 4])])
-        + std::string(ElementNames[std::size_t(kBranchElements[pair & 0xF])]);
+    return std::string(ElementNames[std::size_t(kStemElements[std::size_t(Mod(place, 10))])])
+        + std::string(ElementNames[std::size_t(kBranchElements[std::size_t(Mod(place, 12))])]);
 }
 
 std::string_view NayinOf(int place)
@@ -112,15 +85,15 @@ void SunCalendar::SetDateTime(int newYear, int newMonth, int newDay, int newHour
     dayCycle = 0;
     sectionalDay = 0;
     principalDay = 0;
-    ComputeLunar();
-    if (year >= 1901 && year <= 2100) {
+    const bool covered = ComputeLunar();
+    if (InSunCalendarYears(year)) {
         sectionalDay = SectionalTermDay(year, month);
         principalDay = PrincipalTermDay(year, month);
     }
     dump << "sun_calendar:" << year << '-' << month << '-' << day << '\n'
          << "Chinese Year: " << lunarYear << '\n'
-         << "Heavenly Stem: " << kStems[std::size_t(Mod(lunarYear, 10))] << '\n'
-         << "Earthly Branch: " << kBranches[std::size_t(Mod(lunarYear, 12))] << '\n'
+         << "Heavenly Stem: " << (covered ? kStems[std::size_t(Mod(lunarYear, 10))] : kNoneText) << '\n'
+         << "Earthly Branch: " << (covered ? kBranches[std::size_t(Mod(lunarYear, 12))] : kNoneText) << '\n'
          << "Chinese Month: " << lunarMonth << '\n'
          << "Chinese Date: " << lunarDay << '\n'
          << "Sectional Term: " << sectionalDay << '\n'
@@ -130,21 +103,14 @@ void SunCalendar::SetDateTime(int newYear, int newMonth, int newDay, int newHour
 
 bool SunCalendar::ComputeLunar()
 {
-    if (year < 1901 || year > 2100 || !IsGregorianDate(year, month, day)) {
+    if (!Covers(year, month, day)) {
         return false;
     }
     // Two bases keep the walk short: 1901-01-01 is lunar 1900, month 11, day 11; 2000-01-01 is lunar 1999, month 11,
     // day 25.
     const bool fromMillennium = year >= 2000;
     const int baseYear = fromMillennium ? 2000 : 1901;
-    int days = 0;
-    for (int y = baseYear; y < year; ++y) {
-        days += IsGregorianLeapYear(y) ? 366 : 365;
-    }
-    for (int m = 1; m < month; ++m) {
-        days += GregorianMonthDays(year, m);
-    }
-    days += day - 1;
+    int days = DaysFromCivil({ year, month, day }) - DaysFromCivil({ baseYear, 1, 1 });
     if (hour >= 23) {
         ++days;
     }
@@ -179,6 +145,12 @@ bool SunCalendar::ComputeLunar()
 
 bool SunCalendar::BuildPillars(std::ostream& dump)
 {
+    // Outside the tables the derived fields are 0, and pillars built from them would be invented.
+    if (!Covers(year, month, day)) {
+        pillarsText.clear();
+        dump << "八字: " << kNoneText << '\n' << "五行: " << kNoneText << '\n' << "纳音: " << kNoneText << '\n';
+        return false;
+    }
     const int yearPlace = Mod(lunarYear, 60);
     // The month changes at the Gregorian month's sectional term; the lunar year's stem governs it.
     const int monthBranch = Mod(month + 9 + (day >= sectionalDay ? 1 : 0), 12);
@@ -186,7 +158,8 @@ bool SunCalendar::BuildPillars(std::ostream& dump)
     const int dayPlace = Mod(dayCycle, 60);
     // 23:00 to 00:59 is the hour 子.
     const int hourBranch = Mod(hour + 1, 24) / 2;
-    const int hourPlace = 12 * ((kCycle[std::size_t(dayPlace)] >> 4) % 5) + hourBranch;
+    // Days whose stems lie five apart give their hours the same stems.
+    const int hourPlace = 12 * (dayPlace % 10 % 5) + hourBranch;
 
     const std::array<int, 4> places = { yearPlace, monthPlace, dayPlace, hourPlace };
     std::string pillars;
@@ -198,7 +171,7 @@ bool SunCalendar::BuildPillars(std::ostream& dump)
             elements += ' ';
             nayin += ' ';
         }
-        pillars.append(StemOf(places[i])).append(BranchOf(places[i]));
+        pillars.append(CycleName(places[i]));
         elements.append(ElementsOf(places[i]));
         nayin.append(NayinOf(places[i]));
     }
@@ -229,7 +202,7 @@ int PrincipalTermDay(int year, int month)
 std::optional<CivilDate> SunCalendarNewYear(int lunarYear)
 {
     // Lunar 2101 would rest on the length of lunar 2100's last month, which the table makes a day too long.
-    if (lunarYear < 1901 || lunarYear > 2100) {
+    if (!InSunCalendarYears(lunarYear)) {
         return std::nullopt;
     }
     int days = DaysFromCivil({ 1901, 2, 19 });

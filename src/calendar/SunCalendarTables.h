@@ -5,6 +5,12 @@
 
 // The four pillars calendar's own data: lunar years 1900 to 2100 and the solar terms of Gregorian 1901 to 2100.
 
+// The Gregorian years the four pillars calendar covers.
+constexpr bool InSunCalendarYears(int year)
+{
+    return year >= 1901 && year <= 2100;
+}
+
 // One word per lunar year from 1900 (index = lunar year - 1900), followed by three zero words. Bits 0 to 11: the
 // ordinary month m has 29 days when bit m - 1 is set, else 30. Bits 12 to 15: the leap month, 0 for none.
 // clang-format off
@@ -131,7 +137,7 @@ constexpr int DecodeTermDay(
 // month outside 1 to 12.
 constexpr int SectionalTermTableDay(int year, int month)
 {
-    if (year < 1901 || year > 2100 || month < 1 || month > 12) {
+    if (!InSunCalendarYears(year) || month < 1 || month > 12) {
         return 0;
     }
     return DecodeTermDay(SectionalTermYears[month - 1], SectionalTermDays[month - 1], year - 1900);
@@ -139,7 +145,7 @@ constexpr int SectionalTermTableDay(int year, int month)
 
 constexpr int PrincipalTermTableDay(int year, int month)
 {
-    if (year < 1901 || year > 2100 || month < 1 || month > 12) {
+    if (!InSunCalendarYears(year) || month < 1 || month > 12) {
         return 0;
     }
     return DecodeTermDay(PrincipalTermYears[month - 1], PrincipalTermDays[month - 1], year - 1900);

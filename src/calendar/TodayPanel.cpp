@@ -7,6 +7,7 @@
 
 #include "calendar/CCalendarConvert.h"
 #include "calendar/LunarCalendar.h"
+#include "calendar/LunarTables.h"
 #include "calendar/SunCalendar.h"
 #include "calendar/SunCalendarTables.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kWeekdayKeys
     = { "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday" };
-
-constexpr std::string_view kNone = "---";
-
-// lunarYear of the four pillars calendar for lunar 1900.
-constexpr int kLunarYear1900 = 4596;
 
 std::string FormatDate(const CivilDate& date)
 {
@@ -34,7 +30,7 @@ std::optional<PanelLunarDate> LunarDateForPanel(int year, int month, int day)
     if (!IsGregorianDate(year, month, day)) {
         return std::nullopt;
     }
-    if (year >= 1901 && year <= 2050) {
+    if (InLunarTableYears(year)) {
         PanelLunarDate lunar;
         GetLunarDate(year, month, day, lunar.year, lunar.month, lunar.day);
         return lunar;
@@ -104,22 +100,21 @@ TodayPanel BuildTodayPanel(const PanelMoment& now, const MainTextLookup& mainTex
     if (const std::optional<PanelLunarDate> lunar = LunarDateForPanel(now.year, now.month, now.day)) {
         panel.lunarDate = LunarYearName(lunar->year) + LunarMonthName(lunar->month) + LunarDayName(lunar->day);
         const int term = SolarTermForPanel(now.year, now.month, now.day);
-        panel.solarTerm = std::string("节气：").append(term != 0 ? SolarTermName(term) : kNone);
+        panel.solarTerm = std::string("节气：").append(term != 0 ? SolarTermName(term) : kNoneText);
     } else {
-        panel.lunarDate = kNone;
-        panel.solarTerm = std::string("节气：").append(kNone);
+        panel.lunarDate = kNoneText;
+        panel.solarTerm = std::string("节气：").append(kNoneText);
     }
 
     const int nextYear = now.year + 1;
     const std::optional<CivilDate> festival = SpringFestival(nextYear);
     panel.springFestival
-        = std::to_string(nextYear) + "年春节：" + (festival ? FormatDate(*festival) : std::string(kNone));
+        = std::to_string(nextYear) + "年春节：" + (festival ? FormatDate(*festival) : std::string(kNoneText));
 
     std::ostringstream dump;
     SunCalendar calendar;
     calendar.SetDateTime(now.year, now.month, now.day, now.hour, now.minute, dump);
-    calendar.BuildPillars(dump);
-    panel.pillars = calendar.pillarsText;
+    panel.pillars = calendar.BuildPillars(dump) ? calendar.pillarsText : std::string(kNoneText);
     panel.dump = dump.str();
     return panel;
 }

@@ -34,8 +34,9 @@ struct TodayPanel {
 using MainTextLookup = std::function<std::string(std::string_view key)>;
 
 // The panel for a moment. The lunar date and solar term come from the 1901-2050 tables and, for 2051 to 2100, from
-// the four pillars tables; outside 1901 to 2100 they read "---". The next Spring Festival comes from the lunar-to-
-// Gregorian search where it has data (lunar 1922 to 2020), else from the four pillars tables (up to lunar 2100).
+// the four pillars tables; outside 1901 to 2100 they and the pillars read "---". The next Spring Festival comes from
+// the lunar-to-Gregorian search where it has data (lunar 1922 to 2020), else from the four pillars tables (up to
+// lunar 2100).
 TodayPanel BuildTodayPanel(const PanelMoment& now, const MainTextLookup& mainText);
 
 // A lunar date as the panel shows it: a day in a leap month carries the number of its namesake.

@@ -91,36 +91,49 @@ TEST(SunCalendarTest, DumpIsWrittenInItsFixedFormat)
     EXPECT_NE(dump.find("Chinese Month: -4\n"), std::string::npos) << dump;
 }
 
-// Outside its tables, and for input that is no date, the record keeps its derived fields 0 and builds the pillars
-// from those zeros.
-TEST(SunCalendarTest, OutsideItsRangeEveryDerivedFieldStaysZero)
+// Outside its tables, and for input that is no date, the record keeps its derived fields 0 and has no pillars; the
+// dump shows "---" wherever it would name a stem, a branch or a pillar.
+TEST(SunCalendarTest, OutsideItsRangeThereAreNoPillars)
 {
     struct Case {
         int year, month, day, hour;
-        const char* pillars;
     };
     const Case cases[] = {
-        { 1900, 12, 31, 0, "甲子 丙子 甲子 甲子" },
-        { 2101, 1, 1, 12, "甲子 丁丑 甲子 庚午" },
-        { 2012, 2, 30, 0, "甲子 丙寅 甲子 甲子" },
-        { 2012, 13, 1, 0, "甲子 丁丑 甲子 甲子" },
-        { 2012, 0, 1, 0, "甲子 丙子 甲子 甲子" },
-        { 2012, 12, 8, -5, "壬辰 壬子 癸卯 壬戌" },
+        { 1900, 12, 31, 0 },
+        // 23:00 counts as the next day, 1901-01-01, but the date itself is outside the tables.
+        { 1900, 12, 31, 23 },
+        { 2101, 1, 1, 12 },
+        { 2012, 2, 30, 0 },
+        { 2012, 13, 1, 0 },
+        { 2012, 0, 1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day << ' ' << c.hour);
         std::string dump;
-        const SunCalendar calendar = At(c.year, c.month, c.day, c.hour, 0, &dump);
-        if (c.hour >= 0) {
-            EXPECT_EQ(calendar.lunarYear, 0);
-            EXPECT_EQ(calendar.lunarMonth, 0);
-            EXPECT_EQ(calendar.lunarDay, 0);
-            EXPECT_EQ(calendar.dayCycle, 0);
-            EXPECT_NE(dump.find("Chinese Year: 0\nHeavenly Stem: 甲\nEarthly Branch: 子\n"), std::string::npos);
-        }
-        EXPECT_EQ(calendar.pillarsText, c.pillars);
+        SunCalendar calendar = At(c.year, c.month, c.day, c.hour, 0, &dump);
+        EXPECT_EQ(calendar.lunarYear, 0);
+        EXPECT_EQ(calendar.lunarMonth, 0);
+        EXPECT_EQ(calendar.lunarDay, 0);
+        EXPECT_EQ(calendar.dayCycle, 0);
+        EXPECT_EQ(calendar.pillarsText, "");
+        EXPECT_NE(dump.find("Chinese Year: 0\nHeavenly Stem: ---\nEarthly Branch: ---\n"), std::string::npos) << dump;
+        EXPECT_TRUE(dump.ends_with("八字: ---\n五行: ---\n纳音: ---\n")) << dump;
+
+        std::ostringstream again;
+        EXPECT_FALSE(calendar.BuildPillars(again));
+        EXPECT_EQ(again.str(), "八字: ---\n五行: ---\n纳音: ---\n");
     }
     EXPECT_EQ(At(2101, 1, 1, 0, 0).sectionalDay, 0);
+
+    // A record moved out of the range drops the pillars it had.
+    std::ostringstream dump;
+    SunCalendar calendar;
+    calendar.SetDateTime(2012, 12, 8, 14, 30, dump);
+    calendar.SetDateTime(2101, 1, 1, 0, 0, dump);
+    EXPECT_EQ(calendar.pillarsText, "");
+
+    // An hour outside the day does not stop the pillars of a date the tables cover.
+    EXPECT_EQ(At(2012, 12, 8, -5, 0).pillarsText, "壬辰 壬子 癸卯 壬戌");
 }
 
 TEST(SunCalendarTest, TermDaysCarryTheirFixedCorrections)

@@ -77,6 +77,46 @@ TEST(VelmoraCalTest, DateAloneMeansMidnight)
     EXPECT_EQ(run.out[3], u"壬辰 壬子 丙辰 戊子"_qs);
 }
 
+// Outside 1901 to 2100 the four pillars tables have nothing to say: the pillars line and the dump's stem, branch and
+// pillar lines read "---" like the lunar date, never pillars built from an empty record.
+TEST(VelmoraCalTest, PillarsOnlyWhereTheTablesReach)
+{
+    struct Case {
+        QStringList arguments;
+        QString lunarDate;
+        QString pillars;
+        QString stem;
+        QString branch;
+        QString elements;
+        QString nayin;
+    };
+    const QString none = u"---"_qs;
+    const Case cases[] = {
+        { { u"0001-01-01"_qs }, none, none, none, none, none, none },
+        { { u"1900-12-31"_qs }, none, none, none, none, none, none },
+        { { u"1901-01-01"_qs }, u"庚子 鼠年十一月十一"_qs, u"庚子 戊子 己卯 甲子"_qs, u"庚"_qs, u"子"_qs,
+            u"金水 土水 土木 木水"_qs, u"壁上土 霹雷火 城墙土 海中金"_qs },
+        // From 23:00 the day counts as 2101-01-01, which lunar 2100 in the tables still holds.
+        { { u"2100-12-31"_qs, u"23:30"_qs }, u"庚申 猴年十二月初一"_qs, u"庚申 戊子 戊申 壬子"_qs, u"庚"_qs, u"申"_qs,
+            u"金金 土水 土金 水水"_qs, u"石榴木 霹雷火 大驿土 桑柘木"_qs },
+        { { u"2101-01-01"_qs }, none, none, none, none, none, none },
+        { { u"9999-12-31"_qs, u"12:00"_qs }, none, none, none, none, none, none },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ToolRun run = RunTool(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ASSERT_EQ(run.out.size(), 17) << run.out.join(u'\n').toStdString();
+        EXPECT_EQ(run.out[0], c.lunarDate);
+        EXPECT_EQ(run.out[3], c.pillars);
+        EXPECT_EQ(run.out[7], u"Heavenly Stem: "_qs + c.stem);
+        EXPECT_EQ(run.out[8], u"Earthly Branch: "_qs + c.branch);
+        EXPECT_EQ(run.out[13], u"八字: "_qs + c.pillars);
+        EXPECT_EQ(run.out[14], u"五行: "_qs + c.elements);
+        EXPECT_EQ(run.out[15], u"纳音: "_qs + c.nayin);
+    }
+}
+
 TEST(VelmoraCalTest, WithoutArgumentsShowsThePresentMoment)
 {
     const ToolRun run = RunTool({});
