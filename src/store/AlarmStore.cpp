@@ -1,6 +1,5 @@
 #include "store/AlarmStore.h"
 
-#include "platform/Clock.h"
 #include "store/CppSQLite3DB.h"
 #include "store/OpenKeyedDatabase.h"
 #include "store/StoreText.h"
@@ -55,32 +54,23 @@ AlarmStore::AlarmStore(const QString& databaseFile, const Clock& clock)
 }
 
 AlarmStore::AlarmStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock)
-    : m_db(std::move(connection))
-    , m_clock(clock)
+    : RecordTable(std::move(connection), clock, "alarmClock", ReadAlarm)
 {
 }
-
-AlarmStore::~AlarmStore() = default;
 
 bool AlarmStore::add(const AlarmInput& alarm, std::string* newId)
 {
     if (alarm.alarmTime.isEmpty() || alarm.content.size() > kMaxContentLength) {
         return false;
     }
-    const std::string id = NewRecordId();
-    const std::string addTime = ShortStoredText(QString::fromStdString(NowText(m_clock.Now())));
-    CppSQLite3Statement statement
-        = m_db->prepareStatement("insert into alarmClock values(?,?,?,?,?,?,?,?,?,?,?,?,?,?);");
-    statement.bindText(1, id);
-    statement.bindText(2, ShortStoredText(alarm.alarmTime));
-    BindSchedule(statement, 3, alarm, &addTime);
-    if (statement.execute() < 1) {
-        return false;
-    }
-    if (newId != nullptr) {
-        *newId = id;
-    }
-    return true;
+    const std::string addTime = ShortStoredText(QString::fromStdString(NowText(Now())));
+    return Insert(
+        "insert into alarmClock values(?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
+        [&](CppSQLite3Statement& statement) {
+            statement.bindText(2, ShortStoredText(alarm.alarmTime));
+            BindSchedule(statement, 3, alarm, &addTime);
+        },
+        newId);
 }
 
 bool AlarmStore::update(const std::string& id, const AlarmInput& alarm)
@@ -88,37 +78,11 @@ bool AlarmStore::update(const std::string& id, const AlarmInput& alarm)
     if (alarm.content.size() > kMaxContentLength) {
         return false;
     }
-    CppSQLite3Statement statement = m_db->prepareStatement(
+    CppSQLite3Statement statement = Db().prepareStatement(
         "update alarmClock set alarmTime=?,isEveryday=?,isRing=?,content=?,ring=?,ringType=?,isRepeat=?,"
         "repeatInterval=?,isPerWeek=?,isPerMonth=?,weekDays=?,monthDays=? where id=?;");
     statement.bindText(1, ShortStoredText(alarm.alarmTime));
     const int last = BindSchedule(statement, 2, alarm, nullptr);
     statement.bindText(last, id);
     return statement.execute() >= 1;
-}
-
-bool AlarmStore::remove(const std::string& id)
-{
-    CppSQLite3Statement statement = m_db->prepareStatement("delete from alarmClock where id=?;");
-    statement.bindText(1, id);
-    return statement.execute() >= 1;
-}
-
-void AlarmStore::get(const std::string& id, AlarmRecord& record)
-{
-    CppSQLite3Statement statement = m_db->prepareStatement("select * from alarmClock where id=?;");
-    statement.bindText(1, id);
-    CppSQLite3Query query = statement.runQuery();
-    if (!query.atEnd()) {
-        record = ReadAlarm(query);
-    }
-}
-
-std::vector<AlarmRecord> AlarmStore::list()
-{
-    std::vector<AlarmRecord> alarms;
-    for (CppSQLite3Query query = m_db->runQuery("select * from alarmClock;"); !query.atEnd(); query.next()) {
-        alarms.push_back(ReadAlarm(query));
-    }
-    return alarms;
 }

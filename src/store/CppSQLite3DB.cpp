@@ -7,82 +7,77 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 60000;
 
-void RequireOpen(sqlite3* db)
+SqliteStatement Prepare(sqlite3* db, const std::string& sql)
 {
-    if (db == nullptr) {
-        throw CppSQLite3Exception(CppSQLite3Exception::kCppSqliteError, "Database not open");
-    }
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), kUpToTerminator, &statement, nullptr);
+    SqliteStatement owned(statement);
+    // A failed prepare reports no detail.
+    Check(rc, db, "");
+    return owned;
 }
 
 } // namespace
 
-CppSQLite3DB::CppSQLite3DB()
-    : m_busyTimeoutMs(kBusyTimeoutMs)
+sqlite3* CppSQLite3DB::OpenHandle() const
 {
-}
-
-CppSQLite3DB::~CppSQLite3DB()
-{
-    close();
+    if (!m_db) {
+        throw CppSQLite3Exception(CppSQLite3Exception::kCppSqliteError, "Database not open");
+    }
+    return m_db.get();
 }
 
 void CppSQLite3DB::open(const std::string& fileName, bool mustExist)
 {
     close();
     const int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE);
-    const int rc = sqlite3_open_v2(fileName.c_str(), &m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string message = ConnectionMessage(m_db);
-        close();
-        throw CppSQLite3Exception(rc, message);
-    }
-    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(fileName.c_str(), &db, flags, nullptr);
+    // The library hands back a connection even when the open fails: it carries the message and must be closed.
+    SqliteConnection connection(db);
+    Check(rc, db);
+    Check(sqlite3_busy_timeout(db, kBusyTimeoutMs), db);
+    m_db = std::move(connection);
 }
 
 void CppSQLite3DB::close()
 {
-    if (m_db != nullptr) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    if (m_db) {
+        Check(sqlite3_close_v2(m_db.release()), nullptr);
     }
+}
+
+void CppSQLite3DB::setKey(std::string_view key)
+{
+    sqlite3* db = OpenHandle();
+    Check(sqlite3_key(db, key.data(), int(key.size())), db, "Error setting key");
 }
 
 int CppSQLite3DB::execute(const std::string& sql)
 {
-    RequireOpen(m_db);
+    sqlite3* db = OpenHandle();
     char* error = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "";
-        sqlite3_free(error);
-        throw CppSQLite3Exception(rc, message);
-    }
-    return sqlite3_changes(m_db);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::unique_ptr<char, void (*)(void*)> ownedError(error, sqlite3_free);
+    Check(rc, db, error != nullptr ? error : "");
+    return sqlite3_changes(db);
 }
 
 CppSQLite3Query CppSQLite3DB::runQuery(const std::string& sql)
 {
-    RequireOpen(m_db);
-    sqlite3_stmt* statement = nullptr;
-    const int prepared = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
-    if (prepared != SQLITE_OK) {
-        throw CppSQLite3Exception(prepared, "");
-    }
-    const int rc = sqlite3_step(statement);
+    sqlite3* db = OpenHandle();
+    SqliteStatement statement = Prepare(db, sql);
+    const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const int finalised = sqlite3_finalize(statement);
-        throw CppSQLite3Exception(finalised, ConnectionMessage(m_db));
+        // The finalise repeats the step's error and leaves its message on the connection.
+        Check(sqlite3_finalize(statement.release()), db);
+        Check(rc, db);
     }
-    return CppSQLite3Query(m_db, statement, rc == SQLITE_DONE);
+    return CppSQLite3Query(db, statement.release(), rc == SQLITE_DONE);
 }
 
 CppSQLite3Statement CppSQLite3DB::prepareStatement(const std::string& sql)
 {
-    RequireOpen(m_db);
-    sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        throw CppSQLite3Exception(rc, "");
-    }
-    return CppSQLite3Statement(m_db, statement);
+    sqlite3* db = OpenHandle();
+    return CppSQLite3Statement(db, Prepare(db, sql).release());
 }

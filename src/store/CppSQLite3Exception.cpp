@@ -2,9 +2,13 @@
 
 #include <array>
 
+#include "store/SqlCipher.h"
+
 namespace {
 
-constexpr std::array<const char*, 26> kPrimaryCodeNames = {
+// The names of the codes from SQLITE_OK to SQLITE_RANGE. Later codes (SQLITE_NOTADB on) have always shown as
+// unknown, and messages keep them so.
+constexpr auto kPrimaryCodeNames = std::to_array<const char*>({
     "SQLITE_OK",
     "SQLITE_ERROR",
     "SQLITE_INTERNAL",
@@ -31,7 +35,8 @@ constexpr std::array<const char*, 26> kPrimaryCodeNames = {
     "SQLITE_AUTH",
     "SQLITE_FORMAT",
     "SQLITE_RANGE",
-};
+});
+static_assert(kPrimaryCodeNames.size() == SQLITE_RANGE + 1);
 
 } // namespace
 
@@ -47,9 +52,9 @@ const char* CppSQLite3Exception::errorCodeAsString(int code)
         return kPrimaryCodeNames[code];
     }
     switch (code) {
-    case 100:
+    case SQLITE_ROW:
         return "SQLITE_ROW";
-    case 101:
+    case SQLITE_DONE:
         return "SQLITE_DONE";
     case kCppSqliteError:
         return "CPPSQLITE_ERROR";

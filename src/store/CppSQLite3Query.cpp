@@ -7,52 +7,50 @@
 
 CppSQLite3Query::CppSQLite3Query(sqlite3* db, sqlite3_stmt* statement, bool atEnd, bool ownsStatement)
     : m_db(db)
+    , m_ownedStatement(ownsStatement ? statement : nullptr)
     , m_statement(statement)
     , m_atEnd(atEnd)
     , m_columnCount(sqlite3_column_count(statement))
-    , m_ownsStatement(ownsStatement)
 {
 }
 
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
     : m_db(other.m_db)
+    , m_ownedStatement(std::move(other.m_ownedStatement))
     , m_statement(std::exchange(other.m_statement, nullptr))
     , m_atEnd(other.m_atEnd)
     , m_columnCount(other.m_columnCount)
-    , m_ownsStatement(other.m_ownsStatement)
 {
 }
 
-CppSQLite3Query::~CppSQLite3Query()
-{
-    try {
-        finish();
-    } catch (...) {
-    }
-}
-
-void CppSQLite3Query::next()
+sqlite3_stmt* CppSQLite3Query::Handle() const
 {
     if (m_statement == nullptr) {
         throw CppSQLite3Exception(CppSQLite3Exception::kCppSqliteError, "Null Virtual Machine pointer");
     }
-    const int rc = sqlite3_step(m_statement);
+    return m_statement;
+}
+
+void CppSQLite3Query::next()
+{
+    sqlite3_stmt* statement = Handle();
+    const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) {
         m_atEnd = true;
     } else if (rc != SQLITE_ROW) {
-        sqlite3_stmt* statement = std::exchange(m_statement, nullptr);
-        const int code = m_ownsStatement ? sqlite3_finalize(statement) : sqlite3_reset(statement);
-        throw CppSQLite3Exception(code, ConnectionMessage(m_db));
+        m_statement = nullptr;
+        // An owned statement goes; a borrowed one is reset for its owner to run again. Either repeats the step's
+        // error and leaves its message on the connection.
+        Check(m_ownedStatement ? sqlite3_finalize(m_ownedStatement.release()) : sqlite3_reset(statement), m_db);
+        Check(rc, m_db);
     }
 }
 
 int CppSQLite3Query::columnIndex(const std::string& name) const
 {
-    if (m_statement == nullptr) {
-        throw CppSQLite3Exception(CppSQLite3Exception::kCppSqliteError, "Null Virtual Machine pointer");
-    }
+    sqlite3_stmt* statement = Handle();
     for (int column = 0; column < m_columnCount; ++column) {
-        const char* columnName = sqlite3_column_name(m_statement, column);
+        const char* columnName = sqlite3_column_name(statement, column);
         if (columnName != nullptr && name == columnName) {
             return column;
         }
@@ -88,13 +86,8 @@ std::string CppSQLite3Query::textColumn(int column) const
 
 void CppSQLite3Query::finish()
 {
-    if (!m_ownsStatement) {
-        m_statement = nullptr;
-    }
-    if (m_statement != nullptr) {
-        const int rc = sqlite3_finalize(std::exchange(m_statement, nullptr));
-        if (rc != SQLITE_OK) {
-            throw CppSQLite3Exception(rc, ConnectionMessage(m_db));
-        }
+    m_statement = nullptr;
+    if (m_ownedStatement) {
+        Check(sqlite3_finalize(m_ownedStatement.release()), m_db);
     }
 }

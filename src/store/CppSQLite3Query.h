@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "store/SqliteHandles.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -14,7 +16,7 @@ public:
     CppSQLite3Query(CppSQLite3Query&& other) noexcept;
     CppSQLite3Query& operator=(CppSQLite3Query&&) = delete;
     CppSQLite3Query(const CppSQLite3Query&) = delete;
-    virtual ~CppSQLite3Query();
+    virtual ~CppSQLite3Query() = default;
 
     bool atEnd() const { return m_atEnd; }
     void next();
@@ -29,11 +31,13 @@ public:
     std::string textField(const std::string& name) const { return textColumn(columnIndex(name)); }
 
 private:
+    sqlite3_stmt* Handle() const;
     void CheckColumn(int column) const;
 
     sqlite3* m_db;
+    // Empty when the query reads through a statement it does not own.
+    SqliteStatement m_ownedStatement;
     sqlite3_stmt* m_statement;
     bool m_atEnd;
     int m_columnCount;
-    bool m_ownsStatement;
 };

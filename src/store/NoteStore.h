@@ -2,32 +2,24 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <QString>
 
+#include "store/RecordTable.h"
 #include "store/Records.h"
 
 class Clock;
 class CppSQLite3DB;
 
 // The table note, through its own keyed connection for the length of one action.
-class NoteStore final {
+class NoteStore final : public RecordTable<NoteRecord> {
 public:
     NoteStore(const QString& databaseFile, const Clock& clock);
     NoteStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);
-    ~NoteStore();
 
     // Both refuse a content over 450 characters.
     bool add(const QString& content, bool isRing, const QString& ringTime, bool isShowOnDesktop,
         std::string* newId = nullptr);
     bool update(
         const std::string& id, const QString& content, bool isRing, const QString& ringTime, bool isShowOnDesktop);
-    bool remove(const std::string& id);
-    void get(const std::string& id, NoteRecord& record);
-    std::vector<NoteRecord> list();
-
-private:
-    std::unique_ptr<CppSQLite3DB> m_db;
-    const Clock& m_clock;
 };

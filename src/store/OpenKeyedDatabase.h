@@ -6,7 +6,7 @@
 
 class CppSQLite3DB;
 
-// The 38-byte key of the program's database.
+// The key of the program's database, a GUID text.
 inline constexpr char kDatabaseKey[] = "{5E2C91B4-0A7D-4C3E-9F18-B6D47A20C3E5}";
 
 // Opens the program's database file and keys it. The file must exist: a connection never leaves an empty file

@@ -7,6 +7,7 @@
 #include "store/CppSQLite3DB.h"
 #include "store/CppSQLite3Exception.h"
 #include "store/OpenKeyedDatabase.h"
+#include "store/SqlCipher.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void CreateReadyMadeDatabase(const QString& databaseFile)
     if (!QFile::rename(partial, databaseFile)) {
         QFile::remove(partial);
         if (!QFileInfo::exists(databaseFile)) {
-            throw CppSQLite3Exception(14, "unable to create database file " + databaseFile.toStdString());
+            throw CppSQLite3Exception(SQLITE_CANTOPEN, "unable to create database file " + databaseFile.toStdString());
         }
     }
 }

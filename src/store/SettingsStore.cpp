@@ -10,15 +10,13 @@ SettingsStore::SettingsStore(const QString& databaseFile)
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<CppSQLite3DB> connection)
-    : m_db(std::move(connection))
+    : StoreConnection(std::move(connection))
 {
 }
 
-SettingsStore::~SettingsStore() = default;
-
 void SettingsStore::read(SettingsRecord& record)
 {
-    CppSQLite3Query query = m_db->runQuery("select * from softSetting;");
+    CppSQLite3Query query = Db().runQuery("select * from softSetting;");
     if (query.atEnd()) {
         return;
     }
@@ -37,7 +35,7 @@ void SettingsStore::read(SettingsRecord& record)
 
 int SettingsStore::SetInt(const char* sql, int value)
 {
-    CppSQLite3Statement statement = m_db->prepareStatement(sql);
+    CppSQLite3Statement statement = Db().prepareStatement(sql);
     statement.bindInt(1, value);
     return statement.execute();
 }
@@ -75,7 +73,7 @@ int SettingsStore::setRingPlayType(int type)
 int SettingsStore::setDeletePassword(const QString& password)
 {
     // Bound, not formatted into the statement: any character is safe in a password.
-    CppSQLite3Statement statement = m_db->prepareStatement("update softSetting set delPwd=?;");
+    CppSQLite3Statement statement = Db().prepareStatement("update softSetting set delPwd=?;");
     statement.bindText(1, StoredText(password));
     return statement.execute();
 }

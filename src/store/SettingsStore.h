@@ -6,15 +6,15 @@
 #include <QString>
 
 #include "store/Records.h"
+#include "store/StoreConnection.h"
 
 class CppSQLite3DB;
 
 // The single row of softSetting. Every setter changes every row (there is one) and returns the rows changed.
-class SettingsStore final {
+class SettingsStore final : private StoreConnection {
 public:
     explicit SettingsStore(const QString& databaseFile);
     explicit SettingsStore(std::unique_ptr<CppSQLite3DB> connection);
-    ~SettingsStore();
 
     // Fills the record from the first row; without a row the record stays as the caller prepared it.
     void read(SettingsRecord& record);
@@ -32,6 +32,4 @@ public:
 
 private:
     int SetInt(const char* sql, int value);
-
-    std::unique_ptr<CppSQLite3DB> m_db;
 };

@@ -21,7 +21,7 @@ constexpr std::size_t kShortTextBuffer = 256;
 std::string NewRecordId()
 {
     const QUuid uuid = QUuid::createUuid();
-    std::array<char, 64> buffer {};
+    std::array<char, kRecordIdLength + 1> buffer {};
     std::snprintf(buffer.data(), buffer.size(), "{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}", uuid.data1,
         uuid.data2, uuid.data3, uuid.data4[0], uuid.data4[1], uuid.data4[2], uuid.data4[3], uuid.data4[4],
         uuid.data4[5], uuid.data4[6], uuid.data4[7]);

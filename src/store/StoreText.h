@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <QDateTime>
@@ -7,6 +8,9 @@
 
 // Longest alarm or note content the stores accept, in UTF-16 units.
 inline constexpr qsizetype kMaxContentLength = 450;
+
+// The length of a record identifier: a GUID in braces.
+inline constexpr std::size_t kRecordIdLength = 38;
 
 // A new record identifier: a fresh GUID as "{%08X-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}".
 std::string NewRecordId();

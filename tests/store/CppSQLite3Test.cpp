@@ -79,6 +79,7 @@ TEST_F(CppSQLite3Test, LayerErrorsCarryTheirDetail)
     CppSQLite3DB closed;
     EXPECT_EQ(ErrorOf([&] { closed.execute("select 1;"); }), "CPPSQLITE_ERROR[1000]: Database not open");
     EXPECT_EQ(ErrorOf([&] { closed.runQuery("select 1;"); }), "CPPSQLITE_ERROR[1000]: Database not open");
+    EXPECT_EQ(ErrorOf([&] { closed.setKey("key"); }), "CPPSQLITE_ERROR[1000]: Database not open");
 
     CppSQLite3Statement finished = m_db.prepareStatement("select 1;");
     finished.finish();
@@ -93,6 +94,41 @@ TEST_F(CppSQLite3Test, LibraryErrorsCarryTheLibrarysCodeAndText)
     CppSQLite3Statement statement = m_db.prepareStatement("select ?;");
     EXPECT_EQ(ErrorOf([&] { statement.bindInt(2, 1); }), "SQLITE_RANGE[25]: Error binding int param");
     EXPECT_EQ(ErrorOf([&] { statement.bindText(0, "a"); }), "SQLITE_RANGE[25]: Error binding string param");
+    EXPECT_EQ(ErrorOf([&] { m_db.setKey(""); }), "SQLITE_ERROR[1]: Error setting key");
+}
+
+TEST_F(CppSQLite3Test, StepErrorsCarryTheLibrarysCodeAndText)
+{
+    m_db.execute("create table u(k integer unique); insert into u values(1);");
+    CppSQLite3Statement insert = m_db.prepareStatement("insert into u values(?);");
+    insert.bindInt(1, 1);
+    EXPECT_EQ(ErrorOf([&] { insert.execute(); }), "SQLITE_CONSTRAINT[19]: UNIQUE constraint failed: u.k");
+    insert.bindInt(1, 2);
+    EXPECT_EQ(insert.execute(), 1);
+
+    EXPECT_EQ(
+        ErrorOf([&] { m_db.runQuery("select abs(-9223372036854775808);"); }), "SQLITE_ERROR[1]: integer overflow");
+
+    // The second row fails: a query that owns its statement ends, a statement that lent it runs again.
+    const std::string laterRowFails = "select abs(x) from (select 1 as x union all select -9223372036854775808);";
+    CppSQLite3Query owning = m_db.runQuery(laterRowFails);
+    EXPECT_EQ(ErrorOf([&] { owning.next(); }), "SQLITE_ERROR[1]: integer overflow");
+    EXPECT_EQ(ErrorOf([&] { owning.next(); }), "CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer");
+    CppSQLite3Statement lending = m_db.prepareStatement(laterRowFails);
+    {
+        CppSQLite3Query borrowing = lending.runQuery();
+        EXPECT_EQ(ErrorOf([&] { borrowing.next(); }), "SQLITE_ERROR[1]: integer overflow");
+    }
+    EXPECT_EQ(lending.runQuery().intColumn(0), 1);
+}
+
+TEST_F(CppSQLite3Test, ConnectionClosedUnderOpenStatementsIsFreedWithThem)
+{
+    // The leak checker of the sanitizer build tells whether the connection was freed after all.
+    CppSQLite3Statement statement = m_db.prepareStatement("select * from t;");
+    CppSQLite3Query query = m_db.runQuery("select * from t;");
+    EXPECT_NO_THROW(m_db.close());
+    EXPECT_EQ(ErrorOf([&] { m_db.execute("select 1;"); }), "CPPSQLITE_ERROR[1000]: Database not open");
 }
 
 TEST_F(CppSQLite3Test, ExecuteReturnsTheRowsChanged)

@@ -222,7 +222,7 @@ TEST(StoreTextTest, RecordIdsAreFreshGuidTexts)
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         const std::string id = NewRecordId();
-        EXPECT_EQ(id.size(), 38u);
+        EXPECT_EQ(id.size(), kRecordIdLength);
         EXPECT_TRUE(pattern.match(QString::fromStdString(id)).hasMatch()) << id;
         seen.insert(id);
     }
