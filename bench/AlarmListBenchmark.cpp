@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "alarms/CMyClockDlg.h"
-#include "app/CVelmoraApp.h"
+#include "platform/ResourceSource.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
 #include "platform/Inhibitor.h"

@@ -44,20 +44,23 @@ bool AlarmChecker::ReleaseMute(int timerId)
     return true;
 }
 
-void RemoveExpiredAlarms(const QString& databaseFile, const Clock& clock)
+int RemoveExpiredAlarms(const QString& databaseFile, const QDateTime& now)
 {
     SettingsRecord settings;
     SettingsStore(databaseFile).read(settings);
     if (!settings.isAutoDelAlarmClock) {
-        return;
+        return 0;
     }
+    const FixedClock clock(now);
     AlarmStore store(databaseFile, clock);
+    const AlarmMoment moment = AlarmMoment::At(now);
+    int removed = 0;
     for (const AlarmRecord& alarm : store.list()) {
-        const AlarmMoment now = AlarmMoment::At(clock.Now());
         const WallTime time = ParseAlarmTime(alarm.alarmTime);
-        const bool past = time.IsValid() && time.Seconds() < now.wall.Seconds();
-        if (past && KindOf(alarm) == AlarmKind::SpecifiedDate && (!alarm.isRepeat || IsExpired(alarm, now))) {
-            store.remove(alarm.id);
+        const bool past = time.IsValid() && time.Seconds() < moment.wall.Seconds();
+        if (past && KindOf(alarm) == AlarmKind::SpecifiedDate && (!alarm.isRepeat || IsExpired(alarm, moment))) {
+            removed += store.remove(alarm.id) ? 1 : 0;
         }
     }
+    return removed;
 }

@@ -7,9 +7,7 @@
 #include "alarms/AlarmList.h"
 #include "alarms/MuteTimerTable.h"
 
-class Clock;
-
-// The work of the alarm page's timers, without the timers: the once-a-second check that rings due alarms and the
+// The work of the alarm timers, without the timers: the once-a-second check that rings due alarms and the
 // release of an alarm's one-minute mute.
 class AlarmChecker final {
 public:
@@ -32,5 +30,5 @@ private:
     MuteTimerTable& m_muteTimers;
 };
 
-// Deletes the stored specified-date alarms whose time is over, when the setting to do so is on.
-void RemoveExpiredAlarms(const QString& databaseFile, const Clock& clock);
+// Deletes the stored specified-date alarms whose time is over, when the setting to do so is on; returns how many went.
+int RemoveExpiredAlarms(const QString& databaseFile, const QDateTime& now);

@@ -250,7 +250,7 @@ bool IsExpired(const AlarmRecord& record, const AlarmMoment& now)
     return alarm.IsValid() && now.wall.IsValid() && now.wall.Date() > alarm.Date();
 }
 
-QString NamedWeekdays(std::string_view weekDays, const std::function<QString(QStringView key)>& text)
+QString NamedWeekdays(std::string_view weekDays, const SectionText& text)
 {
     static constexpr std::array<const char16_t*, 7> kKeys
         = { u"mondays", u"tuesdays", u"wednesdays", u"thursdays", u"fridays", u"saturdays", u"sundays" };

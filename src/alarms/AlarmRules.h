@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include <QDateTime>
 #include <QString>
 
+#include "platform/LocalisedText.h"
 #include "store/Records.h"
 
 // Date and time fields as a clock on the wall shows them, in whole seconds. Every field of an invalid value is -1,
@@ -38,7 +38,22 @@ struct AlarmMoment {
     static AlarmMoment At(const QDateTime& localNow);
 };
 
-enum class AlarmKind { SpecifiedDate, EveryDay, Weekly, Monthly };
+// The kinds of alarm, numbered as the editors' kind lists order them.
+enum class AlarmKind : int { SpecifiedDate = 0, EveryDay = 1, Weekly = 2, Monthly = 3 };
+
+// What an alarm does when it rings (the stored ringType): the first seven are the items of the editors' ring list,
+// the last a song the user chose.
+enum RingType : int {
+    kSystemSong1 = 0,
+    kSystemSong2 = 1,
+    kShake = 2,
+    kSilent = 3,
+    kRunProgram = 4,
+    kRestart = 5,
+    kPowerOff = 6,
+    kUserSong = 7,
+};
+constexpr int kRingListItems = kUserSong;
 AlarmKind KindOf(const AlarmRecord& record);
 
 // "2012-12-01 07:12:00"; month, day, hour, minute and second may have one or two digits.
@@ -60,4 +75,4 @@ bool IsDueInterval(const AlarmRecord& record, const AlarmMoment& now);
 bool IsExpired(const AlarmRecord& record, const AlarmMoment& now);
 
 // weekDays with every digit replaced by the weekday word of the caller's language section ("mondays" ...).
-QString NamedWeekdays(std::string_view weekDays, const std::function<QString(QStringView key)>& text);
+QString NamedWeekdays(std::string_view weekDays, const SectionText& text);

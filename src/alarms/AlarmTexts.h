@@ -1,13 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 
+#include "platform/LocalisedText.h"
 #include "store/Records.h"
-
-// Looks up a text of one language section by its key.
-using SectionText = std::function<QString(QStringView key)>;
 
 // How an alarm's schedule reads in the alarm list: "Every day at 7:05 (rings once)" and the like, with the texts of
 // the list's own section.

@@ -25,11 +25,12 @@
 #include "store/RunGuarded.h"
 #include "store/StoreText.h"
 
-CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout,
+CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, AlarmEditorState state, QStringView layout,
     QStringView section, TitleKeys singleRowKeys, TitleKeys intervalRowKeys, QWidget* parent)
     : QDialog(parent)
+    , m_days(state.days)
     , m_platform(platform)
-    , m_muteTimers(muteTimers)
+    , m_muteTimers(state.muteTimers)
     , m_section(section.toString())
     , m_singleKeys(singleRowKeys)
     , m_intervalKeys(intervalRowKeys)
@@ -123,30 +124,28 @@ void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
 {
     const Row& row = intervalRow ? m_interval : m_single;
     const TitleKeys& keys = intervalRow ? m_intervalKeys : m_singleKeys;
-    row.date->setEnabled(index == kSpecifiedDate);
-    switch (index) {
-    case kWeekly: {
-        CWeekDlg picker(m_platform.messageBoxes, this);
+    const auto kind = static_cast<AlarmKind>(index);
+    row.date->setEnabled(kind == AlarmKind::SpecifiedDate);
+    switch (kind) {
+    case AlarmKind::Weekly: {
+        CWeekDlg picker(m_platform.messageBoxes, m_days.weekDays, this);
         if (picker.exec() == QDialog::Accepted) {
-            setWindowTitle(T(keys.weekly)
-                + NamedWeekdays(SharedWeekDays().toStdString(), [this](QStringView key) { return T(key); }));
+            setWindowTitle(T(keys.weekly) + NamedWeekdays(m_days.weekDays.toStdString(), SectionTexts(m_section)));
         }
         break;
     }
-    case kMonthly: {
-        CMonthDlg picker(m_platform.messageBoxes, this);
+    case AlarmKind::Monthly: {
+        CMonthDlg picker(m_platform.messageBoxes, m_days.monthDays, this);
         if (picker.exec() == QDialog::Accepted) {
-            setWindowTitle(T(keys.monthly) + SharedMonthDays() + T(u"hao"));
+            setWindowTitle(T(keys.monthly) + m_days.monthDays + T(u"hao"));
         }
         break;
     }
-    case kSpecifiedDate:
+    case AlarmKind::SpecifiedDate:
         setWindowTitle(T(keys.specifiedDate));
         break;
-    case kEveryDay:
+    case AlarmKind::EveryDay:
         setWindowTitle(T(keys.everyDay));
-        break;
-    default:
         break;
     }
 }
@@ -241,12 +240,12 @@ void CAlarmEditorDlg::OnOk()
     }
 
     const Row& row = interval ? m_interval : m_single;
-    const int kind = row.kind->currentIndex();
+    const auto kind = static_cast<AlarmKind>(row.kind->currentIndex());
     AlarmInput alarm;
     alarm.alarmTime = ComposeAlarmTime(row.date->date(), { row.hour->currentIndex(), row.minute->currentIndex() });
-    alarm.isEveryday = kind == kEveryDay;
-    alarm.isPerWeek = kind == kWeekly;
-    alarm.isPerMonth = kind == kMonthly;
+    alarm.isEveryday = kind == AlarmKind::EveryDay;
+    alarm.isPerWeek = kind == AlarmKind::Weekly;
+    alarm.isPerMonth = kind == AlarmKind::Monthly;
     alarm.content = m_content->text();
     alarm.isRing = m_ringCheck->isChecked();
     if (alarm.isRing) {
@@ -255,8 +254,8 @@ void CAlarmEditorDlg::OnOk()
     alarm.ringType = m_ringType;
     alarm.isRepeat = interval;
     alarm.repeatInterval = repeatInterval;
-    alarm.weekDays = SharedWeekDays();
-    alarm.monthDays = SharedMonthDays();
+    alarm.weekDays = m_days.weekDays;
+    alarm.monthDays = m_days.monthDays;
 
     const std::optional<std::string> id = Save(alarm);
     if (!id) {

@@ -11,6 +11,13 @@
 #include "store/AlarmStore.h"
 
 class MuteTimerTable;
+struct DaySelections;
+
+// What the alarm page hands its editors beyond the platform: the interval alarms' mute timers and the picked days.
+struct AlarmEditorState {
+    MuteTimerTable& muteTimers;
+    DaySelections& days;
+};
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -28,10 +35,6 @@ class CAlarmEditorDlg : public QDialog {
     Q_DISABLE_COPY_MOVE(CAlarmEditorDlg)
 
 public:
-    enum Kind : int { kSpecifiedDate = 0, kEveryDay = 1, kWeekly = 2, kMonthly = 3 };
-    static constexpr int kRunProgram = 4;
-    static constexpr int kUserSong = 7;
-
     // The controls of one time row.
     struct Row {
         QComboBox* kind = nullptr;
@@ -61,7 +64,7 @@ public:
     void OnOk();
 
 protected:
-    CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout, QStringView section,
+    CAlarmEditorDlg(const Platform& platform, AlarmEditorState state, QStringView layout, QStringView section,
         TitleKeys singleRowKeys, TitleKeys intervalRowKeys, QWidget* parent);
 
     // Stores the alarm; gives the identifier of the stored alarm, an empty one when the store changed nothing, and
@@ -84,6 +87,7 @@ protected:
     QCheckBox* m_ringCheck = nullptr;
     QComboBox* m_ringList = nullptr;
     QLineEdit* m_content = nullptr;
+    DaySelections& m_days;
 
 private:
     void FillLists();

@@ -23,9 +23,9 @@ constexpr CAlarmEditorDlg::TitleKeys kIntervalRowTitles
 } // namespace
 
 CEditAlarmClockDlg::CEditAlarmClockDlg(
-    const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent)
+    const Platform& platform, AlarmEditorState state, std::string id, QWidget* parent)
     : CAlarmEditorDlg(
-        platform, muteTimers, u"dialog_157.ui", u"EditAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
+        platform, state, u"dialog_157.ui", u"EditAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
     , m_id(std::move(id))
 {
     AlarmRecord alarm;
@@ -36,8 +36,7 @@ CEditAlarmClockDlg::CEditAlarmClockDlg(
 
 void CEditAlarmClockDlg::Load(const AlarmRecord& alarm)
 {
-    SharedWeekDays() = ShownText(alarm.weekDays);
-    SharedMonthDays() = ShownText(alarm.monthDays);
+    m_days = { ShownText(alarm.weekDays), ShownText(alarm.monthDays) };
 
     SelectRingType(alarm.ringType);
     m_ringCheck->setChecked(alarm.isRing);
@@ -65,7 +64,7 @@ void CEditAlarmClockDlg::Load(const AlarmRecord& alarm)
         SingleRow().date->setEnabled(false);
         IntervalRow().date->setEnabled(false);
     }
-    setWindowTitle(EditDialogTitle(alarm, [this](QStringView key) { return T(key); }));
+    setWindowTitle(EditDialogTitle(alarm, SectionTexts(u"EditAlarmClock")));
 }
 
 std::optional<std::string> CEditAlarmClockDlg::Save(const AlarmInput& alarm)

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
 #include "alarms/AlarmTexts.h"
 #include "alarms/CAddAlarmClock.h"
@@ -12,8 +13,7 @@
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
-#include "platform/TimerTable.h"
-#include "settings/CPwdInputDlg.h"
+#include "password/CPwdInputDlg.h"
 #include "store/AlarmStore.h"
 #include "store/RunGuarded.h"
 #include "store/StoreText.h"
@@ -34,22 +34,22 @@ QString EditorText(QStringView key)
 
 } // namespace
 
-CMyClockDlg::CMyClockDlg(const Platform& platform, RingWindowFactory ringWindows, QWidget* parent)
+CMyClockDlg::CMyClockDlg(const Platform& platform, AlarmEngine& engine, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
-    , m_ringWindowFactory(std::move(ringWindows))
+    , m_engine(engine)
     , m_form(LoadLayoutInto(u"dialog_146.ui", this))
     , m_list(RequireChild<QTreeWidget>(m_form, u"list_alarms"))
     , m_activeIcon(ResourceSource::Path(u"bitmap_223.png"))
     , m_expiredIcon(ResourceSource::Path(u"bitmap_161.png"))
 {
-    m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
     connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &CMyClockDlg::OnAdd);
     connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &CMyClockDlg::OnDelete);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* row) { OnEdit(row); });
+    // Alarms deleted as expired leave the list at once, so none can be opened empty.
+    connect(&m_engine, &AlarmEngine::AlarmsRemoved, this, &CMyClockDlg::FillAlarmList);
     SetUpColumns();
     FillAlarmList();
-    m_timers->Start(AlarmChecker::kTickTimer, 1000);
 }
 
 CMyClockDlg::~CMyClockDlg() = default;
@@ -77,16 +77,7 @@ void CMyClockDlg::FillAlarmList()
             [&] { alarms = AlarmStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).list(); })) {
         return;
     }
-    m_alarms.Rebuild(std::move(alarms));
-    if (!m_filledOnce) {
-        // Interval alarms get their mute timers first, in list order.
-        m_filledOnce = true;
-        for (const AlarmList::Record& alarm : m_alarms.Records()) {
-            if (alarm->isRepeat) {
-                m_muteTimers.Add(alarm->id);
-            }
-        }
-    }
+    m_engine.Rebuild(std::move(alarms));
     ShowRows();
 }
 
@@ -96,7 +87,7 @@ void CMyClockDlg::ShowRows()
     const AlarmMoment now = AlarmMoment::At(m_platform.clock.Now());
     QList<QTreeWidgetItem*> rows;
     int number = 0;
-    for (const AlarmList::Record& alarm : m_alarms.Records()) {
+    for (const AlarmList::Record& alarm : m_engine.Alarms().Records()) {
         const bool expired = IsExpired(*alarm, now);
         auto* row = new QTreeWidgetItem;
         row->setText(kNumberColumn, QString::number(++number));
@@ -115,7 +106,7 @@ void CMyClockDlg::ShowRows()
 
 void CMyClockDlg::OnAdd()
 {
-    CAddAlarmClock editor(m_platform, m_muteTimers, window());
+    CAddAlarmClock editor(m_platform, { m_engine.MuteTimers(), m_days }, window());
     if (editor.exec() == QDialog::Accepted) {
         FillAlarmList();
     }
@@ -136,14 +127,9 @@ void CMyClockDlg::OnDelete()
                 continue;
             }
             const std::string id = row->text(kIdColumn).toStdString();
-            AlarmRecord alarm;
-            store.get(id, alarm);
             store.remove(id);
-            if (alarm.isRepeat) {
-                m_muteTimers.Remove(id);
-            }
             delete row;
-            m_alarms.Remove(id);
+            m_engine.Remove(id);
         }
     });
 }
@@ -158,31 +144,8 @@ void CMyClockDlg::OnEdit(const QTreeWidgetItem* row)
     if (!PasswordCheckPasses(m_platform, this)) {
         return;
     }
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, std::move(id), window());
+    CEditAlarmClockDlg editor(m_platform, { m_engine.MuteTimers(), m_days }, std::move(id), window());
     if (editor.Loaded() && editor.exec() == QDialog::Accepted) {
         FillAlarmList();
     }
-}
-
-void CMyClockDlg::OnTimer(int id)
-{
-    if (id != AlarmChecker::kTickTimer) {
-        // A mute timer runs once; its alarm may have been deleted since it started.
-        m_checker.ReleaseMute(id);
-        m_timers->Stop(id);
-        return;
-    }
-    m_checker.Tick(m_platform.clock.Now(), [this](const AlarmList::Record& alarm, int muteTimer) {
-        m_timers->Start(muteTimer, AlarmChecker::kMuteMs);
-        OpenRingWindow(alarm);
-    });
-}
-
-void CMyClockDlg::OpenRingWindow(const AlarmList::Record& alarm)
-{
-    std::unique_ptr<QWidget> window = m_ringWindowFactory(alarm);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    m_ringWindows.push_back(std::move(window));
 }

@@ -7,17 +7,12 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ResourceSource.h"
 
-QString& SharedWeekDays()
-{
-    static QString days;
-    return days;
-}
+namespace {
 
-QString& SharedMonthDays()
-{
-    static QString days;
-    return days;
-}
+constexpr int kDaysInWeek = 7;
+constexpr int kDaysInLongestMonth = 31;
+
+} // namespace
 
 QString DayListText(const std::vector<bool>& ticked)
 {
@@ -59,12 +54,12 @@ void CDayPickerDlg::OnOk()
     accept();
 }
 
-CWeekDlg::CWeekDlg(MessageBoxes& messageBoxes, QWidget* parent)
-    : CDayPickerDlg(messageBoxes, u"dialog_246.ui", 7, u"Week", SharedWeekDays(), parent)
+CWeekDlg::CWeekDlg(MessageBoxes& messageBoxes, QString& selection, QWidget* parent)
+    : CDayPickerDlg(messageBoxes, u"dialog_246.ui", kDaysInWeek, u"Week", selection, parent)
 {
 }
 
-CMonthDlg::CMonthDlg(MessageBoxes& messageBoxes, QWidget* parent)
-    : CDayPickerDlg(messageBoxes, u"dialog_247.ui", 31, u"Month", SharedMonthDays(), parent)
+CMonthDlg::CMonthDlg(MessageBoxes& messageBoxes, QString& selection, QWidget* parent)
+    : CDayPickerDlg(messageBoxes, u"dialog_247.ui", kDaysInLongestMonth, u"Month", selection, parent)
 {
 }

@@ -8,10 +8,12 @@
 class MessageBoxes;
 class QCheckBox;
 
-// The days chosen by the last weekday and month-day picker of the run, as day-list texts ("1,3,5"). The alarm
-// editors read them when they save and the edit dialog sets them to the alarm it opens.
-QString& SharedWeekDays();
-QString& SharedMonthDays();
+// The days chosen by the last weekday and month-day picker, as day-list texts ("1,3,5"). The alarm page keeps one
+// for the run; the editors read it when they save and the edit dialog sets it to the alarm it opens.
+struct DaySelections {
+    QString weekDays;
+    QString monthDays;
+};
 
 // The numbers (from 1) of the ticked days in order, joined by commas.
 QString DayListText(const std::vector<bool>& ticked);
@@ -42,7 +44,7 @@ class CWeekDlg final : public CDayPickerDlg {
     Q_OBJECT
 
 public:
-    CWeekDlg(MessageBoxes& messageBoxes, QWidget* parent);
+    CWeekDlg(MessageBoxes& messageBoxes, QString& selection, QWidget* parent);
 };
 
 // Chooses the days of the month of a monthly alarm (1 to 31).
@@ -50,5 +52,5 @@ class CMonthDlg final : public CDayPickerDlg {
     Q_OBJECT
 
 public:
-    CMonthDlg(MessageBoxes& messageBoxes, QWidget* parent);
+    CMonthDlg(MessageBoxes& messageBoxes, QString& selection, QWidget* parent);
 };

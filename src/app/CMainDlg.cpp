@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include "alarms/AlarmChecker.h"
+#include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CInstanceGuard.h"
 #include "calendar/TodayPanel.h"
@@ -26,14 +26,11 @@
 #include "reminders/CAlarmDlg.h"
 #include "settings/CSoftSettingDlg.h"
 #include "store/RunGuarded.h"
-#include "store/SettingMirrors.h"
 #include "store/SettingsStore.h"
 #include "web/CAboutDlg.h"
 #include "web/CHomepageDlg.h"
 
 namespace {
-
-CMainDlg* g_mainWindow = nullptr;
 
 constexpr int kSecondMs = 1000;
 constexpr int kMinuteMs = 60000;
@@ -51,11 +48,8 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
         m_screenWidth = screen->geometry().width();
     }
 
-    RunGuarded(m_platform.messageBoxes, nullptr, [this] {
-        SettingsRecord settings;
-        SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
-        CurrentSettingMirrors() = { settings.ZDBS, settings.BDBS, settings.isRestRemind, settings.restRemindInterval };
-    });
+    RunGuarded(m_platform.messageBoxes, nullptr,
+        [this] { m_mirrors = ReadSettingMirrors(m_platform.programFolder.DatabaseFile()); });
 
     // The icon is always the executable's own, whatever language library is loaded.
     m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
@@ -64,6 +58,8 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
     m_trayIcon->show();
 
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
+    m_alarmEngine = new AlarmEngine([this] { return m_platform.clock.Now(); },
+        [this](const AlarmList::Record& alarm) { OpenRingWindow(alarm); }, this);
 }
 
 CMainDlg::~CMainDlg()
@@ -72,15 +68,27 @@ CMainDlg::~CMainDlg()
         delete noteWindow;
     }
     m_noteRegistry.clear();
-    m_trayIcon->hide();
-    if (g_mainWindow == this) {
-        g_mainWindow = nullptr;
+    for (CAlarmDlg* window : RingWindows()) {
+        delete window;
     }
+    m_trayIcon->hide();
 }
 
-CMainDlg* CMainDlg::Instance()
+std::vector<CAlarmDlg*> CMainDlg::RingWindows() const
 {
-    return g_mainWindow;
+    std::vector<CAlarmDlg*> open;
+    for (const QPointer<CAlarmDlg>& window : m_ringWindows) {
+        if (window) {
+            open.push_back(window);
+        }
+    }
+    return open;
+}
+
+void CMainDlg::StartJob(int timer, int periodMs, Job job)
+{
+    m_jobs[timer] = std::move(job);
+    m_timers->Start(timer, periodMs);
 }
 
 void CMainDlg::SetUp()
@@ -92,15 +100,17 @@ void CMainDlg::SetUp()
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
     CreatePages();
-    g_mainWindow = this;
+    m_alarmEngine->Start();
 
-    m_timers->Start(kChimeTimer, kSecondMs);
-    m_timers->Start(kExpiredAlarmsTimer, kMinuteMs);
-    m_timers->Start(kClockTextTimer, kSecondMs);
+    StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {
+        RunGuarded(m_platform.messageBoxes, this,
+            [&] { m_alarmEngine->RemoveExpired(m_platform.programFolder.DatabaseFile(), now); });
+    });
+    // The clock line ticks only while the window shows (see showEvent and hideEvent).
+    m_jobs[kClockTextTimer] = [this](const QDateTime&) { ShowClockText(); };
     ShowClockText();
 
     setWindowIcon(QIcon(ResourceSource::Path(u"icon_32803.png")));
-    m_timers->Start(kRestTimer, kMinuteMs);
     FillTodayPanel();
 
     m_trayMenu = LoadPopupMenu(u"menu_134.xml", this);
@@ -117,7 +127,8 @@ void CMainDlg::SetUp()
         SettingsRecord settings;
         SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
         if (settings.isAutoUpdate && m_platform.clock.Now().date().dayOfWeek() == Qt::Monday) {
-            m_timers->Start(kUpdateCheckTimer, kSecondMs);
+            // The update checker's job joins here; the timer runs once either way.
+            StartJob(kUpdateCheckTimer, kSecondMs, [](const QDateTime&) {});
         }
     });
 
@@ -147,9 +158,7 @@ void CMainDlg::FillTodayPanel()
 void CMainDlg::CreatePages()
 {
     m_pages = {
-        new CMyClockDlg(
-            m_platform,
-            [this](const AlarmList::Record& alarm) { return std::make_unique<CAlarmDlg>(m_platform, alarm); }, m_tabs),
+        new CMyClockDlg(m_platform, *m_alarmEngine, m_tabs),
         new CMyNotesDlg(m_platform, m_tabs),
         new CMyEventsDlg(m_platform, m_tabs),
         new CSoftSettingDlg(m_platform, m_tabs),
@@ -217,25 +226,46 @@ void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
 
 void CMainDlg::OnTimer(int id)
 {
-    switch (id) {
-    case kClockTextTimer:
-        ShowClockText();
-        break;
-    case kExpiredAlarmsTimer:
-        RunGuarded(m_platform.messageBoxes, this,
-            [this] { RemoveExpiredAlarms(m_platform.programFolder.DatabaseFile(), m_platform.clock); });
-        break;
-    case kUpdateCheckTimer:
-        m_timers->Stop(kUpdateCheckTimer);
-        break;
-    default:
-        break;
+    if (id == kUpdateCheckTimer) {
+        m_timers->Stop(id);
     }
+    const auto job = m_jobs.find(id);
+    if (job != m_jobs.end()) {
+        job->second(m_platform.clock.Now());
+    }
+}
+
+void CMainDlg::OpenRingWindow(const AlarmList::Record& alarm)
+{
+    // Windows whose ring ended are gone; forget them before adding the new one.
+    std::erase_if(m_ringWindows, [](const QPointer<CAlarmDlg>& window) { return window.isNull(); });
+    auto* window = new CAlarmDlg(m_platform, alarm);
+    connect(window, &CAlarmDlg::Ended, window, &QObject::deleteLater);
+    m_ringWindows.emplace_back(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void CMainDlg::ShowClockText()
 {
-    m_clockText->setText(m_platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_qs));
+    if (m_clockText != nullptr) {
+        m_clockText->setText(m_platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_qs));
+    }
+}
+
+void CMainDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ShowClockText();
+    m_timers->Start(kClockTextTimer, kSecondMs);
+}
+
+void CMainDlg::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Nobody sees the clock line while the window is hidden: no reason to wake every second for it.
+    m_timers->Stop(kClockTextTimer);
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event)

@@ -1,14 +1,23 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
+
+#include <QPointer>
 
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include "alarms/AlarmList.h"
 #include "notes/NoteRegistry.h"
 #include "platform/Platform.h"
+#include "store/SettingMirrors.h"
 
+class AlarmEngine;
+class CAlarmDlg;
 class CInstanceGuard;
 class InhibitLock;
 class QLineEdit;
@@ -17,8 +26,10 @@ class QTabWidget;
 class TimerTable;
 
 // The program's one top-level window: the clock and today panel on the left, the six pages on the right, the
-// notification-area icon and the main timers. Closing or minimising it only hides it; the program ends through the
-// "exit" command of the icon's menu, which emits Ended.
+// notification-area icon and the main timers. It owns what runs for the whole program (the alarm engine, the
+// ringing windows, the setting mirrors, the desktop notes) and routes each main timer's tick to the job that owns
+// that work. Closing or minimising it only hides it; the program ends through the "exit" command of the icon's
+// menu, which emits Ended.
 class CMainDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CMainDlg)
@@ -49,12 +60,12 @@ public:
     // Pages in tab order.
     enum Page : int { kAlarmPage, kNotesPage, kMemoPage, kSettingsPage, kHomepagePage, kHelpPage, kPageCount };
 
+    // A main timer's work, handed the present moment.
+    using Job = std::function<void(const QDateTime& now)>;
+
     // Reads the settings the timers mirror; the window itself is built by SetUp.
     CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWidget* parent = nullptr);
     ~CMainDlg() override;
-
-    // The main window of the running program, or none before set-up.
-    static CMainDlg* Instance();
 
     void SetUp();
     void ShowPage(int index);
@@ -66,6 +77,10 @@ public:
     QWidget* Page(int index) const { return m_pages.at(index); }
     const TimerTable& Timers() const { return *m_timers; }
     NoteRegistry& Notes() { return m_noteRegistry; }
+    SettingMirrors& Mirrors() { return m_mirrors; }
+    AlarmEngine& Alarms() { return *m_alarmEngine; }
+    // The ringing windows still open.
+    std::vector<CAlarmDlg*> RingWindows() const;
     int ScreenWidth() const { return m_screenWidth; }
     bool VisibleFlag() const { return m_visible; }
 
@@ -75,9 +90,13 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void StartJob(int timer, int periodMs, Job job);
     void CreatePages();
+    void OpenRingWindow(const AlarmList::Record& alarm);
     // The lunar date, solar term, next Spring Festival, pillars and greeting of the start-up moment.
     void FillTodayPanel();
     void ShowClockText();
@@ -94,6 +113,10 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* m_trayMenu = nullptr;
     NoteRegistry m_noteRegistry;
+    SettingMirrors m_mirrors;
+    AlarmEngine* m_alarmEngine = nullptr;
+    std::vector<QPointer<CAlarmDlg>> m_ringWindows;
     TimerTable* m_timers = nullptr;
+    std::map<int, Job> m_jobs;
     std::unique_ptr<InhibitLock> m_sleepBlock;
 };

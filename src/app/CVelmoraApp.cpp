@@ -14,16 +14,11 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Power.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/SoundPlayer.h"
+#include "platform/GstSoundPlayer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/RunGuarded.h"
-
-void InitBuiltInResources()
-{
-    Q_INIT_RESOURCE(zh_cn);
-}
 
 CVelmoraApp::CVelmoraApp(int& argc, char** argv)
     : QApplication(argc, argv)

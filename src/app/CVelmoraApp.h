@@ -14,6 +14,3 @@ public:
     // Returns the process exit code.
     int Run();
 };
-
-// Makes the built-in (Simplified Chinese) resources available; the executable and tests call it once.
-void InitBuiltInResources();

@@ -27,23 +27,21 @@ void WaitForRestartedPredecessor(const QString& lockFolder)
     }
 }
 
-bool RestartSelf(ProcessLauncher& launcher, const QString& executable, const QString& lockFolder)
+std::unique_ptr<FileLock> RestartSelf(ProcessLauncher& launcher, const QString& executable, const QString& lockFolder)
 {
     auto lock = std::make_unique<FileLock>(RestartLockPath(lockFolder));
     if (!lock->IsOpen()) {
-        return false;
+        return nullptr;
     }
     if (!lock->TryLock()) {
         // Another restart is under way: let it finish, then report that this one did not happen.
         lock->Lock();
         lock->Unlock();
-        return false;
+        return nullptr;
     }
     if (!launcher.StartDetached(executable, { QString::fromUtf16(kRestartSwitch) })) {
-        return false;
+        return nullptr;
     }
     // Held until this process ends, which releases the new one.
-    static std::unique_ptr<FileLock> held;
-    held = std::move(lock);
-    return true;
+    return lock;
 }

@@ -13,3 +13,16 @@ class SystemClock final : public Clock {
 public:
     QDateTime Now() const override { return QDateTime::currentDateTime(); }
 };
+
+// A clock that stands at one moment: for work that must see a single "now" throughout.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDateTime moment)
+        : m_moment(std::move(moment))
+    {
+    }
+    QDateTime Now() const override { return m_moment; }
+
+private:
+    QDateTime m_moment;
+};

@@ -54,6 +54,11 @@ QString Text(QStringView section, QStringView key)
     return *cached;
 }
 
+SectionText SectionTexts(QStringView section)
+{
+    return [section = section.toString()](QStringView key) { return Text(section, key); };
+}
+
 QString FillPlaceholders(QString text, std::initializer_list<QString> values)
 {
     qsizetype from = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 #include <QString>
@@ -26,3 +27,8 @@ QString FillPlaceholders(QString text, std::initializer_list<QString> values);
 // The text shown to the user for a section and key of the current language file. English texts get one blank
 // before and after, which keeps them off the edges of the controls they are placed in.
 QString Text(QStringView section, QStringView key);
+
+// The texts of one section of the current language file, by key: what the code that words things for several
+// sections is handed.
+using SectionText = std::function<QString(QStringView key)>;
+SectionText SectionTexts(QStringView section);

@@ -45,6 +45,11 @@ QString ResourceSource::BuiltInPath(QStringView name)
     return u":/builtin/"_qs + name.toString();
 }
 
+void InitBuiltInResources()
+{
+    Q_INIT_RESOURCE(zh_cn);
+}
+
 QWidget* LoadLayout(QStringView name, QWidget* parent)
 {
     QFile file(ResourceSource::Path(name));

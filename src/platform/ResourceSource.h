@@ -21,6 +21,9 @@ public:
     static QString BuiltInPath(QStringView name);
 };
 
+// Makes the built-in (Simplified Chinese) resources available; the executable and tests call it once.
+void InitBuiltInResources();
+
 // Builds the widgets of a layout file from the current resource source as children of parent. A layout that cannot
 // be loaded is a broken installation: the program stops with a message naming the layout.
 QWidget* LoadLayout(QStringView name, QWidget* parent);

@@ -25,13 +25,3 @@ public:
     virtual ~SoundPlayer() = default;
     virtual std::unique_ptr<SongPlayback> Play(const QString& file) = 0;
 };
-
-// Through GStreamer's playbin into the given audio sink: the system's default output, or "fakesink" for tests.
-class GstSoundPlayer final : public SoundPlayer {
-public:
-    explicit GstSoundPlayer(QString audioSink = u"autoaudiosink"_qs);
-    std::unique_ptr<SongPlayback> Play(const QString& file) override;
-
-private:
-    QString m_audioSink;
-};

@@ -4,11 +4,13 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
+#include "alarms/AlarmRules.h"
 #include "platform/LocalisedText.h"
 #include "platform/Power.h"
 #include "platform/ProcessLauncher.h"
@@ -22,10 +24,7 @@
 
 namespace {
 
-constexpr int kShakeDelayMs = 500;
-constexpr int kShakeStepMs = 20;
 constexpr int kShakePasses = 10;
-constexpr int kRestartDelayMs = 2000;
 constexpr int kRestartNoticeSeconds = 20;
 
 // One pass of the shake: eight offsets around the window's place, then back to it.
@@ -44,10 +43,11 @@ QString WeekdayText(QStringView key)
 
 } // namespace
 
-CAlarmDlg::CAlarmDlg(const Platform& platform, AlarmList::Record alarm, QWidget* parent)
+CAlarmDlg::CAlarmDlg(const Platform& platform, AlarmList::Record alarm, RingDelays delays, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_platform(platform)
     , m_alarm(std::move(alarm))
+    , m_delays(delays)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_form = LoadLayoutInto(u"dialog_202.ui", this);
@@ -89,14 +89,17 @@ void CAlarmDlg::StartRingAction()
     switch (m_alarm->ringType) {
     case kRestart:
         m_status->setText(AlarmText(u"will_restart"));
-        QTimer::singleShot(kRestartDelayMs, this,
-            [this] { m_platform.power.Restart(AlarmText(u"will_restart").trimmed(), kRestartNoticeSeconds); });
+        // Closing the window does not call the restart off, so the wait belongs to the application, not to it.
+        QTimer::singleShot(m_delays.restartDelayMs, QCoreApplication::instance(),
+            [&power = m_platform.power, notice = AlarmText(u"will_restart").trimmed()] {
+                power.Restart(notice, kRestartNoticeSeconds);
+            });
         break;
     case kRunProgram:
         m_platform.processes.StartDetached(ShownText(m_alarm->content), {});
         break;
     case kShake:
-        QTimer::singleShot(kShakeDelayMs, this, &CAlarmDlg::Shake);
+        QTimer::singleShot(m_delays.shakeDelayMs, this, &CAlarmDlg::Shake);
         break;
     case kPowerOff:
         m_platform.power.PowerOff();
@@ -168,7 +171,7 @@ void CAlarmDlg::Shake()
     m_shakeStep = 0;
     if (m_shakeTimer == nullptr) {
         m_shakeTimer = new QTimer(this);
-        m_shakeTimer->setInterval(kShakeStepMs);
+        m_shakeTimer->setInterval(m_delays.shakeStepMs);
         connect(m_shakeTimer, &QTimer::timeout, this, [this] {
             if (m_shakeStep >= int(kShakeOffsets.size()) * kShakePasses) {
                 m_shakeTimer->stop();
@@ -190,13 +193,21 @@ void CAlarmDlg::Snooze()
         m_alarm->alarmTime = snoozed;
     }
     m_alarm->suppressed = false;
-    StopSong();
-    hide();
+    EndRing();
 }
 
 void CAlarmDlg::closeEvent(QCloseEvent* event)
 {
-    StopSong();
     event->ignore();
+    EndRing();
+}
+
+void CAlarmDlg::EndRing()
+{
+    StopSong();
+    if (m_shakeTimer != nullptr) {
+        m_shakeTimer->stop();
+    }
     hide();
+    Q_EMIT Ended();
 }

@@ -13,28 +13,26 @@ class QPushButton;
 class QTimer;
 class SongPlayback;
 
+// The waits of the ringing window's actions; tests shorten them.
+struct RingDelays {
+    int shakeDelayMs = 500;
+    int shakeStepMs = 20;
+    int restartDelayMs = 2000;
+};
+
 // The ringing window of a due alarm: shows when it rings and its text, carries out its ring action (song, shake,
 // program, restart, power-off) and lets the user snooze an alarm without interval ringing. It works on the alarm
-// page's own record, so a snooze moves the alarm in memory only.
+// engine's own record, so a snooze moves the alarm in memory only. Closing or snoozing ends the ring: the window
+// hides, falls silent and tells Ended, and its owner deletes it.
 class CAlarmDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CAlarmDlg)
 
 public:
-    enum RingType : int {
-        kSystemSong1 = 0,
-        kSystemSong2 = 1,
-        kShake = 2,
-        kSilent = 3,
-        kRunProgram = 4,
-        kRestart = 5,
-        kPowerOff = 6,
-        kUserSong = 7,
-    };
     // How often a song plays (the setting ringPlayType).
     enum PlayMode : int { kPlayOnce = 0, kPlayTwice = 1, kPlayInLoop = 2 };
 
-    CAlarmDlg(const Platform& platform, AlarmList::Record alarm, QWidget* parent = nullptr);
+    CAlarmDlg(const Platform& platform, AlarmList::Record alarm, RingDelays delays = {}, QWidget* parent = nullptr);
     ~CAlarmDlg() override;
 
     void Snooze();
@@ -42,10 +40,14 @@ public:
     int TimesPlayed() const { return m_timesPlayed; }
     const QString& SongFile() const { return m_songFile; }
 
+Q_SIGNALS:
+    void Ended();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void EndRing();
     void StartRingAction();
     void PlaySong(const QString& file);
     void OnSongFinished();
@@ -56,6 +58,7 @@ private:
 
     const Platform& m_platform;
     AlarmList::Record m_alarm;
+    RingDelays m_delays;
     QWidget* m_form = nullptr;
     QLabel* m_status = nullptr;
     QComboBox* m_hours = nullptr;

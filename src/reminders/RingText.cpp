@@ -2,7 +2,7 @@
 
 #include "alarms/AlarmRules.h"
 
-QString RingTimeText(const AlarmRecord& alarm, const TextLookup& alarmText, const TextLookup& weekdayText)
+QString RingTimeText(const AlarmRecord& alarm, const SectionText& alarmText, const SectionText& weekdayText)
 {
     const WallTime time = ParseAlarmTime(alarm.alarmTime);
     const QString clock = QString::number(time.hour) + u':' + QString::number(time.minute).rightJustified(2, u'0');

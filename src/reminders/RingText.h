@@ -1,17 +1,14 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 
+#include "platform/LocalisedText.h"
 #include "store/Records.h"
-
-using TextLookup = std::function<QString(QStringView key)>;
 
 // The ringing window's description of when an alarm rings: its date and time, or its kind, days and time, and its
 // interval. alarmText looks up the window's own words ("every_day", "per_month", "hao", "weekly", "intervals",
 // "loop_ring"), weekdayText the weekday words ("mondays" ...).
-QString RingTimeText(const AlarmRecord& alarm, const TextLookup& alarmText, const TextLookup& weekdayText);
+QString RingTimeText(const AlarmRecord& alarm, const SectionText& alarmText, const SectionText& weekdayText);
 
 // The alarm's stored time moved on by hours and minutes, "%Y-%m-%d %H:%M:%S" on the wall clock; empty when the
 // stored time cannot be read.

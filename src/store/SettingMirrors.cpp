@@ -1,7 +1,10 @@
 #include "store/SettingMirrors.h"
 
-SettingMirrors& CurrentSettingMirrors()
+#include "store/SettingsStore.h"
+
+SettingMirrors ReadSettingMirrors(const QString& databaseFile)
 {
-    static SettingMirrors mirrors;
-    return mirrors;
+    SettingsRecord settings;
+    SettingsStore(databaseFile).read(settings);
+    return { settings.ZDBS, settings.BDBS, settings.isRestRemind, settings.restRemindInterval };
 }

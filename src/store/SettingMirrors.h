@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
+
 // The settings the timers consult every second or minute, copied from the settings row when the main window is
-// built and kept current by the settings page, so that ticks need no database access.
+// built and kept current by the settings page, so that ticks need no database access. The main window owns them.
 struct SettingMirrors {
     bool hourChime = false;
     bool halfHourChime = false;
@@ -9,4 +11,5 @@ struct SettingMirrors {
     int restRemindInterval = 1;
 };
 
-SettingMirrors& CurrentSettingMirrors();
+// Reads the mirrored settings from the settings row of the database file.
+SettingMirrors ReadSettingMirrors(const QString& databaseFile);

@@ -158,15 +158,15 @@ TEST_F(RemoveExpiredAlarmsTest, RemovesOnlyPastSpecifiedDateAlarmsWhenTheSetting
     const std::string daily = Add("2001-01-01 06:00:00", true);
     const std::string unreadable = Add("soon");
 
-    RemoveExpiredAlarms(File(), m_clock);
+    EXPECT_EQ(RemoveExpiredAlarms(File(), m_clock.Now()), 0);
     EXPECT_EQ(StoredIds().size(), 6u) << "nothing is removed while the setting is off";
 
     SettingsStore(File()).setAutoDelAlarmClock(true);
-    RemoveExpiredAlarms(File(), m_clock);
+    EXPECT_EQ(RemoveExpiredAlarms(File(), m_clock.Now()), 2);
     EXPECT_EQ(StoredIds(), (std::set<std::string> { future, intervalToday, daily, unreadable }));
 
     m_clock.Set(At("2012-03-06 00:00:30"));
-    RemoveExpiredAlarms(File(), m_clock);
+    EXPECT_EQ(RemoveExpiredAlarms(File(), m_clock.Now()), 2);
     EXPECT_EQ(StoredIds(), (std::set<std::string> { daily, unreadable }));
 }
 

@@ -29,7 +29,7 @@ class AlarmEditorsTest : public AlarmGuiTest {
 protected:
     std::unique_ptr<CAddAlarmClock> OpenAdd()
     {
-        return std::make_unique<CAddAlarmClock>(m_platform, m_muteTimers, nullptr);
+        return std::make_unique<CAddAlarmClock>(m_platform, m_editorState, nullptr);
     }
 
     // Ticks the given boxes of the picker that shows and presses OK, or Cancel when none is given.
@@ -149,7 +149,7 @@ TEST_F(AlarmEditorsTest, SavesIntervalAndSingleRingingFromTheActiveRow)
     {
         const auto editor = OpenAdd();
         Child<QRadioButton>(editor.get(), "radio_repeat")->click();
-        Choose(Child<QComboBox>(editor.get(), "combo_repeat_kind"), CAlarmEditorDlg::kEveryDay);
+        Choose(Child<QComboBox>(editor.get(), "combo_repeat_kind"), int(AlarmKind::EveryDay));
         Child<QComboBox>(editor.get(), "combo_repeat_hour")->setCurrentIndex(7);
         Child<QComboBox>(editor.get(), "combo_repeat_minute")->setCurrentIndex(15);
         Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"1"_qs);
@@ -170,7 +170,7 @@ TEST_F(AlarmEditorsTest, SavesIntervalAndSingleRingingFromTheActiveRow)
     ASSERT_TRUE(Store().remove(interval.id));
     const auto editor = OpenAdd();
     // What the interval row and boxes hold does not matter to single ringing.
-    Child<QComboBox>(editor.get(), "combo_repeat_kind")->setCurrentIndex(CAlarmEditorDlg::kMonthly);
+    Child<QComboBox>(editor.get(), "combo_repeat_kind")->setCurrentIndex(int(AlarmKind::Monthly));
     Child<QComboBox>(editor.get(), "combo_repeat_hour")->setCurrentIndex(3);
     Child<QComboBox>(editor.get(), "combo_repeat_minute")->setCurrentIndex(3);
     Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"3"_qs);
@@ -190,7 +190,7 @@ TEST_F(AlarmEditorsTest, WeeklyAndMonthlyChoicesSetTheTitleAndTheDays)
     auto* content = Child<QLineEdit>(editor.get(), "edit_content");
     content->setText(u"会议"_qs);
     auto* kinds = Child<QComboBox>(editor.get(), "combo_once_kind");
-    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kWeekly); }, TickDays({ 1, 5 }));
+    RunModal([&] { Choose(kinds, int(AlarmKind::Weekly)); }, TickDays({ 1, 5 }));
     const auto weekWord = [](QStringView key) { return AddText(key); };
     EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title") + NamedWeekdays("1,5", weekWord));
     EXPECT_EQ(content->text(), u"会议"_qs);
@@ -198,17 +198,17 @@ TEST_F(AlarmEditorsTest, WeeklyAndMonthlyChoicesSetTheTitleAndTheDays)
 
     // A cancelled picker changes neither the title nor the chosen days.
     const QString title = editor->windowTitle();
-    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kMonthly); }, TickDays({}));
+    RunModal([&] { Choose(kinds, int(AlarmKind::Monthly)); }, TickDays({}));
     EXPECT_EQ(editor->windowTitle(), title);
-    EXPECT_TRUE(SharedMonthDays().isEmpty());
-    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kWeekly); }, TickDays({}));
-    EXPECT_EQ(SharedWeekDays(), u"1,5"_qs);
+    EXPECT_TRUE(m_days.monthDays.isEmpty());
+    RunModal([&] { Choose(kinds, int(AlarmKind::Weekly)); }, TickDays({}));
+    EXPECT_EQ(m_days.weekDays, u"1,5"_qs);
 
-    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kMonthly); }, TickDays({ 1, 15 }));
+    RunModal([&] { Choose(kinds, int(AlarmKind::Monthly)); }, TickDays({ 1, 15 }));
     EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title1") + u"1,15"_qs + AddText(u"hao"));
-    Choose(kinds, CAlarmEditorDlg::kEveryDay);
+    Choose(kinds, int(AlarmKind::EveryDay));
     EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title3"));
-    RunModal([&] { Choose(kinds, CAlarmEditorDlg::kWeekly); }, TickDays({ 1, 5 }));
+    RunModal([&] { Choose(kinds, int(AlarmKind::Weekly)); }, TickDays({ 1, 5 }));
     editor->OnOk();
     const AlarmRecord saved = SavedOnly();
     EXPECT_TRUE(saved.isPerWeek);
@@ -227,22 +227,22 @@ TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
         const char16_t* key;
     };
     const Case cases[] = {
-        { false, false, CAlarmEditorDlg::kSpecifiedDate, u"add_alarm_dlg_title2" },
-        { false, false, CAlarmEditorDlg::kEveryDay, u"add_alarm_dlg_title3" },
-        { false, false, CAlarmEditorDlg::kWeekly, u"add_alarm_dlg_title" },
-        { false, false, CAlarmEditorDlg::kMonthly, u"add_alarm_dlg_title1" },
-        { false, true, CAlarmEditorDlg::kSpecifiedDate, u"add_alarm_dlg_title2" },
-        { false, true, CAlarmEditorDlg::kEveryDay, u"add_alarm_dlg_title3" },
-        { false, true, CAlarmEditorDlg::kWeekly, u"add_alarm_dlg_title4" },
-        { false, true, CAlarmEditorDlg::kMonthly, u"add_alarm_dlg_title1" },
-        { true, false, CAlarmEditorDlg::kSpecifiedDate, u"edit_alarm8" },
-        { true, false, CAlarmEditorDlg::kEveryDay, u"edit_alarm9" },
-        { true, false, CAlarmEditorDlg::kWeekly, u"edit_alarm6" },
-        { true, false, CAlarmEditorDlg::kMonthly, u"edit_alarm7" },
-        { true, true, CAlarmEditorDlg::kSpecifiedDate, u"edit_alarm12" },
-        { true, true, CAlarmEditorDlg::kEveryDay, u"edit_alarm13" },
-        { true, true, CAlarmEditorDlg::kWeekly, u"edit_alarm10" },
-        { true, true, CAlarmEditorDlg::kMonthly, u"edit_alarm11" },
+        { false, false, int(AlarmKind::SpecifiedDate), u"add_alarm_dlg_title2" },
+        { false, false, int(AlarmKind::EveryDay), u"add_alarm_dlg_title3" },
+        { false, false, int(AlarmKind::Weekly), u"add_alarm_dlg_title" },
+        { false, false, int(AlarmKind::Monthly), u"add_alarm_dlg_title1" },
+        { false, true, int(AlarmKind::SpecifiedDate), u"add_alarm_dlg_title2" },
+        { false, true, int(AlarmKind::EveryDay), u"add_alarm_dlg_title3" },
+        { false, true, int(AlarmKind::Weekly), u"add_alarm_dlg_title4" },
+        { false, true, int(AlarmKind::Monthly), u"add_alarm_dlg_title1" },
+        { true, false, int(AlarmKind::SpecifiedDate), u"edit_alarm8" },
+        { true, false, int(AlarmKind::EveryDay), u"edit_alarm9" },
+        { true, false, int(AlarmKind::Weekly), u"edit_alarm6" },
+        { true, false, int(AlarmKind::Monthly), u"edit_alarm7" },
+        { true, true, int(AlarmKind::SpecifiedDate), u"edit_alarm12" },
+        { true, true, int(AlarmKind::EveryDay), u"edit_alarm13" },
+        { true, true, int(AlarmKind::Weekly), u"edit_alarm10" },
+        { true, true, int(AlarmKind::Monthly), u"edit_alarm11" },
     };
     AlarmInput stored;
     stored.alarmTime = u"2012-12-02 07:00:00"_qs;
@@ -250,7 +250,7 @@ TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
     for (const Case& c : cases) {
         std::unique_ptr<CAlarmEditorDlg> editor;
         if (c.edit) {
-            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_muteTimers, id, nullptr);
+            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_editorState, id, nullptr);
         } else {
             editor = OpenAdd();
         }
@@ -260,8 +260,8 @@ TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
         auto* kinds = Child<QComboBox>(editor.get(), c.intervalRow ? "combo_repeat_kind" : "combo_once_kind");
         const auto text = [&](QStringView key) { return c.edit ? EditText(key) : AddText(key); };
         QString expected = text(c.key);
-        if (c.kind == CAlarmEditorDlg::kWeekly || c.kind == CAlarmEditorDlg::kMonthly) {
-            const bool weekly = c.kind == CAlarmEditorDlg::kWeekly;
+        if (c.kind == int(AlarmKind::Weekly) || c.kind == int(AlarmKind::Monthly)) {
+            const bool weekly = c.kind == int(AlarmKind::Weekly);
             RunModal([&] { Choose(kinds, c.kind); }, TickDays({ 1, 5 }));
             expected += weekly ? NamedWeekdays("1,5", text) : u"1,5"_qs + text(u"hao");
         } else {
@@ -277,7 +277,7 @@ TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
     {
         const auto editor = OpenAdd();
         Child<QPushButton>(editor.get(), "button_song")->click();
-        EXPECT_EQ(editor->WorkingRingType(), CAlarmEditorDlg::kUserSong);
+        EXPECT_EQ(editor->WorkingRingType(), kUserSong);
         EXPECT_EQ(Child<QComboBox>(editor.get(), "combo_ring")->currentText(), u"/music/a.mp3"_qs);
         EXPECT_TRUE(m_fake.files.filters.last().endsWith(u"(*.mp3)"_qs));
         editor->OnOk();
@@ -312,7 +312,7 @@ TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
     m_fake.files.answers = { u"/usr/bin/xclock"_qs };
     {
         const auto editor = OpenAdd();
-        Choose(Child<QComboBox>(editor.get(), "combo_ring"), CAlarmEditorDlg::kRunProgram);
+        Choose(Child<QComboBox>(editor.get(), "combo_ring"), kRunProgram);
         EXPECT_EQ(Child<QPushButton>(editor.get(), "button_song")->text(), AddText(u"select_path"));
         EXPECT_EQ(Child<QLabel>(editor.get(), "label_content")->text(), AddText(u"program_path"));
         Child<QPushButton>(editor.get(), "button_song")->click();
@@ -376,7 +376,7 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsAnIntervalAlarmAndSavesItUnchanged)
     const std::string id = Add(input);
     const AlarmRecord before = SavedOnly();
 
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    CEditAlarmClockDlg editor(m_platform, m_editorState, id, nullptr);
     EXPECT_EQ(editor.windowTitle(), EditText(u"edit_alarm2") + u"7:30"_qs + EditText(u"loop_ring"));
     EXPECT_TRUE(Child<QRadioButton>(&editor, "radio_repeat")->isChecked());
     EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_hours")->text(), u"1"_qs);
@@ -384,7 +384,7 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsAnIntervalAlarmAndSavesItUnchanged)
     EXPECT_FALSE(Child<QDateEdit>(&editor, "date_once")->isEnabled());
     EXPECT_FALSE(Child<QDateEdit>(&editor, "date_repeat")->isEnabled());
     EXPECT_FALSE(Child<QComboBox>(&editor, "combo_once_kind")->isEnabled());
-    EXPECT_EQ(Child<QComboBox>(&editor, "combo_repeat_kind")->currentIndex(), CAlarmEditorDlg::kEveryDay);
+    EXPECT_EQ(Child<QComboBox>(&editor, "combo_repeat_kind")->currentIndex(), int(AlarmKind::EveryDay));
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_repeat_hour")->currentIndex(), 7);
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentIndex(), 2);
     EXPECT_EQ(Child<QLineEdit>(&editor, "edit_content")->text(), u"跑步"_qs);
@@ -412,15 +412,15 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
     input.ringType = 7;
     const std::string id = Add(input);
 
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    CEditAlarmClockDlg editor(m_platform, m_editorState, id, nullptr);
     const auto word = [](QStringView key) { return EditText(key); };
     EXPECT_EQ(
         editor.windowTitle(), EditText(u"edit_alarm3") + NamedWeekdays("1,3", word) + EditText(u"remind_one_time"));
-    EXPECT_EQ(SharedWeekDays(), u"1,3"_qs);
-    EXPECT_EQ(SharedMonthDays(), u"9"_qs);
+    EXPECT_EQ(m_days.weekDays, u"1,3"_qs);
+    EXPECT_EQ(m_days.monthDays, u"9"_qs);
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentIndex(), -1);
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentText(), u"/music/b.mp3"_qs);
-    EXPECT_EQ(editor.WorkingRingType(), CAlarmEditorDlg::kUserSong);
+    EXPECT_EQ(editor.WorkingRingType(), kUserSong);
     EXPECT_FALSE(Child<QLineEdit>(&editor, "edit_interval_hours")->isEnabled());
     editor.OnOk();
     const AlarmRecord after = SavedOnly();
@@ -436,7 +436,7 @@ TEST_F(AlarmEditorsTest, EditDialogThatCouldNotReadItsAlarmSaysSo)
     const std::string id = Add(stored);
     m_fake.folder.WriteFile(u"velmora.db3"_qs, QByteArray(4096, 'x'));
     m_fake.messageBoxes.allowUnexpected = true;
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    CEditAlarmClockDlg editor(m_platform, m_editorState, id, nullptr);
     EXPECT_FALSE(editor.Loaded());
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
     EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_qs);
@@ -444,7 +444,7 @@ TEST_F(AlarmEditorsTest, EditDialogThatCouldNotReadItsAlarmSaysSo)
 
 TEST_F(AlarmEditorsTest, EditingAnAlarmGoneFromTheStoreChangesNothing)
 {
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, "{missing}", nullptr);
+    CEditAlarmClockDlg editor(m_platform, m_editorState, "{missing}", nullptr);
     EXPECT_TRUE(editor.Loaded());
     EXPECT_TRUE(Child<QLineEdit>(&editor, "edit_content")->text().isEmpty());
     editor.OnOk();

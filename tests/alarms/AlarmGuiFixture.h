@@ -4,9 +4,10 @@
 
 #include <QComboBox>
 
+#include "alarms/CAlarmEditorDlg.h"
 #include "alarms/DayPickers.h"
 #include "alarms/MuteTimerTable.h"
-#include "app/CVelmoraApp.h"
+#include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "store/AlarmStore.h"
 #include "store/ReadyMadeDatabase.h"
@@ -22,8 +23,6 @@ protected:
         CreateReadyMadeDatabase(m_fake.folder.Folder().DatabaseFile());
         SetCurrentLanguage(kSimplifiedChinese, QStringLiteral(VELMORA_LANGUAGE_DIR "/zh_cn.ini"));
         m_fake.clock.Set(QDateTime(QDate(2012, 12, 1), QTime(10, 30)));
-        SharedWeekDays().clear();
-        SharedMonthDays().clear();
     }
     ~AlarmGuiTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
@@ -57,4 +56,6 @@ protected:
     FakePlatform m_fake;
     const Platform& m_platform = m_fake.services;
     MuteTimerTable m_muteTimers;
+    DaySelections m_days;
+    AlarmEditorState m_editorState { m_muteTimers, m_days };
 };

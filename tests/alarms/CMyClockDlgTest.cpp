@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "alarms/AlarmEngine.h"
+#include "alarms/AlarmRules.h"
 #include "alarms/AlarmTexts.h"
 #include "alarms/CAddAlarmClock.h"
 #include "alarms/CEditAlarmClockDlg.h"
@@ -9,7 +11,7 @@
 #include "alarms/AlarmGuiFixture.h"
 #include "platform/ResourceSource.h"
 #include "platform/TimerTable.h"
-#include "settings/CPwdInputDlg.h"
+#include "password/CPwdInputDlg.h"
 #include "store/SettingsStore.h"
 #include "support/RunModal.h"
 
@@ -34,8 +36,7 @@ class CMyClockDlgTest : public AlarmGuiTest {
 protected:
     std::unique_ptr<CMyClockDlg> OpenPage()
     {
-        return std::make_unique<CMyClockDlg>(
-            m_platform, [](const AlarmList::Record&) { return std::make_unique<QWidget>(); });
+        return std::make_unique<CMyClockDlg>(m_platform, m_engine);
     }
 
     std::string AddAlarm(const char* time, int ringType = 0, int interval = 0, bool everyDay = false)
@@ -45,7 +46,7 @@ protected:
         alarm.isEveryday = everyDay;
         alarm.isRing = true;
         alarm.ringType = ringType;
-        alarm.ring = ringType == 7 ? u"/music/a.mp3"_qs : QString::number(ringType);
+        alarm.ring = ringType == kUserSong ? u"/music/a.mp3"_qs : QString::number(ringType);
         alarm.isRepeat = interval > 0;
         alarm.repeatInterval = interval;
         alarm.content = QString::fromLatin1(time);
@@ -81,6 +82,10 @@ protected:
             }
         };
     }
+
+    std::vector<AlarmList::Record> m_rung;
+    AlarmEngine m_engine { [this] { return m_fake.clock.Now(); },
+        [this](const AlarmList::Record& alarm) { m_rung.push_back(alarm); } };
 };
 
 TEST_F(CMyClockDlgTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
@@ -102,9 +107,9 @@ TEST_F(CMyClockDlgTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
 TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
 {
     const std::string past = AddAlarm("2012-12-01 07:00:00");
-    const std::string ahead = AddAlarm("2012-12-02 07:00:00", CAlarmEditorDlg::kRunProgram);
+    const std::string ahead = AddAlarm("2012-12-02 07:00:00", kRunProgram);
     const std::string pastDayInterval = AddAlarm("2012-11-30 07:00:00", 1, 30);
-    const std::string daily = AddAlarm("2012-11-01 07:05:00", CAlarmEditorDlg::kUserSong, 0, true);
+    const std::string daily = AddAlarm("2012-11-01 07:05:00", kUserSong, 0, true);
     const auto page = OpenPage();
     const QTreeWidget* list = page->List();
     ASSERT_EQ(list->topLevelItemCount(), 4);
@@ -123,11 +128,11 @@ TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
     EXPECT_EQ(IconImage(list->topLevelItem(3)->icon(0)), active);
 
     // Only the first fill registers the mute timers of interval alarms.
-    EXPECT_TRUE(page->MuteTimers().Find(pastDayInterval).has_value());
+    EXPECT_TRUE(m_engine.MuteTimers().Find(pastDayInterval).has_value());
     const std::string later = AddAlarm("2012-12-01 12:00:00", 0, 10);
     page->FillAlarmList();
     EXPECT_EQ(list->topLevelItemCount(), 5);
-    EXPECT_FALSE(page->MuteTimers().Find(later).has_value());
+    EXPECT_FALSE(m_engine.MuteTimers().Find(later).has_value());
 }
 
 TEST_F(CMyClockDlgTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAlarms)
@@ -143,10 +148,10 @@ TEST_F(CMyClockDlgTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAl
     page->OnDelete();
     EXPECT_EQ(Column(list, 0), (QStringList { u"1"_qs, u"3"_qs }));
     EXPECT_EQ(Stored().size(), 2U);
-    EXPECT_EQ(page->Alarms().Find(second), nullptr);
-    EXPECT_EQ(page->Alarms().Find(fourth), nullptr);
-    EXPECT_EQ(page->Alarms().Records().size(), 2U);
-    EXPECT_FALSE(page->MuteTimers().Find(second).has_value());
+    EXPECT_EQ(m_engine.Alarms().Find(second), nullptr);
+    EXPECT_EQ(m_engine.Alarms().Find(fourth), nullptr);
+    EXPECT_EQ(m_engine.Alarms().Records().size(), 2U);
+    EXPECT_FALSE(m_engine.MuteTimers().Find(second).has_value());
 
     // Nothing selected: nothing deleted.
     list->clearSelection();
@@ -158,17 +163,17 @@ TEST_F(CMyClockDlgTest, MuteTimerOfADeletedIntervalAlarmStillEnds)
 {
     const std::string id = AddAlarm("2012-12-01 10:30:00", 0, 15);
     const auto page = OpenPage();
-    page->OnTimer(AlarmChecker::kTickTimer);
-    ASSERT_EQ(page->RingWindows().size(), 1U);
-    const std::optional<int> muteTimer = page->MuteTimers().Find(id);
+    m_engine.OnTimer(AlarmChecker::kTickTimer);
+    ASSERT_EQ(m_rung.size(), 1U);
+    const std::optional<int> muteTimer = m_engine.MuteTimers().Find(id);
     ASSERT_TRUE(muteTimer.has_value());
-    EXPECT_TRUE(page->Timers().IsRunning(*muteTimer));
+    EXPECT_TRUE(m_engine.Timers().IsRunning(*muteTimer));
 
     page->List()->topLevelItem(0)->setSelected(true);
     page->OnDelete();
-    EXPECT_FALSE(page->MuteTimers().Find(id).has_value());
-    page->OnTimer(*muteTimer);
-    EXPECT_FALSE(page->Timers().IsRunning(*muteTimer));
+    EXPECT_FALSE(m_engine.MuteTimers().Find(id).has_value());
+    m_engine.OnTimer(*muteTimer);
+    EXPECT_FALSE(m_engine.Timers().IsRunning(*muteTimer));
 }
 
 TEST_F(CMyClockDlgTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
@@ -209,7 +214,7 @@ TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(Column(list, 3), QStringList { u"喝水"_qs });
     EXPECT_EQ(Column(list, 2), QStringList { u"2012-12-01 10:31:00"_qs });
-    EXPECT_EQ(page->Alarms().Records().size(), 1U);
+    EXPECT_EQ(m_engine.Alarms().Records().size(), 1U);
 
     ProtectWith(u"pw"_qs);
     RunModalSequence([&] { page->OnEdit(list->topLevelItem(0)); },

@@ -33,16 +33,16 @@ TEST_F(DayPickersTest, OkStoresTheTickedDaysInOrder)
     for (const Case& c : cases) {
         std::unique_ptr<CDayPickerDlg> picker;
         if (c.weekly) {
-            picker = std::make_unique<CWeekDlg>(m_fake.messageBoxes, nullptr);
+            picker = std::make_unique<CWeekDlg>(m_fake.messageBoxes, m_days.weekDays, nullptr);
         } else {
-            picker = std::make_unique<CMonthDlg>(m_fake.messageBoxes, nullptr);
+            picker = std::make_unique<CMonthDlg>(m_fake.messageBoxes, m_days.monthDays, nullptr);
         }
         for (int day : c.ticked) {
             picker->DayBox(day)->setChecked(true);
         }
         picker->OnOk();
         EXPECT_EQ(picker->result(), QDialog::Accepted);
-        EXPECT_EQ(c.weekly ? SharedWeekDays() : SharedMonthDays(), c.expected);
+        EXPECT_EQ(c.weekly ? m_days.weekDays : m_days.monthDays, c.expected);
     }
     EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
 }
@@ -54,8 +54,8 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
     };
 
     // Cancel after ticking a box leaves the selection as it was.
-    SharedWeekDays() = u"2,4"_qs;
-    CWeekDlg week(m_fake.messageBoxes, nullptr);
+    m_days.weekDays = u"2,4"_qs;
+    CWeekDlg week(m_fake.messageBoxes, m_days.weekDays, nullptr);
     int result = -1;
     RunModal([&] { result = week.exec(); },
         [&](QWidget* dialog) {
@@ -64,11 +64,11 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
             pressButton(dialog, "button_cancel");
         });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(SharedWeekDays(), u"2,4"_qs);
+    EXPECT_EQ(m_days.weekDays, u"2,4"_qs);
 
     // OK with nothing ticked is refused and the picker stays open; the selection is then empty.
-    SharedMonthDays() = u"5"_qs;
-    CMonthDlg month(m_fake.messageBoxes, nullptr);
+    m_days.monthDays = u"5"_qs;
+    CMonthDlg month(m_fake.messageBoxes, m_days.monthDays, nullptr);
     m_fake.messageBoxes.Expect(MessageAnswer::Ok);
     RunModal([&] { result = month.exec(); },
         [&](QWidget* dialog) {
@@ -77,7 +77,7 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
             pressButton(dialog, "button_cancel");
         });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_TRUE(SharedMonthDays().isEmpty());
+    EXPECT_TRUE(m_days.monthDays.isEmpty());
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
     EXPECT_EQ(m_fake.messageBoxes.shown[0].text, Text(u"Month", u"least_one_option"));
     EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, Text(u"Month", u"prompt"));

@@ -7,13 +7,15 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CMainDlg.h"
-#include "app/CVelmoraApp.h"
+#include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "platform/TimerTable.h"
 #include "store/ReadyMadeDatabase.h"
-#include "store/SettingMirrors.h"
+#include "reminders/CAlarmDlg.h"
+#include "store/AlarmStore.h"
 #include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
 #include "web/CAboutDlg.h"
@@ -58,7 +60,6 @@ TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
 {
     const auto window = Open();
     EXPECT_EQ(window->windowTitle(), u"Velmora"_qs);
-    EXPECT_EQ(CMainDlg::Instance(), window.get());
     EXPECT_EQ(window->TrayIcon()->toolTip(), u"Velmora"_qs);
     EXPECT_EQ(window->findChild<QLineEdit*>(u"edit_1000"_qs)->text(), u"2026-12-07 09:15:30"_qs);
 
@@ -80,9 +81,14 @@ TEST_F(CMainDlgTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)
 {
     {
         const auto window = Open();
-        for (int id : { 0, 1, 2, 4 }) {
-            EXPECT_TRUE(window->Timers().IsRunning(id)) << id;
-        }
+        EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kExpiredAlarmsTimer));
+        EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kClockTextTimer));
+        EXPECT_TRUE(window->Alarms().Timers().IsRunning(AlarmChecker::kTickTimer));
+        // Nobody sees the clock line of a hidden window, so it stops ticking until the window shows again.
+        window->OnCommand(CMainDlg::kHide);
+        EXPECT_FALSE(window->Timers().IsRunning(CMainDlg::kClockTextTimer));
+        window->OnCommand(CMainDlg::kOpenNotes);
+        EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kClockTextTimer));
         // The update check is off in the ready-made settings.
         EXPECT_FALSE(window->Timers().IsRunning(168));
         EXPECT_EQ(m_inhibitor.held, 1);
@@ -117,10 +123,31 @@ TEST_F(CMainDlgTest, MirrorsCopyTheSettingsRowAtConstruction)
     store.setRestRemind(true);
     store.setRestRemindInterval(3);
     CMainDlg window(m_platform, nullptr);
-    EXPECT_TRUE(CurrentSettingMirrors().hourChime);
-    EXPECT_FALSE(CurrentSettingMirrors().halfHourChime);
-    EXPECT_TRUE(CurrentSettingMirrors().restRemind);
-    EXPECT_EQ(CurrentSettingMirrors().restRemindInterval, 3);
+    EXPECT_TRUE(window.Mirrors().hourChime);
+    EXPECT_FALSE(window.Mirrors().halfHourChime);
+    EXPECT_TRUE(window.Mirrors().restRemind);
+    EXPECT_EQ(window.Mirrors().restRemindInterval, 3);
+}
+
+TEST_F(CMainDlgTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
+{
+    AlarmInput alarm;
+    alarm.alarmTime = kMonday.toString(u"yyyy-MM-dd HH:mm:00"_qs);
+    alarm.content = u"Stand up"_qs;
+    for (int i = 0; i < 2; ++i) {
+        AlarmStore(m_folder.Folder().DatabaseFile(), m_clock).add(alarm, nullptr);
+    }
+    const auto window = Open();
+    window->Alarms().OnTimer(AlarmChecker::kTickTimer);
+    std::vector<CAlarmDlg*> ringing = window->RingWindows();
+    ASSERT_EQ(ringing.size(), 2U);
+    EXPECT_TRUE(ringing[0]->isVisible());
+
+    const QPointer<CAlarmDlg> closed = ringing[0];
+    closed->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+    EXPECT_EQ(window->RingWindows(), std::vector<CAlarmDlg*> { ringing[1] });
+    // The ones still ringing go with the program.
 }
 
 TEST_F(CMainDlgTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)

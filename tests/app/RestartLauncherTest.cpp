@@ -35,7 +35,8 @@ TEST(RestartLauncherTest, StartsTheProgramWithTheRestartSwitchAndKeepsTheLock)
     QTemporaryDir lockFolder;
     FakeProcessLauncher launcher;
     const QString executable = u"/opt/Velmora Folder/velmora"_qs;
-    ASSERT_TRUE(RestartSelf(launcher, executable, lockFolder.path()));
+    const std::unique_ptr<FileLock> held = RestartSelf(launcher, executable, lockFolder.path());
+    ASSERT_NE(held, nullptr);
     ASSERT_EQ(launcher.started.size(), 1);
     EXPECT_EQ(launcher.started[0].program, executable);
     EXPECT_EQ(launcher.started[0].arguments, QStringList { u"--Restart"_qs });
@@ -45,12 +46,21 @@ TEST(RestartLauncherTest, StartsTheProgramWithTheRestartSwitchAndKeepsTheLock)
     EXPECT_FALSE(other.TryLock());
 }
 
+TEST(RestartLauncherTest, TheLockIsFreeOnceTheCallerLetsGo)
+{
+    QTemporaryDir lockFolder;
+    FakeProcessLauncher launcher;
+    RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path()).reset();
+    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    EXPECT_TRUE(other.TryLock());
+}
+
 TEST(RestartLauncherTest, FailedStartReleasesTheLock)
 {
     QTemporaryDir lockFolder;
     FakeProcessLauncher launcher;
     launcher.succeed = false;
-    EXPECT_FALSE(RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path()));
+    EXPECT_EQ(RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path()), nullptr);
     FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
     EXPECT_TRUE(other.TryLock());
 }
@@ -65,7 +75,7 @@ TEST(RestartLauncherTest, SecondRestartWaitsForTheFirstAndReportsFailure)
     std::atomic<bool> finished = false;
     bool result = true;
     std::thread second([&] {
-        result = RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path());
+        result = RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path()) != nullptr;
         finished = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

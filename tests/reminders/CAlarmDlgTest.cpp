@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
-#include "app/CVelmoraApp.h"
+#include "alarms/AlarmRules.h"
+#include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "reminders/CAlarmDlg.h"
 #include "store/ReadyMadeDatabase.h"
@@ -14,6 +16,31 @@
 #include "support/FakePlatform.h"
 
 namespace {
+
+// Short waits, so no test sleeps through the real ones.
+constexpr RingDelays kQuick { 1, 1, 20 };
+
+// Records every place a window is moved to.
+class MoveRecorder final : public QObject {
+public:
+    MoveRecorder(QWidget* window, QList<QPoint>& seen)
+        : m_window(window)
+        , m_seen(seen)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Move) {
+            m_seen.append(m_window->pos());
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QList<QPoint>& m_seen;
+};
 
 class CAlarmDlgTest : public ::testing::Test {
 protected:
@@ -38,7 +65,7 @@ protected:
         alarm->isRing = isRing;
         alarm->ringType = ringType;
         alarm->suppressed = true;
-        if (ringType == CAlarmDlg::kUserSong) {
+        if (ringType == kUserSong) {
             alarm->ring = "/music/song.mp3";
         }
         return alarm;
@@ -58,7 +85,7 @@ protected:
 
 TEST_F(CAlarmDlgTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)
 {
-    CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kSilent));
+    CAlarmDlg window(m_platform, Alarm(kSilent));
     EXPECT_EQ(window.windowTitle(), u"设定时间到了"_qs);
     EXPECT_EQ(window.findChild<QLabel*>(u"label_time"_qs)->text(), u"2012-12-01 07:00:00"_qs);
     EXPECT_EQ(window.findChild<QLabel*>(u"label_event"_qs)->text(), u"Get up"_qs);
@@ -73,11 +100,13 @@ TEST_F(CAlarmDlgTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)
 
 TEST_F(CAlarmDlgTest, SnoozeMovesTheRecordFromItsStoredTimeAndUnmutesIt)
 {
-    const AlarmList::Record alarm = Alarm(CAlarmDlg::kSystemSong1);
+    const AlarmList::Record alarm = Alarm(kSystemSong1);
     CAlarmDlg window(m_platform, alarm);
+    QSignalSpy ended(&window, &CAlarmDlg::Ended);
     window.show();
     window.findChild<QComboBox*>(u"combo_minutes"_qs)->setCurrentText(u"10"_qs);
     window.findChild<QPushButton*>(u"button_snooze"_qs)->click();
+    EXPECT_EQ(ended.size(), 1);
     EXPECT_EQ(alarm->alarmTime, "2012-12-01 07:10:00");
     EXPECT_FALSE(alarm->suppressed);
     EXPECT_FALSE(window.isVisible());
@@ -86,7 +115,7 @@ TEST_F(CAlarmDlgTest, SnoozeMovesTheRecordFromItsStoredTimeAndUnmutesIt)
 
 TEST_F(CAlarmDlgTest, IntervalAlarmsCannotBeSnoozedAndCloseLeavesTheRecord)
 {
-    const AlarmList::Record alarm = Alarm(CAlarmDlg::kSystemSong2);
+    const AlarmList::Record alarm = Alarm(kSystemSong2);
     alarm->isRepeat = true;
     alarm->repeatInterval = 30;
     alarm->isEveryday = true;
@@ -96,7 +125,9 @@ TEST_F(CAlarmDlgTest, IntervalAlarmsCannotBeSnoozedAndCloseLeavesTheRecord)
     EXPECT_FALSE(window.findChild<QComboBox*>(u"combo_hours"_qs)->isEnabled());
     EXPECT_EQ(window.findChild<QLabel*>(u"label_time"_qs)->text(), u"daily7:00/30min"_qs);
     EXPECT_TRUE(window.IsPlaying());
+    QSignalSpy ended(&window, &CAlarmDlg::Ended);
     window.close();
+    EXPECT_EQ(ended.size(), 1);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.IsPlaying());
     EXPECT_EQ(alarm->alarmTime, "2012-12-01 07:00:00");
@@ -115,7 +146,7 @@ TEST_F(CAlarmDlgTest, SongsPlayAsOftenAsTheSettingSays)
         SCOPED_TRACE(c.mode);
         SetPlayMode(c.mode);
         m_sound.played.clear();
-        CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kSystemSong2));
+        CAlarmDlg window(m_platform, Alarm(kSystemSong2));
         for (int i = 0; i < c.finishes; ++i) {
             ASSERT_FALSE(m_sound.current.isNull());
             m_sound.current->Finish();
@@ -129,7 +160,7 @@ TEST_F(CAlarmDlgTest, SongsPlayAsOftenAsTheSettingSays)
 TEST_F(CAlarmDlgTest, UnplayableSongIsReportedAndTheFirstSystemSongRingsInstead)
 {
     SetPlayMode(2);
-    CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kUserSong));
+    CAlarmDlg window(m_platform, Alarm(kUserSong));
     m_sound.current->Fail(u"file not found"_qs);
     EXPECT_EQ(Status(window), u"cannot play song.mp3: file not found"_qs);
     EXPECT_EQ(m_sound.played, (QStringList { u"/music/song.mp3"_qs, Song(1) }));
@@ -145,19 +176,19 @@ TEST_F(CAlarmDlgTest, UnplayableSongIsReportedAndTheFirstSystemSongRingsInstead)
 TEST_F(CAlarmDlgTest, RingActions)
 {
     {
-        AlarmList::Record alarm = Alarm(CAlarmDlg::kRunProgram);
+        AlarmList::Record alarm = Alarm(kRunProgram);
         alarm->content = "/usr/bin/gnome-calculator";
         CAlarmDlg window(m_platform, alarm);
         ASSERT_EQ(m_processes.started.size(), 1);
         EXPECT_EQ(m_processes.started[0].program, u"/usr/bin/gnome-calculator"_qs);
     }
     {
-        CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kPowerOff));
+        CAlarmDlg window(m_platform, Alarm(kPowerOff));
         EXPECT_EQ(m_power.powerOffs, 1);
         EXPECT_TRUE(m_sound.played.isEmpty());
     }
     {
-        CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kRestart));
+        CAlarmDlg window(m_platform, Alarm(kRestart), kQuick);
         EXPECT_EQ(Status(window), u"RESTART"_qs);
         EXPECT_EQ(m_power.restarts, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_power.restarts == 1; }, 4000));
@@ -165,23 +196,29 @@ TEST_F(CAlarmDlgTest, RingActions)
         EXPECT_EQ(m_power.restartDelay, 20);
     }
     {
+        // Closing the window in its wait does not call the restart off.
+        auto window = std::make_unique<CAlarmDlg>(m_platform, Alarm(kRestart), kQuick);
+        window->close();
+        window.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_power.restarts == 2; }, 4000));
+    }
+    {
         // Without isRing nothing happens, whatever the ring type.
-        CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kRestart, false));
-        QTest::qWait(2300);
-        EXPECT_EQ(m_power.restarts, 1);
+        CAlarmDlg window(m_platform, Alarm(kRestart, false), kQuick);
+        QTest::qWait(10 * kQuick.restartDelayMs);
+        EXPECT_EQ(m_power.restarts, 2);
     }
 }
 
 TEST_F(CAlarmDlgTest, ShakeMovesTheWindowAndBringsItBack)
 {
-    CAlarmDlg window(m_platform, Alarm(CAlarmDlg::kShake));
+    CAlarmDlg window(m_platform, Alarm(kShake), kQuick);
     window.move(200, 200);
     window.show();
     QList<QPoint> seen;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &window, [&] { seen.append(window.pos()); });
-    watch.start(5);
-    QTest::qWait(2600);
+    MoveRecorder recorder(&window, seen);
+    // Ten passes of nine places each.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 90 && window.pos() == QPoint(200, 200); }, 5000));
     EXPECT_TRUE(m_sound.played.isEmpty());
     EXPECT_TRUE(seen.contains(QPoint(197, 203)));
     EXPECT_TRUE(seen.contains(QPoint(203, 206)));

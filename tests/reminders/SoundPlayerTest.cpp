@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/SoundPlayer.h"
+#include "platform/GstSoundPlayer.h"
 #include "support/TempProgramFolder.h"
 
 namespace {

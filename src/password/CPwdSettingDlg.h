@@ -6,7 +6,7 @@ class MessageBoxes;
 class QLineEdit;
 
 // Takes a new protection password; the caller gives the title ("enter" or "enter again"). An accepted password,
-// without blanks at its ends, is left in JustEnteredPassword().
+// without blanks at its ends, is kept in EnteredPassword().
 class CPwdSettingDlg final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CPwdSettingDlg)
@@ -17,9 +17,10 @@ public:
     QLineEdit* PasswordBox() const { return m_password; }
     void OnOk();
 
-    static QString& JustEnteredPassword();
+    const QString& EnteredPassword() const { return m_entered; }
 
 private:
     MessageBoxes& m_messageBoxes;
     QLineEdit* m_password = nullptr;
+    QString m_entered;
 };

@@ -2,10 +2,10 @@
 
 #include <QLineEdit>
 
-#include "app/CVelmoraApp.h"
+#include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
-#include "settings/CPwdInputDlg.h"
-#include "settings/CPwdSettingDlg.h"
+#include "password/CPwdInputDlg.h"
+#include "password/CPwdSettingDlg.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
@@ -45,7 +45,7 @@ TEST_F(PasswordDialogsTest, SettingDialogTrimsAndRefusesAnEmptyPassword)
     dialog.PasswordBox()->setText(u"  open sesame "_qs);
     dialog.OnOk();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(CPwdSettingDlg::JustEnteredPassword(), u"open sesame"_qs);
+    EXPECT_EQ(dialog.EnteredPassword(), u"open sesame"_qs);
 }
 
 TEST_F(PasswordDialogsTest, AskingDialogAcceptsOnlyTheExactPassword)

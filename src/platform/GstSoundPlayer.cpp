@@ -1,4 +1,4 @@
-#include "platform/SoundPlayer.h"
+#include "platform/GstSoundPlayer.h"
 
 #include <gst/gst.h>
 

@@ -1,4 +1,4 @@
-#include "settings/CPwdSettingDlg.h"
+#include "password/CPwdSettingDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,12 +26,6 @@ void CPwdSettingDlg::OnOk()
         m_messageBoxes.Show(this, text, text);
         return;
     }
-    JustEnteredPassword() = password;
+    m_entered = password;
     accept();
-}
-
-QString& CPwdSettingDlg::JustEnteredPassword()
-{
-    static QString password;
-    return password;
 }

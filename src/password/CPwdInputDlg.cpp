@@ -1,4 +1,4 @@
-#include "settings/CPwdInputDlg.h"
+#include "password/CPwdInputDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+
+#include "alarms/AlarmChecker.h"
+#include "alarms/AlarmList.h"
+#include "alarms/MuteTimerTable.h"
+
+class QDateTime;
+class TimerTable;
+
+// What rings the alarms, apart from any window: the alarm list, the once-a-second check on its own timer, the
+// one-minute mute timers and the removal of expired alarms. The main window owns it for the whole run; the alarm
+// page fills it, and the ring handler opens the ringing windows.
+class AlarmEngine final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AlarmEngine)
+
+public:
+    using RingHandler = std::function<void(const AlarmList::Record& alarm)>;
+    using NowSource = std::function<QDateTime()>;
+
+    AlarmEngine(NowSource now, RingHandler ring, QObject* parent = nullptr);
+    ~AlarmEngine() override;
+
+    // Starts the once-a-second tick.
+    void Start();
+    // The once-a-second check: rings every due alarm that is not muted and mutes it for a minute.
+    void Tick(const QDateTime& now);
+    // A timer of the engine ended: the tick, or the mute timer of one alarm.
+    void OnTimer(int id);
+
+    // Takes freshly read alarms. Interval alarms get their mute timers the first time, in list order.
+    void Rebuild(std::vector<AlarmRecord> alarms);
+    // Forgets a deleted alarm; it no longer rings.
+    void Remove(const std::string& id);
+
+    // Deletes the stored specified-date alarms that are over, when the setting asks for it; tells AlarmsRemoved
+    // when any went.
+    void RemoveExpired(const QString& databaseFile, const QDateTime& now);
+
+    AlarmList& Alarms() { return m_alarms; }
+    MuteTimerTable& MuteTimers() { return m_muteTimers; }
+    const TimerTable& Timers() const { return *m_timers; }
+
+Q_SIGNALS:
+    // Stored alarms were deleted as expired; the alarm page lists them no longer.
+    void AlarmsRemoved();
+
+private:
+    NowSource m_now;
+    RingHandler m_ring;
+    AlarmList m_alarms;
+    MuteTimerTable m_muteTimers;
+    AlarmChecker m_checker { m_alarms, m_muteTimers };
+    TimerTable* m_timers = nullptr;
+    bool m_filledOnce = false;
+};
