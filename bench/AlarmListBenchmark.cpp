@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "platform/ResourceSource.h"
 #include "platform/Clock.h"
@@ -64,8 +65,7 @@ struct PageFixture {
             alarm.content = QStringLiteral("第 %1 个提醒：带上钥匙和雨伞").arg(i);
             store.add(alarm);
         }
-        page = std::make_unique<CMyClockDlg>(
-            platform, [](const AlarmList::Record&) { return std::make_unique<QWidget>(); });
+        page = std::make_unique<CMyClockDlg>(platform, engine);
         page->resize(578, 334);
         page->show();
     }
@@ -77,6 +77,7 @@ struct PageFixture {
     QtFileChooser files;
     Inert inert;
     Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder };
+    AlarmEngine engine { [this] { return clock.Now(); }, [](const AlarmList::Record&) {} };
     std::unique_ptr<CMyClockDlg> page;
 };
 
