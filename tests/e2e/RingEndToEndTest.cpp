@@ -1,18 +1,18 @@
-// Starts the built program on its own Xvfb display under libfaketime a few seconds before the minute of a stored
-// alarm and watches, with xdotool, for its ringing window.
+// Starts the built program on its own Xvfb display under libfaketime, waits for its main window however slowly a
+// sanitised build starts, then moves the faked clock to a few seconds before the minute of a stored alarm and watches,
+// with xdotool, for its ringing window.
 #include <cstdio>
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "platform/Clock.h"
 #include "store/AlarmStore.h"
@@ -20,22 +20,61 @@
 
 namespace {
 
-const QString kFakeTimeLibrary = u"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"_qs;
 const QString kRingTitle = u"设定时间到了"_qs;
+const QString kAlarmTime = u"2026-12-11 08:00:00"_qs;
+constexpr int kXvfbTimeoutMs = 30000;
+// A sanitised build on a busy machine may take a long while to show its first window.
+constexpr int kMainWindowTimeoutMs = 120000;
+// The faked clock is set this far before the alarm minute once the main window is up.
+constexpr qint64 kLeadMs = 4000;
+
+// libfaketime lives in a folder of its own inside the library folder: /usr/lib/<multiarch>/faketime on Debian. The
+// build's multiarch folder comes first, so a copy for another architecture is never preloaded.
+QString FindFakeTimeLibrary()
+{
+    const QString architecture = QString::fromUtf8(VELMORA_LIBRARY_ARCHITECTURE);
+    QStringList folders;
+    if (!architecture.isEmpty()) {
+        folders << u"/usr/lib/"_qs + architecture << u"/usr/local/lib/"_qs + architecture;
+    }
+    folders << u"/usr/lib64"_qs << u"/usr/local/lib64"_qs << u"/usr/lib"_qs << u"/usr/local/lib"_qs;
+    for (const QString& folder : folders) {
+        for (const QString& candidate :
+            { folder + u"/faketime/libfaketime.so.1"_qs, folder + u"/libfaketime.so.1"_qs }) {
+            if (QFile::exists(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    // Elsewhere the package that installed it knows.
+    QProcess dpkg;
+    dpkg.start(u"dpkg"_qs, { u"-L"_qs, u"libfaketime"_qs });
+    if (dpkg.waitForFinished(10000)) {
+        for (const QByteArray& line : dpkg.readAllStandardOutput().split('\n')) {
+            const QString path = QString::fromUtf8(line.trimmed());
+            if (path.endsWith(u"/libfaketime.so.1"_qs) && QFile::exists(path)) {
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+qint64 RealNowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 class RingEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_fakeTimeLibrary = FindFakeTimeLibrary();
         if (QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty()
-            || QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty() || !QFile::exists(kFakeTimeLibrary)) {
+            || QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty() || m_fakeTimeLibrary.isEmpty()) {
             GTEST_FAIL() << "Xvfb, xdotool and libfaketime are needed (tools/install-deps.sh installs them)";
         }
-        m_display = u":"_qs + QString::number(QRandomGenerator::global()->bounded(500, 900));
-        m_xvfb.start(u"Xvfb"_qs, { m_display, u"-screen"_qs, u"0"_qs, u"1280x800x24"_qs, u"-nolisten"_qs, u"tcp"_qs });
-        ASSERT_TRUE(m_xvfb.waitForStarted());
-        QThread::msleep(700);
-        ASSERT_EQ(m_xvfb.state(), QProcess::Running);
+        StartXvfb();
         PrepareProgramFolder();
     }
 
@@ -52,7 +91,21 @@ protected:
         }
     }
 
-    // The program, its texts and a database with one silent alarm for 2026-12-11 08:00; the built-in resources.
+    // Xvfb picks a free display itself and writes its number to standard output once it accepts clients.
+    void StartXvfb()
+    {
+        m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_xvfb.start(u"Xvfb"_qs,
+            { u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs, u"1280x800x24"_qs, u"-nolisten"_qs, u"tcp"_qs });
+        ASSERT_TRUE(m_xvfb.waitForStarted());
+        QDeadlineTimer deadline(kXvfbTimeoutMs);
+        while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(int(deadline.remainingTime()))) { }
+        const QByteArray number = m_xvfb.readLine().trimmed();
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not report its display";
+        m_display = u":"_qs + QString::fromLatin1(number);
+    }
+
+    // The program, its texts and a database with one silent alarm; the built-in resources.
     void PrepareProgramFolder()
     {
         const QString source = QString::fromUtf8(VELMORA_APP_DIR);
@@ -71,7 +124,7 @@ protected:
         CreateReadyMadeDatabase(database);
         SystemClock clock;
         AlarmInput alarm;
-        alarm.alarmTime = u"2026-12-11 08:00:00"_qs;
+        alarm.alarmTime = kAlarmTime;
         alarm.isRing = true;
         alarm.ringType = 3;
         alarm.ring = u"3"_qs;
@@ -81,16 +134,33 @@ protected:
         QFile::setPermissions(folder + u"/run"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    void StartProgramAt(const QString& fakeStart)
+    QString FakeTimeFile() const { return m_root.path() + u"/faketime.rc"_qs; }
+
+    // Sets the program's faked clock to read fakeMs now, as a whole-second offset from the real clock, and returns
+    // the offset in milliseconds. The file is replaced at once, so the program never reads half of it.
+    qint64 SetFakeClock(qint64 fakeMs)
+    {
+        const qint64 offsetS = (fakeMs - RealNowMs()) / 1000;
+        QSaveFile file(FakeTimeFile());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((offsetS >= 0 ? "+" : "") + QByteArray::number(offsetS) + '\n');
+        EXPECT_TRUE(file.commit());
+        return offsetS * 1000;
+    }
+
+    void StartProgram()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DISPLAY"_qs, m_display);
         environment.remove(u"QT_QPA_PLATFORM"_qs);
         environment.insert(u"XDG_RUNTIME_DIR"_qs, m_root.path() + u"/run"_qs);
-        environment.insert(u"LD_PRELOAD"_qs, kFakeTimeLibrary);
-        environment.insert(u"FAKETIME"_qs, u"@"_qs + fakeStart);
+        environment.insert(u"LD_PRELOAD"_qs, m_fakeTimeLibrary);
+        environment.remove(u"FAKETIME"_qs);
+        environment.insert(u"FAKETIME_TIMESTAMP_FILE"_qs, FakeTimeFile());
+        // The file is read again after a second, so a new offset takes hold well before the alarm minute.
+        environment.insert(u"FAKETIME_CACHE_DURATION"_qs, u"1"_qs);
+        // Timers run on the real monotonic clock; only the wall clock is faked.
         environment.insert(u"FAKETIME_DONT_FAKE_MONOTONIC"_qs, u"1"_qs);
-        environment.insert(u"FAKETIME_DONT_RESET"_qs, u"1"_qs);
         // A sanitised build accepts a preloaded library only with this.
         environment.insert(u"ASAN_OPTIONS"_qs, u"verify_asan_link_order=0:detect_leaks=0"_qs);
         m_program.setProcessEnvironment(environment);
@@ -99,22 +169,39 @@ protected:
         ASSERT_TRUE(m_program.waitForStarted());
     }
 
-    int VisibleRingWindows()
+    // Visible windows on the display that xdotool finds with these search options.
+    int VisibleWindows(const QStringList& search)
     {
-        QProcess search;
+        QProcess xdotool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DISPLAY"_qs, m_display);
-        search.setProcessEnvironment(environment);
-        search.start(u"xdotool"_qs, { u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, kRingTitle });
-        search.waitForFinished(5000);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(u"xdotool"_qs, QStringList { u"search"_qs, u"--onlyvisible"_qs } + search);
+        xdotool.waitForFinished(5000);
         int count = 0;
-        for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+        for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
             count += line.trimmed().isEmpty() ? 0 : 1;
         }
         return count;
     }
 
+    int VisibleRingWindows() { return VisibleWindows({ u"--name"_qs, kRingTitle }); }
+
+    bool WaitForMainWindow()
+    {
+        const QStringList ofTheProgram { u"--pid"_qs, QString::number(m_program.processId()) };
+        QDeadlineTimer deadline(kMainWindowTimeoutMs);
+        while (!deadline.hasExpired() && m_program.state() == QProcess::Running) {
+            if (VisibleWindows(ofTheProgram) > 0) {
+                return true;
+            }
+            m_program.waitForFinished(200);
+        }
+        return false;
+    }
+
     QTemporaryDir m_root;
+    QString m_fakeTimeLibrary;
     QString m_display;
     QProcess m_xvfb;
     QProcess m_program;
@@ -122,30 +209,37 @@ protected:
 
 TEST_F(RingEndToEndTest, RingingWindowOpensAtTheAlarmMinuteExactlyOnce)
 {
-    QElapsedTimer sinceStart;
-    StartProgramAt(u"2026-12-11 07:59:56"_qs);
-    sinceStart.start();
-    // The faked clock reaches 08:00:00 four seconds after the start.
-    constexpr qint64 kMinuteStartsMs = 4000;
+    const qint64 alarmMs = QDateTime::fromString(kAlarmTime, u"yyyy-MM-dd HH:mm:ss"_qs).toMSecsSinceEpoch();
+    // Ten minutes early while the program starts, however long that takes.
+    SetFakeClock(alarmMs - 600000);
+    const qint64 startedMs = RealNowMs();
+    StartProgram();
+    ASSERT_TRUE(WaitForMainWindow()) << "the main window did not appear";
+    std::printf("main window seen %lld ms after the start\n", static_cast<long long>(RealNowMs() - startedMs));
+    ASSERT_EQ(VisibleRingWindows(), 0) << "rang ten minutes early";
 
-    qint64 appearedMs = -1;
-    while (sinceStart.elapsed() < kMinuteStartsMs + 8000 && appearedMs < 0) {
+    // From here the real clock tells when the faked one reaches the alarm minute.
+    const qint64 minuteStartsMs = alarmMs - SetFakeClock(alarmMs - kLeadMs);
+    qint64 appearedMs = 0;
+    bool appeared = false;
+    while (RealNowMs() < minuteStartsMs + 8000 && !appeared) {
         ASSERT_EQ(m_program.state(), QProcess::Running);
         if (VisibleRingWindows() > 0) {
-            appearedMs = sinceStart.elapsed();
+            appearedMs = RealNowMs() - minuteStartsMs;
+            appeared = true;
         }
-        QThread::msleep(100);
+        m_program.waitForFinished(100);
     }
-    ASSERT_GE(appearedMs, 0) << "no ringing window appeared";
-    std::printf("ringing window seen %lld ms after the start; the minute began at %lld ms\n",
-        static_cast<long long>(appearedMs), static_cast<long long>(kMinuteStartsMs));
-    EXPECT_GE(appearedMs, kMinuteStartsMs - 500) << "rang before its minute";
-    EXPECT_LE(appearedMs, kMinuteStartsMs + 2000) << "rang more than two seconds into its minute";
+    ASSERT_TRUE(appeared) << "no ringing window appeared";
+    std::printf("ringing window seen %lld ms after the alarm minute began\n", static_cast<long long>(appearedMs));
+    EXPECT_GE(appearedMs, -500) << "rang before its minute";
+    EXPECT_LE(appearedMs, 2000) << "rang more than two seconds into its minute";
 
     // For the rest of the minute, and a little after it, no second window opens.
-    while (sinceStart.elapsed() < kMinuteStartsMs + 62000) {
+    while (RealNowMs() < minuteStartsMs + 62000) {
+        ASSERT_EQ(m_program.state(), QProcess::Running);
         ASSERT_EQ(VisibleRingWindows(), 1);
-        QThread::msleep(1000);
+        m_program.waitForFinished(1000);
     }
 }
 
