@@ -11,7 +11,9 @@
 namespace {
 
 const QString kLibraryRoot = u"/library"_qs;
+// Qt's resource registrations belong to the process, so whether a library is registered does too.
 bool g_libraryInUse = false;
+QString g_libraryFile;
 
 } // namespace
 
@@ -21,7 +23,17 @@ bool ResourceSource::UseLibrary(const QString& libraryFile)
         return false;
     }
     g_libraryInUse = QResource::registerResource(libraryFile, kLibraryRoot);
+    g_libraryFile = g_libraryInUse ? libraryFile : QString();
     return g_libraryInUse;
+}
+
+void ResourceSource::ReleaseLibrary()
+{
+    if (g_libraryInUse) {
+        QResource::unregisterResource(g_libraryFile, kLibraryRoot);
+        g_libraryInUse = false;
+        g_libraryFile.clear();
+    }
 }
 
 bool ResourceSource::LibraryInUse()

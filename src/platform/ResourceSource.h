@@ -12,6 +12,8 @@ public:
     // Loads a language resource library (a Qt binary resource file); on success it serves the rest of the run.
     static bool UseLibrary(const QString& libraryFile);
     static bool LibraryInUse();
+    // Goes back to the built-in resources; tests that load a library end with it.
+    static void ReleaseLibrary();
 
     // The resource path of a named item ("dialog_144.ui", "menu_134.xml"): from the library when it holds the item,
     // otherwise the built-in one.

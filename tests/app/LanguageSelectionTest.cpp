@@ -19,6 +19,7 @@ protected:
     {
         qputenv("LC_ALL", m_savedLcAll);
         SetCurrentLanguage(kEnglish, QString());
+        ResourceSource::ReleaseLibrary();
     }
 
     void Configure(const QByteArray& language)
