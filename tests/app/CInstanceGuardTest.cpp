@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include "app/CInstanceGuard.h"
@@ -25,7 +25,8 @@ protected:
         return record;
     }
 
-    // A later start checks on another thread while this one keeps serving the first instance's socket.
+    // A later start checks on another thread while this one keeps serving the first instance's socket. Past the
+    // deadline this thread stops serving, and the check ends on its own reply timeouts.
     bool CheckFromAnotherStart(FakeMessageBoxes& messageBoxes)
     {
         CInstanceGuard later(m_lockFolder.path());
@@ -35,9 +36,7 @@ protected:
             first = later.Check(messageBoxes);
             done = true;
         });
-        while (!done) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000)) << "the later start did not finish its check";
         thread.join();
         return first;
     }

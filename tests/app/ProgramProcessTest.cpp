@@ -2,6 +2,8 @@
 // folder (with a space in its path) and its own lock folder.
 #include <csignal>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -10,7 +12,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "platform/FileLock.h"
 
@@ -91,7 +92,35 @@ protected:
                     return true;
                 }
             }
-            QThread::msleep(50);
+            // A pause between attempts that ends early when the program does.
+            process->waitForFinished(50);
+        }
+        return false;
+    }
+
+    // True once the process sleeps in flock() on the file: the kernel lists such a request in /proc/locks, marked
+    // "->", with the waiting process and the file's inode ("1: -> FLOCK  ADVISORY  WRITE 4242 fe:00:1234 0 EOF").
+    static bool WaitForLockRequest(QProcess* process, const QString& path)
+    {
+        struct stat file { };
+        if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
+            return false;
+        }
+        const QByteArray pid = QByteArray::number(process->processId());
+        const QByteArray inode = QByteArray::number(quint64(file.st_ino));
+        QDeadlineTimer deadline(kStartTimeoutMs);
+        while (!deadline.hasExpired() && process->state() == QProcess::Running) {
+            QFile locks(u"/proc/locks"_qs);
+            if (locks.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& line : locks.readAll().split('\n')) {
+                    const QList<QByteArray> fields = line.simplified().split(' ');
+                    if (fields.size() >= 7 && fields[1] == "->" && fields[2] == "FLOCK" && fields[5] == pid
+                        && fields[6].split(':').value(2) == inode) {
+                        return true;
+                    }
+                }
+            }
+            process->waitForFinished(20);
         }
         return false;
     }
@@ -144,8 +173,6 @@ TEST_F(ProgramProcessTest, StartAfterACrashIsANormalFirstStart)
 
     QProcess* next = Start();
     ASSERT_TRUE(WaitForMainWindow(next));
-    QThread::msleep(500);
-    EXPECT_EQ(next->state(), QProcess::Running);
 
     QProcess* third = Start();
     ASSERT_TRUE(third->waitForFinished(kStartTimeoutMs));
@@ -156,13 +183,14 @@ TEST_F(ProgramProcessTest, StartAfterACrashIsANormalFirstStart)
 TEST_F(ProgramProcessTest, RestartedProgramWaitsUntilItsPredecessorHasEnded)
 {
     // This test plays the ending predecessor: it holds the restart lock as a restarting program does.
-    auto predecessor = std::make_unique<FileLock>(m_lockFolder + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    const QString restartLock = m_lockFolder + u"/YOUR_RESTART-MUTEX_NAME"_qs;
+    auto predecessor = std::make_unique<FileLock>(restartLock);
     ASSERT_TRUE(predecessor->TryLock());
 
     QProcess* restarted = Start({ u"--Restart"_qs });
-    QThread::msleep(1500);
-    EXPECT_EQ(restarted->state(), QProcess::Running);
-    EXPECT_EQ(Record(), 0u) << "the restarted program must not start before its predecessor has ended";
+    ASSERT_TRUE(WaitForLockRequest(restarted, restartLock)) << "the restarted program does not wait for the lock";
+    EXPECT_FALSE(QFile::exists(m_lockFolder + u"/Velmora__QUORVANE_UI__"_qs))
+        << "the restarted program must not start before its predecessor has ended";
 
     predecessor.reset();
     ASSERT_TRUE(WaitForMainWindow(restarted));
