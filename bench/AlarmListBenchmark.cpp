@@ -77,7 +77,7 @@ struct PageFixture {
     QtFileChooser files;
     Inert inert;
     Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder };
-    AlarmEngine engine { [this] { return clock.Now(); }, [](const AlarmList::Record&) {} };
+    AlarmEngine engine { [this] { return clock.Now(); }, [](const AlarmRing&) {} };
     std::unique_ptr<CMyClockDlg> page;
 };
 

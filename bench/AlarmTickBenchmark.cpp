@@ -39,9 +39,10 @@ void Tick(benchmark::State& state)
     QDateTime now(QDate(2026, 12, 11), QTime(12, 34, 56));
     int rung = 0;
     for (auto _ : state) {
-        checker.Tick(now, [&](const AlarmList::Record& record, int) {
+        checker.Tick(now, [&](const AlarmRing& ring, std::optional<int>) {
             // Keep the walk's work the same on every pass.
-            record->suppressed = false;
+            ring.alarm->suppressed = false;
+            list.State(ring.alarm->id).lastRungMinute = -1;
             ++rung;
         });
     }

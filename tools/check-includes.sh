@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 # builds windows, so it has no rules library either.
 declare -A allowed=(
     [platform]=""
-    [calendar]=""
+    # The calendar library itself links no Qt at all; only the velmora-cal tool beside it reads the language files.
+    [calendar]="platform"
     [store]="platform"
     [password]="platform store"
     [controls]="platform"

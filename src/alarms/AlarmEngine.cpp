@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "alarms/AlarmRules.h"
 #include "platform/TimerTable.h"
 
 namespace {
@@ -25,12 +26,36 @@ void AlarmEngine::Start()
     m_timers->Start(AlarmChecker::kTickTimer, kSecondMs);
 }
 
+void AlarmEngine::UseLastSeen(LastSeen lastSeen)
+{
+    m_lastSeenStore = std::move(lastSeen);
+    m_lastSeen = m_lastSeenStore.read();
+}
+
 void AlarmEngine::Tick(const QDateTime& now)
 {
-    m_checker.Tick(now, [this](const AlarmList::Record& alarm, int muteTimer) {
-        m_timers->Start(muteTimer, AlarmChecker::kMuteMs);
-        m_ring(alarm);
-    });
+    const AlarmChecker::Ring ring = [this](const AlarmRing& alarmRing, std::optional<int> muteTimer) {
+        if (muteTimer) {
+            m_timers->Start(*muteTimer, AlarmChecker::kMuteMs);
+        }
+        m_ring(alarmRing);
+    };
+    if (m_lastSeen.isValid() && m_lastSeen.secsTo(now) > kGapSeconds) {
+        m_checker.CatchUp(m_lastSeen, now, ring);
+    }
+    m_checker.Tick(now, ring);
+    // Written once a minute: enough for the next run to know where this one stopped.
+    const bool newMinute
+        = !m_lastSeen.isValid() || m_lastSeen.secsTo(now) >= 60 || m_lastSeen.time().minute() != now.time().minute();
+    m_lastSeen = now;
+    if (newMinute && m_lastSeenStore.write) {
+        m_lastSeenStore.write(now);
+    }
+}
+
+void AlarmEngine::Snooze(const std::string& id, qint64 rungMinute, int hours, int minutes, const QDateTime& now)
+{
+    m_checker.Snooze(id, SnoozeMinute(rungMinute, hours, minutes, AlarmMoment::At(now).wall));
 }
 
 void AlarmEngine::OnTimer(int id)
@@ -67,7 +92,11 @@ void AlarmEngine::Remove(const std::string& id)
 
 void AlarmEngine::RemoveExpired(const QString& databaseFile, const QDateTime& now)
 {
-    if (RemoveExpiredAlarms(databaseFile, now) > 0) {
+    // An alarm with a snooze still to ring is not over yet.
+    const auto snoozed = [this](const std::string& id) {
+        return m_alarms.Find(id) != nullptr && m_alarms.State(id).snoozeMinute >= 0;
+    };
+    if (RemoveExpiredAlarms(databaseFile, now, snoozed) > 0) {
         Q_EMIT AlarmsRemoved();
     }
 }

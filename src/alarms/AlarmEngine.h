@@ -4,33 +4,48 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
 #include <QObject>
 
 #include "alarms/AlarmChecker.h"
 #include "alarms/AlarmList.h"
 #include "alarms/MuteTimerTable.h"
 
-class QDateTime;
 class TimerTable;
 
 // What rings the alarms, apart from any window: the alarm list, the once-a-second check on its own timer, the
-// one-minute mute timers and the removal of expired alarms. The main window owns it for the whole run; the alarm
-// page fills it, and the ring handler opens the ringing windows.
+// one-minute mute timers, snoozes, the catching up of rings missed while the program was not running or the
+// computer slept, and the removal of expired alarms. The main window owns it for the whole run; the alarm page fills
+// it, and the ring handler opens the ringing windows.
+//
+// The last moment the engine saw time pass is kept outside the program (LastSeen), so a start knows the gap since
+// the previous run; a jump of the wall clock or a wake from sleep is a gap as well.
 class AlarmEngine final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AlarmEngine)
 
 public:
-    using RingHandler = std::function<void(const AlarmList::Record& alarm)>;
+    using RingHandler = std::function<void(const AlarmRing& ring)>;
     using NowSource = std::function<QDateTime()>;
+    struct LastSeen {
+        std::function<QDateTime()> read;
+        std::function<void(const QDateTime&)> write;
+    };
+    // Seconds between two ticks beyond which the time between them went by unseen.
+    static constexpr int kGapSeconds = 90;
 
     AlarmEngine(NowSource now, RingHandler ring, QObject* parent = nullptr);
+    // Keeps the last moment seen where a later run finds it; the next tick catches up from the moment found there.
+    void UseLastSeen(LastSeen lastSeen);
     ~AlarmEngine() override;
 
     // Starts the once-a-second tick.
     void Start();
-    // The once-a-second check: rings every due alarm that is not muted and mutes it for a minute.
+    // The once-a-second check: catches up a gap since the last tick, then rings every due alarm that is not muted
+    // and mutes it for a minute.
     void Tick(const QDateTime& now);
+    // The user snoozed a ring of the alarm (which rang for wall-clock minute rungMinute) at now.
+    void Snooze(const std::string& id, qint64 rungMinute, int hours, int minutes, const QDateTime& now);
     // A timer of the engine ended: the tick, or the mute timer of one alarm.
     void OnTimer(int id);
 
@@ -54,6 +69,8 @@ Q_SIGNALS:
 private:
     NowSource m_now;
     RingHandler m_ring;
+    LastSeen m_lastSeenStore;
+    QDateTime m_lastSeen;
     AlarmList m_alarms;
     MuteTimerTable m_muteTimers;
     AlarmChecker m_checker { m_alarms, m_muteTimers };

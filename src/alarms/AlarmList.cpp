@@ -4,12 +4,19 @@
 
 void AlarmList::Rebuild(std::vector<AlarmRecord> records)
 {
-    m_records.clear();
-    m_records.reserve(records.size());
+    std::vector<Record> fresh;
+    fresh.reserve(records.size());
+    std::map<std::string, AlarmRingState> states;
     for (AlarmRecord& record : records) {
-        record.suppressed = false;
-        m_records.push_back(std::make_shared<AlarmRecord>(std::move(record)));
+        const Record old = Find(record.id);
+        record.suppressed = old != nullptr && old->suppressed;
+        if (const auto state = m_states.find(record.id); state != m_states.end()) {
+            states.insert(*state);
+        }
+        fresh.push_back(std::make_shared<AlarmRecord>(std::move(record)));
     }
+    m_records = std::move(fresh);
+    m_states = std::move(states);
 }
 
 void AlarmList::Remove(const std::string& id)
@@ -18,6 +25,7 @@ void AlarmList::Remove(const std::string& id)
     if (found != m_records.end()) {
         m_records.erase(found);
     }
+    m_states.erase(id);
 }
 
 AlarmList::Record AlarmList::Find(const std::string& id) const

@@ -67,6 +67,21 @@ qint64 WallTime::Seconds() const
     return (Date().toJulianDay() * 24 * 60 + MinuteOfDay(hour, minute)) * 60 + second;
 }
 
+WallTime WallTime::FromMinutes(qint64 minutes)
+{
+    const qint64 minuteOfDay = minutes % kMinutesPerDay;
+    const QDate date = QDate::fromJulianDay(minutes / kMinutesPerDay);
+    return { date.year(), date.month(), date.day(), int(minuteOfDay / 60), int(minuteOfDay % 60), 0 };
+}
+
+qint64 SnoozeMinute(qint64 rungMinute, int hours, int minutes, const WallTime& now)
+{
+    const qint64 span = qint64(hours) * 60 + minutes;
+    const qint64 fromRing = rungMinute + span;
+    // A snooze pressed late must still ring: a moment already begun counts from the press instead.
+    return fromRing > now.Minutes() ? fromRing : now.Minutes() + span;
+}
+
 AlarmMoment AlarmMoment::At(const QDateTime& localNow)
 {
     AlarmMoment moment;
@@ -92,12 +107,11 @@ AlarmMoment AlarmMoment::At(const QDateTime& localNow)
     const int minuteAfter = wallAfter.date() == now.date()
         ? MinuteOfDay(wallAfter.time().hour(), wallAfter.time().minute())
         : kMinutesPerDay;
+    // When clocks go back, the repeated wall-clock minutes are the same minutes again: the checker rings each ring
+    // moment once, so nothing is needed here.
     if (after > before) {
         moment.gapFirstMinute = minuteBefore;
         moment.gapEndMinute = minuteAfter;
-    } else if (after < before) {
-        const int nowMinute = MinuteOfDay(moment.wall.hour, moment.wall.minute);
-        moment.repeatedWallTime = now >= change.atUtc && nowMinute < minuteBefore;
     }
     return moment;
 }
@@ -170,7 +184,7 @@ bool IsMonthDayListed(std::string_view monthDays, const AlarmMoment& now)
 bool IsDueSingle(const AlarmRecord& record, const AlarmMoment& now)
 {
     const WallTime alarm = ParseAlarmTime(record.alarmTime);
-    if (!alarm.IsValid() || now.repeatedWallTime || !InAlarmMinute(now, alarm.hour, alarm.minute)) {
+    if (!alarm.IsValid() || !InAlarmMinute(now, alarm.hour, alarm.minute)) {
         return false;
     }
     switch (KindOf(record)) {

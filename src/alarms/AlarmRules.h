@@ -22,6 +22,10 @@ struct WallTime {
     QDate Date() const { return QDate(year, month, day); }
     // Seconds on a running wall-clock count (days since the Julian epoch), for differences and order.
     qint64 Seconds() const;
+    // Minutes on the same count: the number of the wall-clock minute this moment falls in.
+    qint64 Minutes() const { return Seconds() / 60; }
+    // The start of a wall-clock minute of that count.
+    static WallTime FromMinutes(qint64 minutes);
     int Weekday() const { return IsValid() ? Date().dayOfWeek() : -1; }
 };
 
@@ -32,8 +36,6 @@ struct AlarmMoment {
     // Minutes of the day [gapFirstMinute, gapEndMinute) that do not exist today because clocks went forward.
     int gapFirstMinute = -1;
     int gapEndMinute = -1;
-    // The wall-clock minute of this moment already passed once today, before clocks went back.
-    bool repeatedWallTime = false;
 
     static AlarmMoment At(const QDateTime& localNow);
 };
@@ -64,8 +66,8 @@ bool IsWeekdayListed(std::string_view weekDays, const AlarmMoment& now);
 bool IsMonthDayListed(std::string_view monthDays, const AlarmMoment& now);
 
 // An alarm without interval ringing is due throughout the minute of its time on its date or listed days. On the day
-// clocks go forward, a time inside the skipped hour counts as the first minute after it; on the day they go back,
-// the repeated hour does not make it due a second time.
+// clocks go forward, a time inside the skipped hour counts as the first minute after it; on the day they go back, it
+// is due in both passes of the repeated hour, and the checker rings only the first it sees.
 bool IsDueSingle(const AlarmRecord& record, const AlarmMoment& now);
 WallTime RepeatBase(const AlarmRecord& record, const AlarmMoment& now);
 // An interval alarm is due in the minute of its time and every repeatInterval minutes after it, until the day ends.
@@ -73,6 +75,10 @@ bool IsDueInterval(const AlarmRecord& record, const AlarmMoment& now);
 // Whether a specified-date alarm is over: without interval once its time has come, with interval once its day is
 // over. Alarms of the other kinds never expire.
 bool IsExpired(const AlarmRecord& record, const AlarmMoment& now);
+
+// The wall-clock minute a snooze of hours and minutes rings again: counted from the minute the alarm rang for, or,
+// when that moment has already begun, from now.
+qint64 SnoozeMinute(qint64 rungMinute, int hours, int minutes, const WallTime& now);
 
 // weekDays with every digit replaced by the weekday word of the caller's language section ("mondays" ...).
 QString NamedWeekdays(std::string_view weekDays, const SectionText& text);

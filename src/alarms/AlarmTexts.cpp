@@ -44,8 +44,8 @@ QString RemarksText(const AlarmRecord& alarm, bool expired, const SectionText& l
     if (expired) {
         return listText(u"has_expired");
     }
-    static constexpr std::array<const char16_t*, kRingListItems> kRingNames = { u"sys_song1", u"sys_song2", u"vibrating_alert",
-        u"silent_alert", u"run_the_program", u"restart_the_computer", u"turn_off_the_computer" };
+    static constexpr std::array<const char16_t*, kRingListItems> kRingNames = { u"sys_song1", u"sys_song2",
+        u"vibrating_alert", u"silent_alert", u"run_the_program", u"restart_the_computer", u"turn_off_the_computer" };
     if (alarm.ringType != kUserSong && alarm.ring.size() == 1 && alarm.ring[0] >= '0'
         && alarm.ring[0] < '0' + kRingListItems) {
         return editorText(kRingNames[alarm.ring[0] - '0']);

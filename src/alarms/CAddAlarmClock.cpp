@@ -15,8 +15,7 @@ constexpr CAlarmEditorDlg::TitleKeys kIntervalRowTitles
 } // namespace
 
 CAddAlarmClock::CAddAlarmClock(const Platform& platform, AlarmEditorState state, QWidget* parent)
-    : CAlarmEditorDlg(
-        platform, state, u"dialog_156.ui", u"AddAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
+    : CAlarmEditorDlg(platform, state, u"dialog_156.ui", u"AddAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
 {
     m_once->setChecked(true);
     UseIntervalRinging(false);

@@ -18,6 +18,7 @@
 #include "notes/CMyNotesDlg.h"
 #include "platform/Clock.h"
 #include "platform/Inhibitor.h"
+#include "platform/IniFile.h"
 #include "platform/LocalisedText.h"
 #include "platform/MenuResource.h"
 #include "platform/ProgramFolder.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kSecondMs = 1000;
 constexpr int kMinuteMs = 60000;
+constexpr int kRingWindowOffset = 32;
 
 } // namespace
 
@@ -58,8 +60,16 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
     m_trayIcon->show();
 
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
-    m_alarmEngine = new AlarmEngine([this] { return m_platform.clock.Now(); },
-        [this](const AlarmList::Record& alarm) { OpenRingWindow(alarm); }, this);
+    m_alarmEngine = new AlarmEngine(
+        [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);
+    // The last moment the engine saw lives in the configuration file, so the next start knows what it missed.
+    const QString configFile = m_platform.programFolder.ConfigFile();
+    m_alarmEngine->UseLastSeen({
+        [configFile] { return QDateTime::fromString(ReadIniValue(configFile, u"settings", u"lastSeen"), Qt::ISODate); },
+        [configFile](const QDateTime& now) {
+            WriteIniValue(configFile, u"settings", u"lastSeen", now.toUTC().toString(Qt::ISODate));
+        },
+    });
 }
 
 CMainDlg::~CMainDlg()
@@ -235,14 +245,21 @@ void CMainDlg::OnTimer(int id)
     }
 }
 
-void CMainDlg::OpenRingWindow(const AlarmList::Record& alarm)
+void CMainDlg::OpenRingWindow(const AlarmRing& ring)
 {
     // Windows whose ring ended are gone; forget them before adding the new one.
     std::erase_if(m_ringWindows, [](const QPointer<CAlarmDlg>& window) { return window.isNull(); });
-    auto* window = new CAlarmDlg(m_platform, alarm);
+    const auto snooze = [this, id = ring.alarm->id, minute = ring.minute](int hours, int minutes) {
+        m_alarmEngine->Snooze(id, minute, hours, minutes, m_platform.clock.Now());
+    };
+    auto* window = new CAlarmDlg(m_platform, ring, snooze, { m_mirrors.ringPlayType });
     connect(window, &CAlarmDlg::Ended, window, &QObject::deleteLater);
-    m_ringWindows.emplace_back(window);
     window->show();
+    // Windows that open together must not hide one another: each new one stands a little lower and to the right.
+    if (!m_ringWindows.empty()) {
+        window->move(m_ringWindows.back()->pos() + QPoint(kRingWindowOffset, kRingWindowOffset));
+    }
+    m_ringWindows.emplace_back(window);
     window->raise();
     window->activateWindow();
 }

@@ -11,7 +11,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include "alarms/AlarmList.h"
+#include "alarms/AlarmChecker.h"
 #include "notes/NoteRegistry.h"
 #include "platform/Platform.h"
 #include "store/SettingMirrors.h"
@@ -96,7 +96,7 @@ protected:
 private:
     void StartJob(int timer, int periodMs, Job job);
     void CreatePages();
-    void OpenRingWindow(const AlarmList::Record& alarm);
+    void OpenRingWindow(const AlarmRing& ring);
     // The lunar date, solar term, next Spring Festival, pillars and greeting of the start-up moment.
     void FillTodayPanel();
     void ShowClockText();

@@ -18,8 +18,6 @@
 #include "platform/ResourceSource.h"
 #include "platform/SoundPlayer.h"
 #include "reminders/RingText.h"
-#include "store/RunGuarded.h"
-#include "store/SettingsStore.h"
 #include "store/StoreText.h"
 
 namespace {
@@ -43,11 +41,13 @@ QString WeekdayText(QStringView key)
 
 } // namespace
 
-CAlarmDlg::CAlarmDlg(const Platform& platform, AlarmList::Record alarm, RingDelays delays, QWidget* parent)
+CAlarmDlg::CAlarmDlg(
+    const Platform& platform, const AlarmRing& ring, SnoozeHandler snooze, RingOptions options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_platform(platform)
-    , m_alarm(std::move(alarm))
-    , m_delays(delays)
+    , m_alarm(ring.alarm)
+    , m_snoozeHandler(std::move(snooze))
+    , m_options(options)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_form = LoadLayoutInto(u"dialog_202.ui", this);
@@ -72,7 +72,14 @@ CAlarmDlg::CAlarmDlg(const Platform& platform, AlarmList::Record alarm, RingDela
     m_snooze->setEnabled(canSnooze);
     connect(m_snooze, &QPushButton::clicked, this, &CAlarmDlg::Snooze);
 
-    if (m_alarm->isRing) {
+    if (ring.missed) {
+        const WallTime due = WallTime::FromMinutes(ring.minute);
+        m_status->setText(FillPlaceholders(AlarmText(u"missed_at"),
+            { QString::number(due.hour).rightJustified(2, u'0') + u':'
+                + QString::number(due.minute).rightJustified(2, u'0') }));
+    }
+    // A ring missed long ago only shows the alarm: its song, program or shutdown belonged to its moment.
+    if (m_alarm->isRing && !ring.silent) {
         StartRingAction();
     }
 }
@@ -90,7 +97,7 @@ void CAlarmDlg::StartRingAction()
     case kRestart:
         m_status->setText(AlarmText(u"will_restart"));
         // Closing the window does not call the restart off, so the wait belongs to the application, not to it.
-        QTimer::singleShot(m_delays.restartDelayMs, QCoreApplication::instance(),
+        QTimer::singleShot(m_options.restartDelayMs, QCoreApplication::instance(),
             [&power = m_platform.power, notice = AlarmText(u"will_restart").trimmed()] {
                 power.Restart(notice, kRestartNoticeSeconds);
             });
@@ -99,7 +106,7 @@ void CAlarmDlg::StartRingAction()
         m_platform.processes.StartDetached(ShownText(m_alarm->content), {});
         break;
     case kShake:
-        QTimer::singleShot(m_delays.shakeDelayMs, this, &CAlarmDlg::Shake);
+        QTimer::singleShot(m_options.shakeDelayMs, this, &CAlarmDlg::Shake);
         break;
     case kPowerOff:
         m_platform.power.PowerOff();
@@ -117,11 +124,6 @@ void CAlarmDlg::StartRingAction()
     if (song.isEmpty()) {
         return;
     }
-    RunGuarded(m_platform.messageBoxes, this, [this] {
-        SettingsRecord settings;
-        SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
-        m_playMode = settings.ringPlayType;
-    });
     PlaySong(song);
 }
 
@@ -140,7 +142,7 @@ void CAlarmDlg::PlaySong(const QString& file)
 void CAlarmDlg::OnSongFinished()
 {
     ++m_timesPlayed;
-    if (m_playMode == kPlayInLoop || (m_playMode == kPlayTwice && m_timesPlayed < 2)) {
+    if (m_options.playMode == kPlayInLoop || (m_options.playMode == kPlayTwice && m_timesPlayed < 2)) {
         PlaySong(m_songFile);
     } else {
         // Released later: this runs inside the playback's own signal.
@@ -171,7 +173,7 @@ void CAlarmDlg::Shake()
     m_shakeStep = 0;
     if (m_shakeTimer == nullptr) {
         m_shakeTimer = new QTimer(this);
-        m_shakeTimer->setInterval(m_delays.shakeStepMs);
+        m_shakeTimer->setInterval(m_options.shakeStepMs);
         connect(m_shakeTimer, &QTimer::timeout, this, [this] {
             if (m_shakeStep >= int(kShakeOffsets.size()) * kShakePasses) {
                 m_shakeTimer->stop();
@@ -187,12 +189,7 @@ void CAlarmDlg::Shake()
 
 void CAlarmDlg::Snooze()
 {
-    const std::string snoozed
-        = SnoozedAlarmTime(m_alarm->alarmTime, m_hours->currentText().toInt(), m_minutes->currentText().toInt());
-    if (!snoozed.empty()) {
-        m_alarm->alarmTime = snoozed;
-    }
-    m_alarm->suppressed = false;
+    m_snoozeHandler(m_hours->currentText().toInt(), m_minutes->currentText().toInt());
     EndRing();
 }
 

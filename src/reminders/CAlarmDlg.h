@@ -1,10 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QWidget>
 
-#include "alarms/AlarmList.h"
+#include "alarms/AlarmChecker.h"
 #include "platform/Platform.h"
 
 class QComboBox;
@@ -13,17 +14,21 @@ class QPushButton;
 class QTimer;
 class SongPlayback;
 
-// The waits of the ringing window's actions; tests shorten them.
-struct RingDelays {
+// How a ringing window rings beyond its alarm: what the program knows when it opens the window, and the waits of
+// its actions (tests shorten them).
+struct RingOptions {
+    // How often a song plays (the setting ringPlayType).
+    int playMode = 0;
     int shakeDelayMs = 500;
     int shakeStepMs = 20;
     int restartDelayMs = 2000;
 };
 
 // The ringing window of a due alarm: shows when it rings and its text, carries out its ring action (song, shake,
-// program, restart, power-off) and lets the user snooze an alarm without interval ringing. It works on the alarm
-// engine's own record, so a snooze moves the alarm in memory only. Closing or snoozing ends the ring: the window
-// hides, falls silent and tells Ended, and its owner deletes it.
+// program, restart, power-off) and lets the user snooze an alarm without interval ringing; the snooze is handed to
+// the alarm engine. A missed ring says when it was due, and a silent one carries out nothing. Closing or snoozing
+// ends the ring: the window hides, falls silent and tells Ended, and its owner deletes it. The window reads nothing
+// from the database, so a busy database never holds up a ring.
 class CAlarmDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CAlarmDlg)
@@ -32,7 +37,11 @@ public:
     // How often a song plays (the setting ringPlayType).
     enum PlayMode : int { kPlayOnce = 0, kPlayTwice = 1, kPlayInLoop = 2 };
 
-    CAlarmDlg(const Platform& platform, AlarmList::Record alarm, RingDelays delays = {}, QWidget* parent = nullptr);
+    // Told the snooze the user chose, in hours and minutes.
+    using SnoozeHandler = std::function<void(int hours, int minutes)>;
+
+    CAlarmDlg(const Platform& platform, const AlarmRing& ring, SnoozeHandler snooze, RingOptions options = {},
+        QWidget* parent = nullptr);
     ~CAlarmDlg() override;
 
     void Snooze();
@@ -58,7 +67,8 @@ private:
 
     const Platform& m_platform;
     AlarmList::Record m_alarm;
-    RingDelays m_delays;
+    SnoozeHandler m_snoozeHandler;
+    RingOptions m_options;
     QWidget* m_form = nullptr;
     QLabel* m_status = nullptr;
     QComboBox* m_hours = nullptr;
@@ -66,7 +76,6 @@ private:
     QPushButton* m_snooze = nullptr;
     std::unique_ptr<SongPlayback> m_playback;
     QString m_songFile;
-    int m_playMode = kPlayOnce;
     int m_timesPlayed = 0;
     QTimer* m_shakeTimer = nullptr;
     int m_shakeStep = 0;

@@ -21,15 +21,3 @@ QString RingTimeText(const AlarmRecord& alarm, const SectionText& alarmText, con
     }
     return {};
 }
-
-std::string SnoozedAlarmTime(const std::string& alarmTime, int hours, int minutes)
-{
-    const WallTime time = ParseAlarmTime(alarmTime);
-    if (!time.IsValid()) {
-        return {};
-    }
-    // Wall-clock arithmetic: a snooze of ten minutes shows ten minutes later on the clock, whatever the season.
-    const QDateTime stored(time.Date(), QTime(time.hour, time.minute, time.second), Qt::UTC);
-    const QDateTime snoozed = stored.addSecs(qint64(hours) * 3600 + qint64(minutes) * 60);
-    return snoozed.toString(u"yyyy-MM-dd HH:mm:ss"_qs).toStdString();
-}

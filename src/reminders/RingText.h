@@ -9,7 +9,3 @@
 // interval. alarmText looks up the window's own words ("every_day", "per_month", "hao", "weekly", "intervals",
 // "loop_ring"), weekdayText the weekday words ("mondays" ...).
 QString RingTimeText(const AlarmRecord& alarm, const SectionText& alarmText, const SectionText& weekdayText);
-
-// The alarm's stored time moved on by hours and minutes, "%Y-%m-%d %H:%M:%S" on the wall clock; empty when the
-// stored time cannot be read.
-std::string SnoozedAlarmTime(const std::string& alarmTime, int hours, int minutes);

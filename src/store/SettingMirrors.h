@@ -2,13 +2,15 @@
 
 #include <QString>
 
-// The settings the timers consult every second or minute, copied from the settings row when the main window is
+// The settings the timers and ringing windows consult, copied from the settings row when the main window is
 // built and kept current by the settings page, so that ticks need no database access. The main window owns them.
 struct SettingMirrors {
     bool hourChime = false;
     bool halfHourChime = false;
     bool restRemind = false;
     int restRemindInterval = 1;
+    // How often an alarm song plays: a ringing window must not wait for the database.
+    int ringPlayType = 0;
 };
 
 // Reads the mirrored settings from the settings row of the database file.

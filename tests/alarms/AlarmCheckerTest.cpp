@@ -1,8 +1,10 @@
 #include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "alarms/AlarmChecker.h"
+#include "alarms/AlarmRules.h"
 #include "store/AlarmStore.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingsStore.h"
@@ -14,6 +16,11 @@ namespace {
 QDateTime At(const char* text)
 {
     return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_qs);
+}
+
+qint64 Moment(const char* text)
+{
+    return AlarmMoment::At(At(text)).wall.Minutes();
 }
 
 AlarmRecord Alarm(const char* id, const char* time, bool everyday = false, int interval = 0)
@@ -33,11 +40,36 @@ protected:
     std::vector<std::pair<std::string, int>> Tick(const char* now)
     {
         std::vector<std::pair<std::string, int>> rung;
-        m_checker.Tick(At(now), [&](const AlarmList::Record& record, int muteTimer) {
-            EXPECT_TRUE(record->suppressed);
-            rung.emplace_back(record->id, muteTimer);
+        m_checker.Tick(At(now), [&](const AlarmRing& ring, std::optional<int> muteTimer) {
+            EXPECT_TRUE(ring.alarm->suppressed);
+            EXPECT_FALSE(ring.missed);
+            rung.emplace_back(ring.alarm->id, muteTimer.value_or(-1));
         });
         return rung;
+    }
+
+    // Catches up a gap and returns the missed rings: id, the minute rung for, silent.
+    std::vector<std::tuple<std::string, QString, bool>> CatchUp(const char* from, const char* now)
+    {
+        std::vector<std::tuple<std::string, QString, bool>> missed;
+        m_checker.CatchUp(At(from), At(now), [&](const AlarmRing& ring, std::optional<int> muteTimer) {
+            EXPECT_TRUE(ring.missed);
+            EXPECT_FALSE(muteTimer.has_value());
+            const WallTime due = WallTime::FromMinutes(ring.minute);
+            missed.emplace_back(ring.alarm->id,
+                QDateTime(due.Date(), QTime(due.hour, due.minute)).toString(u"yyyy-MM-dd HH:mm"_qs), ring.silent);
+        });
+        return missed;
+    }
+
+    // Every mute timer ends, as it does a minute after its ring.
+    void ReleaseAllMutes()
+    {
+        for (const AlarmList::Record& alarm : m_alarms.Records()) {
+            if (const std::optional<int> timer = m_muteTimers.Find(alarm->id)) {
+                m_checker.ReleaseMute(*timer);
+            }
+        }
     }
 
     using Rung = std::vector<std::pair<std::string, int>>;
@@ -80,16 +112,92 @@ TEST_F(AlarmCheckerTest, MuteTimerNumbersAreNeverReused)
     EXPECT_TRUE(m_checker.ReleaseMute(4));
 }
 
-TEST_F(AlarmCheckerTest, SnoozedRecordRingsAgainAtItsNewTime)
+TEST_F(AlarmCheckerTest, SnoozedAlarmRingsAgainAtItsSnoozeMinuteOnly)
 {
-    m_alarms.Rebuild({ Alarm("a", "2012-12-01 07:00:00") });
+    m_alarms.Rebuild({ Alarm("a", "2012-12-01 07:00:00"), Alarm("d", "2001-01-01 23:55:00", true) });
     ASSERT_EQ(Tick("2012-12-01 07:00:00").size(), 1u);
-    // What the ringing window's snooze does to the shared record.
-    const AlarmList::Record record = m_alarms.Find("a");
-    record->alarmTime = "2012-12-01 07:10:00";
-    record->suppressed = false;
+    m_checker.Snooze("a", Moment("2012-12-01 07:10:00"));
+    // The snooze unmutes, but the minute that rang does not ring twice.
+    EXPECT_EQ(Tick("2012-12-01 07:00:30"), Rung {});
     EXPECT_EQ(Tick("2012-12-01 07:05:00"), Rung {});
     EXPECT_EQ(Tick("2012-12-01 07:10:00"), (Rung { { "a", 2 } }));
+    ReleaseAllMutes();
+    EXPECT_EQ(Tick("2012-12-02 07:10:00"), Rung {}) << "a snooze rings once";
+
+    // A daily alarm snoozed over midnight rings after midnight, then again at its own time.
+    ASSERT_EQ(Tick("2012-12-02 23:55:00").size(), 1u);
+    m_checker.Snooze("d", Moment("2012-12-03 00:05:00"));
+    EXPECT_EQ(Tick("2012-12-03 00:05:00"), (Rung { { "d", 3 } }));
+    ReleaseAllMutes();
+    EXPECT_EQ(Tick("2012-12-03 23:55:00"), (Rung { { "d", 3 } }));
+}
+
+TEST_F(AlarmCheckerTest, RefillKeepsWhatRangThisMinuteAndPendingSnoozes)
+{
+    m_alarms.Rebuild({ Alarm("a", "2012-12-01 09:00:00"), Alarm("b", "2012-12-01 09:00:00") });
+    ASSERT_EQ(Tick("2012-12-01 09:00:00").size(), 2u);
+    m_checker.Snooze("b", Moment("2012-12-01 09:01:00"));
+    // Another alarm is added in the same minute: the page refills the list from the store.
+    m_alarms.Rebuild(
+        { Alarm("a", "2012-12-01 09:00:00"), Alarm("b", "2012-12-01 09:00:00"), Alarm("c", "2012-12-01 10:00:00") });
+    EXPECT_EQ(Tick("2012-12-01 09:00:10"), Rung {});
+    ReleaseAllMutes();
+    EXPECT_EQ(Tick("2012-12-01 09:00:40"), Rung {}) << "a minute rings once, also after its mute ends";
+    EXPECT_EQ(Tick("2012-12-01 09:01:00"), (Rung { { "b", 3 } }));
+
+    // A deleted alarm drops its state: stored again under the same identifier, it rings in its minute.
+    m_checker.Snooze("a", Moment("2012-12-01 09:30:00"));
+    m_alarms.Rebuild({ Alarm("b", "2012-12-01 09:00:00") });
+    m_alarms.Rebuild({ Alarm("a", "2012-12-01 09:30:00"), Alarm("b", "2012-12-01 09:00:00") });
+    EXPECT_EQ(m_alarms.State("a").snoozeMinute, -1);
+}
+
+TEST_F(AlarmCheckerTest, ARingMomentRingsOnceWhateverTheWallClockDoes)
+{
+    m_alarms.Rebuild({ Alarm("a", "2012-12-01 07:00:00"), Alarm("i", "2001-01-01 07:00:00", true, 15) });
+    ASSERT_EQ(Tick("2012-12-01 07:00:40").size(), 2u);
+    ReleaseAllMutes();
+    // The clock is stepped back 30 seconds, and later back over the minute again.
+    EXPECT_EQ(Tick("2012-12-01 07:00:10"), Rung {});
+    EXPECT_EQ(Tick("2012-12-01 06:59:50"), Rung {});
+    EXPECT_EQ(Tick("2012-12-01 07:00:00"), Rung {});
+    EXPECT_EQ(Tick("2012-12-01 07:15:00"), (Rung { { "i", 3 } }));
+}
+
+TEST_F(AlarmCheckerTest, MissedRingsAreCaughtUpOnceEachTheLatestFirst)
+{
+    m_alarms.Rebuild({
+        Alarm("single", "2012-12-01 07:00:00"),
+        Alarm("late", "2012-12-01 08:55:00"),
+        Alarm("interval", "2001-01-01 06:00:00", true, 30),
+        Alarm("later", "2012-12-01 10:00:00"),
+        Alarm("old", "2012-11-29 07:00:00"),
+    });
+    // The program last saw 06:30 and starts again at 09:00:20.
+    const auto missed = CatchUp("2012-12-01 06:30:10", "2012-12-01 09:00:20");
+    EXPECT_EQ(missed,
+        (std::vector<std::tuple<std::string, QString, bool>> {
+            { "single", u"2012-12-01 07:00"_qs, true },
+            { "late", u"2012-12-01 08:55"_qs, false },
+            // Its repeats at 06:30 ... 08:30 count once; 09:00 itself is the present minute, not missed.
+            { "interval", u"2012-12-01 08:30"_qs, true },
+        }));
+    // The present minute rings as usual, and a second catch-up of the same gap finds nothing new.
+    EXPECT_EQ(Tick("2012-12-01 09:00:21"), (Rung { { "interval", 2 } }));
+    EXPECT_TRUE(CatchUp("2012-12-01 06:30:10", "2012-12-01 09:00:30").empty());
+}
+
+TEST_F(AlarmCheckerTest, CatchUpReachesBackOneDayAtMostAndNotBeforeTheMomentLastSeen)
+{
+    m_alarms.Rebuild({ Alarm("twoDaysAgo", "2012-11-29 12:00:00"), Alarm("yesterday", "2012-11-30 12:00:00"),
+        Alarm("seen", "2012-12-01 11:59:00") });
+    EXPECT_EQ(CatchUp("2012-11-01 00:00:00", "2012-12-01 11:59:30"),
+        (std::vector<std::tuple<std::string, QString, bool>> { { "yesterday", u"2012-11-30 12:00"_qs, true } }));
+    // A snooze whose minute passed unseen is missed too.
+    m_alarms.Rebuild({ Alarm("snoozed", "2012-12-01 07:00:00") });
+    m_checker.Snooze("snoozed", Moment("2012-12-01 07:10:00"));
+    EXPECT_EQ(CatchUp("2012-12-01 07:05:00", "2012-12-01 07:12:00"),
+        (std::vector<std::tuple<std::string, QString, bool>> { { "snoozed", u"2012-12-01 07:10"_qs, false } }));
 }
 
 TEST_F(AlarmCheckerTest, IntervalAlarmRingsAtEveryInterval)
@@ -97,7 +205,7 @@ TEST_F(AlarmCheckerTest, IntervalAlarmRingsAtEveryInterval)
     m_alarms.Rebuild({ Alarm("a", "2001-01-01 07:00:00", true, 30) });
     int rings = 0;
     for (QDateTime now = At("2012-12-01 06:00:00"); now < At("2012-12-01 09:00:00"); now = now.addSecs(1)) {
-        m_checker.Tick(now, [&](const AlarmList::Record&, int) { ++rings; });
+        m_checker.Tick(now, [&](const AlarmRing&, std::optional<int>) { ++rings; });
         if (now.time().second() == 59) {
             // The mute timer has run for a minute by the end of each minute at the latest.
             m_checker.ReleaseMute(2);
@@ -106,15 +214,15 @@ TEST_F(AlarmCheckerTest, IntervalAlarmRingsAtEveryInterval)
     EXPECT_EQ(rings, 4); // 07:00, 07:30, 08:00, 08:30
 }
 
-TEST_F(AlarmCheckerTest, RebuildUnmutesEveryRecord)
+TEST_F(AlarmCheckerTest, RebuildKeepsTheMuteOfAListedAlarm)
 {
     m_alarms.Rebuild({ Alarm("a", "2012-12-01 07:00:00") });
     const AlarmList::Record held = m_alarms.Find("a");
     ASSERT_EQ(Tick("2012-12-01 07:00:00").size(), 1u);
     m_alarms.Rebuild({ Alarm("a", "2012-12-01 07:00:00") });
-    EXPECT_EQ(Tick("2012-12-01 07:00:30").size(), 1u);
+    EXPECT_TRUE(m_alarms.Find("a")->suppressed);
+    EXPECT_EQ(Tick("2012-12-01 07:00:30"), Rung {});
     // A ringing window's record outlives the rebuild.
-    EXPECT_TRUE(held->suppressed);
     EXPECT_NE(held, m_alarms.Find("a"));
 }
 
@@ -162,7 +270,10 @@ TEST_F(RemoveExpiredAlarmsTest, RemovesOnlyPastSpecifiedDateAlarmsWhenTheSetting
     EXPECT_EQ(StoredIds().size(), 6u) << "nothing is removed while the setting is off";
 
     SettingsStore(File()).setAutoDelAlarmClock(true);
-    EXPECT_EQ(RemoveExpiredAlarms(File(), m_clock.Now()), 2);
+    // An alarm the engine still has to ring (a pending snooze) stays.
+    EXPECT_EQ(RemoveExpiredAlarms(File(), m_clock.Now(), [&](const std::string& id) { return id == past; }), 1);
+    EXPECT_EQ(StoredIds().count(past), 1u);
+    EXPECT_EQ(RemoveExpiredAlarms(File(), m_clock.Now()), 1);
     EXPECT_EQ(StoredIds(), (std::set<std::string> { future, intervalToday, daily, unreadable }));
 
     m_clock.Set(At("2012-03-06 00:00:30"));

@@ -172,6 +172,32 @@ TEST(AlarmRulesTest, ExpiryOfSpecifiedDateAlarms)
     }
 }
 
+TEST(AlarmRulesTest, SnoozeCountsFromTheRingUnlessThatMomentHasBegun)
+{
+    struct Case {
+        const char* name;
+        const char* rung;
+        int hours;
+        int minutes;
+        const char* pressed;
+        const char* rings;
+    };
+    const Case cases[] = {
+        { "pressed at once", "2012-12-01 07:00:00", 0, 10, "2012-12-01 07:00:20", "2012-12-01 07:10:00" },
+        { "pressed late, still ahead", "2012-12-01 07:00:00", 0, 10, "2012-12-01 07:05:00", "2012-12-01 07:10:00" },
+        { "pressed after it", "2012-12-01 07:00:00", 0, 1, "2012-12-01 07:03:10", "2012-12-01 07:04:00" },
+        { "pressed in its minute", "2012-12-01 07:00:00", 0, 3, "2012-12-01 07:03:40", "2012-12-01 07:06:00" },
+        { "over midnight", "2012-12-31 23:30:00", 23, 59, "2012-12-31 23:30:05", "2013-01-01 23:29:00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 rung = Moment(c.rung).wall.Minutes();
+        EXPECT_EQ(SnoozeMinute(rung, c.hours, c.minutes, Moment(c.pressed).wall), Moment(c.rings).wall.Minutes());
+    }
+    const WallTime back = WallTime::FromMinutes(Moment("2013-01-01 23:29:40").wall.Minutes());
+    EXPECT_EQ(back.Seconds(), Moment("2013-01-01 23:29:00").wall.Seconds());
+}
+
 TEST(AlarmRulesTest, NamedWeekdaysKeepsTheSeparators)
 {
     const auto text = [](QStringView key) { return u' ' + key.toString() + u' '; };
@@ -215,17 +241,18 @@ TEST_F(DaylightSavingTest, TimeInTheSkippedHourRingsInTheFirstMinuteAfterIt)
     });
 }
 
-TEST_F(DaylightSavingTest, RepeatedHourRingsASingleAlarmOnce)
+TEST_F(DaylightSavingTest, RepeatedHourIsTheSameWallMinuteInBothPasses)
 {
+    // The rule finds the alarm due in both passes; the checker rings only the first it sees (AlarmCheckerTest), so a
+    // program started during the second pass still rings.
     const AlarmRecord daily = Alarm(Kind::Daily, "2001-01-01 02:30:00");
     const QDateTime firstPass = QDateTime(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC).toLocalTime();
     ASSERT_EQ(firstPass.time(), QTime(2, 30));
-    // The same wall-clock minute an hour later, after clocks went back.
     const QDateTime secondPass = firstPass.addSecs(3600);
     ASSERT_EQ(secondPass.time(), firstPass.time());
     EXPECT_TRUE(IsDueSingle(daily, AlarmMoment::At(firstPass)));
-    EXPECT_FALSE(IsDueSingle(daily, AlarmMoment::At(secondPass)));
-    EXPECT_TRUE(IsDueSingle(Alarm(Kind::Daily, "2001-01-01 03:30:00"), AlarmMoment::At(secondPass.addSecs(3600))));
+    EXPECT_TRUE(IsDueSingle(daily, AlarmMoment::At(secondPass)));
+    EXPECT_EQ(AlarmMoment::At(firstPass).wall.Minutes(), AlarmMoment::At(secondPass).wall.Minutes());
 }
 
 } // namespace

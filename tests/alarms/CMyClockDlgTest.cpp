@@ -34,10 +34,7 @@ QImage Picture(const char16_t* name)
 
 class CMyClockDlgTest : public AlarmGuiTest {
 protected:
-    std::unique_ptr<CMyClockDlg> OpenPage()
-    {
-        return std::make_unique<CMyClockDlg>(m_platform, m_engine);
-    }
+    std::unique_ptr<CMyClockDlg> OpenPage() { return std::make_unique<CMyClockDlg>(m_platform, m_engine); }
 
     std::string AddAlarm(const char* time, int ringType = 0, int interval = 0, bool everyDay = false)
     {
@@ -85,7 +82,7 @@ protected:
 
     std::vector<AlarmList::Record> m_rung;
     AlarmEngine m_engine { [this] { return m_fake.clock.Now(); },
-        [this](const AlarmList::Record& alarm) { m_rung.push_back(alarm); } };
+        [this](const AlarmRing& ring) { m_rung.push_back(ring.alarm); } };
 };
 
 TEST_F(CMyClockDlgTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
@@ -229,3 +226,41 @@ TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
 }
 
 } // namespace
+
+TEST_F(CMyClockDlgTest, AlarmsRemovedAsExpiredLeaveTheListAtOnce)
+{
+    AddAlarm("2012-12-01 09:00:00");
+    const std::string ahead = AddAlarm("2012-12-02 09:00:00");
+    SettingsStore(m_fake.folder.Folder().DatabaseFile()).setAutoDelAlarmClock(true);
+    const auto page = OpenPage();
+    ASSERT_EQ(page->List()->topLevelItemCount(), 2);
+    m_engine.RemoveExpired(m_fake.folder.Folder().DatabaseFile(), m_fake.clock.Now());
+    EXPECT_EQ(Column(page->List(), 1), QStringList { QString::fromStdString(ahead) });
+    EXPECT_EQ(m_engine.Alarms().Records().size(), 1U);
+}
+
+TEST_F(CMyClockDlgTest, AnAddInTheMinuteOfARingNeitherRingsItAgainNorDropsASnooze)
+{
+    const std::string rung = AddAlarm("2012-12-01 10:30:00");
+    const std::string snoozed = AddAlarm("2012-12-01 10:30:00");
+    const auto page = OpenPage();
+    m_engine.Tick(m_fake.clock.Now());
+    ASSERT_EQ(m_rung.size(), 2U);
+    const qint64 minute = AlarmMoment::At(m_fake.clock.Now()).wall.Minutes();
+    m_engine.Snooze(snoozed, minute, 0, 1, m_fake.clock.Now());
+
+    RunModal([&] { page->OnAdd(); },
+        [](QWidget* modal) {
+            auto* editor = qobject_cast<CAddAlarmClock*>(modal);
+            ASSERT_NE(editor, nullptr);
+            editor->OnOk();
+        });
+    ASSERT_EQ(page->List()->topLevelItemCount(), 3);
+    m_fake.clock.Set(m_fake.clock.Now().addSecs(10));
+    m_engine.Tick(m_fake.clock.Now());
+    EXPECT_EQ(m_rung.size(), 2U);
+    m_fake.clock.Set(m_fake.clock.Now().addSecs(60));
+    m_engine.Tick(m_fake.clock.Now());
+    ASSERT_EQ(m_rung.size(), 4U) << "the snooze and the alarm added for 10:31";
+    EXPECT_EQ(m_rung[2]->id, snoozed);
+}

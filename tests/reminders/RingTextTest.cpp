@@ -45,12 +45,4 @@ TEST(RingTextTest, DescribesEveryKindWithAndWithoutInterval)
     }
 }
 
-TEST(RingTextTest, SnoozeCountsFromTheStoredTime)
-{
-    EXPECT_EQ(SnoozedAlarmTime("2012-12-01 07:00:00", 0, 10), "2012-12-01 07:10:00");
-    EXPECT_EQ(SnoozedAlarmTime("2012-12-01 07:00:00", 0, 1), "2012-12-01 07:01:00");
-    EXPECT_EQ(SnoozedAlarmTime("2012-12-31 23:30:00", 23, 59), "2013-01-01 23:29:00");
-    EXPECT_EQ(SnoozedAlarmTime("unreadable", 0, 1), "");
-}
-
 } // namespace

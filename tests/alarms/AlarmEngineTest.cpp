@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "alarms/AlarmEngine.h"
+#include "alarms/AlarmRules.h"
+
+namespace {
+
+QDateTime At(const char* text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_qs);
+}
+
+AlarmRecord Alarm(const char* id, const char* time)
+{
+    AlarmRecord record;
+    record.id = id;
+    record.alarmTime = time;
+    return record;
+}
+
+// What one ring looked like: alarm, missed, silent.
+using Seen = std::tuple<std::string, bool, bool>;
+
+// The engine run by hand: each Tick is one second of the timer, at whatever moment the test says. The last moment
+// seen is kept in a variable that outlives the engine, as the configuration file outlives a run.
+class AlarmEngineTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AlarmEngine> Start(std::vector<AlarmRecord> alarms)
+    {
+        auto engine = std::make_unique<AlarmEngine>([this] { return m_now; },
+            [this](const AlarmRing& ring) { m_seen.emplace_back(ring.alarm->id, ring.missed, ring.silent); });
+        engine->UseLastSeen({ [this] { return m_lastSeen; }, [this](const QDateTime& now) { m_lastSeen = now; } });
+        engine->Rebuild(std::move(alarms));
+        return engine;
+    }
+
+    std::vector<Seen> Tick(AlarmEngine& engine, const char* now)
+    {
+        m_seen.clear();
+        m_now = At(now);
+        engine.Tick(m_now);
+        return m_seen;
+    }
+
+    QDateTime m_now;
+    QDateTime m_lastSeen;
+    std::vector<Seen> m_seen;
+};
+
+TEST_F(AlarmEngineTest, ASleepOrAForwardJumpOverARingShowsItAsMissed)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+        std::vector<Seen> seen;
+    };
+    const Case cases[] = {
+        { "ticking on", "2012-12-01 06:59:59", "2012-12-01 07:00:00", { { "a", false, false } } },
+        { "clock jumped 3 minutes", "2012-12-01 06:58:30", "2012-12-01 07:01:30", { { "a", true, false } } },
+        { "slept an hour", "2012-12-01 06:30:00", "2012-12-01 07:30:05", { { "a", true, true } } },
+        { "woke in its minute", "2012-12-01 06:30:00", "2012-12-01 07:00:05", { { "a", false, false } } },
+        { "slept past nothing", "2012-12-01 07:01:00", "2012-12-01 09:00:00", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_lastSeen = {};
+        const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00") });
+        Tick(*engine, c.before);
+        EXPECT_EQ(Tick(*engine, c.after), c.seen);
+    }
+}
+
+TEST_F(AlarmEngineTest, AStartKnowsWhatThePreviousRunMissed)
+{
+    {
+        const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00") });
+        Tick(*engine, "2012-12-01 06:10:00");
+        Tick(*engine, "2012-12-01 06:10:01");
+    }
+    EXPECT_EQ(m_lastSeen, At("2012-12-01 06:10:00")) << "written once a minute";
+    // The program starts again two hours later.
+    const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00"), Alarm("b", "2012-12-01 09:30:00") });
+    EXPECT_EQ(Tick(*engine, "2012-12-01 09:10:00"), (std::vector<Seen> { { "a", true, true } }));
+    EXPECT_EQ(Tick(*engine, "2012-12-01 09:10:01"), std::vector<Seen> {});
+    EXPECT_EQ(Tick(*engine, "2012-12-01 09:30:00"), (std::vector<Seen> { { "b", false, false } }));
+    // A first run ever has nothing to catch up.
+    m_lastSeen = {};
+    const auto fresh = Start({ Alarm("a", "2012-12-01 07:00:00") });
+    EXPECT_EQ(Tick(*fresh, "2012-12-01 09:10:00"), std::vector<Seen> {});
+}
+
+TEST_F(AlarmEngineTest, ALateSnoozeStillRings)
+{
+    const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00") });
+    ASSERT_EQ(Tick(*engine, "2012-12-01 07:00:00").size(), 1U);
+    const qint64 rung = AlarmMoment::At(At("2012-12-01 07:00:00")).wall.Minutes();
+    // "0 h 1 min" pressed three minutes after the ring: a minute from the press.
+    engine->Snooze("a", rung, 0, 1, At("2012-12-01 07:03:10"));
+    EXPECT_EQ(Tick(*engine, "2012-12-01 07:03:11"), std::vector<Seen> {});
+    EXPECT_EQ(Tick(*engine, "2012-12-01 07:04:00"), (std::vector<Seen> { { "a", false, false } }));
+}
+
+} // namespace
