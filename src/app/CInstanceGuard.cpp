@@ -23,7 +23,8 @@ QString CInstanceGuard::InstanceName()
 
 CInstanceGuard::CInstanceGuard(const QString& lockFolder, QObject* parent)
     : QObject(parent)
-    , m_lockPath(lockFolder + u'/' + InstanceName())
+    // Without a safe folder there is no path to open at all.
+    , m_lockPath(lockFolder.isEmpty() ? QString() : lockFolder + u'/' + InstanceName())
     , m_socketPath(m_lockPath + u".socket"_qs)
     , m_lock(m_lockPath)
 {
@@ -39,6 +40,10 @@ CInstanceGuard::~CInstanceGuard()
 bool CInstanceGuard::Check(MessageBoxes& messageBoxes)
 {
     if (!m_lock.IsOpen()) {
+        messageBoxes.Show(nullptr,
+            u"Velmora cannot make sure that only one copy of it runs: there is no lock file it can use safely (%1). "
+            u"It runs anyway."_qs.arg(m_lockPath.isEmpty() ? u"no private folder for it"_qs : m_lockPath),
+            u"Velmora"_qs, MessageButtons::Ok, MessageIcon::Warning);
         return true;
     }
     if (m_lock.TryLock()) {

@@ -25,7 +25,8 @@ public:
 
     // True for the first instance. Otherwise brings the running instance's window to the front, or says that only
     // one instance is allowed when it has no window yet, and returns false: the caller then ends with exit code 0.
-    // When the lock file cannot be used at all the program runs unguarded and this returns true.
+    // When no safe lock can be had (no private lock folder, a lock file that is a link or not this user's) the
+    // program says so and runs unguarded: this returns true. An alarm clock that will not start rings nothing.
     bool Check(MessageBoxes& messageBoxes);
 
     // Records the main window so that later starts can bring it forward.

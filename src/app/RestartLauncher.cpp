@@ -21,6 +21,9 @@ bool IsRestartCommandLine(const QStringList& arguments)
 
 void WaitForRestartedPredecessor(const QString& lockFolder)
 {
+    if (lockFolder.isEmpty()) {
+        return;
+    }
     FileLock lock(RestartLockPath(lockFolder));
     if (lock.Lock()) {
         lock.Unlock();
@@ -29,6 +32,9 @@ void WaitForRestartedPredecessor(const QString& lockFolder)
 
 std::unique_ptr<FileLock> RestartSelf(ProcessLauncher& launcher, const QString& executable, const QString& lockFolder)
 {
+    if (lockFolder.isEmpty()) {
+        return nullptr;
+    }
     auto lock = std::make_unique<FileLock>(RestartLockPath(lockFolder));
     if (!lock->IsOpen()) {
         return nullptr;

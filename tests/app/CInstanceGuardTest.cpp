@@ -1,9 +1,14 @@
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -96,10 +101,80 @@ TEST_F(CInstanceGuardTest, AStaleRecordOfAnEndedInstanceDoesNotBlockAStart)
     EXPECT_EQ(Record(), 0u);
 }
 
-TEST_F(CInstanceGuardTest, UnusableLockFolderRunsUnguarded)
+TEST_F(CInstanceGuardTest, WithoutASafeLockItSaysSoAndRunsUnguarded)
 {
-    CInstanceGuard guard(m_lockFolder.path() + u"/missing/folder"_qs);
-    EXPECT_TRUE(guard.Check(m_silent));
+    const QString lockPath = m_lockFolder.path() + u"/Velmora__QUORVANE_UI__"_qs;
+    const QString victim = m_lockFolder.path() + u"/victim"_qs;
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        { "no folder", [] {} },
+        { "link to another file", [&] { ASSERT_TRUE(QFile::link(victim, lockPath)); } },
+        { "dangling link", [&] { ASSERT_TRUE(QFile::link(victim + u".none"_qs, lockPath)); } },
+        { "second name of another file",
+            [&] {
+                ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath).constData()), 0);
+            } },
+        { "another user's file",
+            [&] {
+                if (::geteuid() != 0) {
+                    GTEST_SKIP() << "only root can give a file away";
+                }
+                QFile file(lockPath);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(::chown(QFile::encodeName(lockPath).constData(), 65534, 65534), 0);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(lockPath);
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+        file.close();
+        c.plant();
+        if (::testing::Test::IsSkipped()) {
+            continue;
+        }
+        FakeMessageBoxes messageBoxes;
+        messageBoxes.Expect(MessageAnswer::Ok);
+        CInstanceGuard guard(
+            std::string_view(c.name) == "no folder" ? m_lockFolder.path() + u"/missing"_qs : m_lockFolder.path());
+        EXPECT_TRUE(guard.Check(messageBoxes));
+        ASSERT_EQ(messageBoxes.shown.size(), 1);
+        EXPECT_TRUE(messageBoxes.shown[0].text.contains(u"runs anyway"_qs));
+        QFile written(victim);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("precious")) << "nothing was written through the planted file";
+        QFile::remove(lockPath);
+    }
+}
+
+TEST(LockFolderTest, WithoutARuntimeFolderAPrivateFolderOfTheUser)
+{
+    QTemporaryDir temp;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString own = temp.path() + u"/velmora-"_qs + QString::number(::geteuid());
+
+    EXPECT_EQ(LockFolder(), own);
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::WriteGroup | QFile::WriteOther), QFile::Permissions {});
+    // Someone else's folder under that name, or one open to others, is not used.
+    ASSERT_TRUE(QFile::setPermissions(own, QFile::Permissions(0x7777)));
+    EXPECT_EQ(LockFolder(), QString());
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ASSERT_TRUE(QFile::link(temp.path(), own));
+    EXPECT_EQ(LockFolder(), QString());
+
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTemp);
+    if (savedTemp.isNull()) {
+        qunsetenv("TMPDIR");
+    }
 }
 
 } // namespace
