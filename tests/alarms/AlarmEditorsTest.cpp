@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -5,11 +7,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
+#include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
 #include "alarms/CAddAlarmClock.h"
 #include "alarms/CEditAlarmClockDlg.h"
+#include "alarms/CMyClockDlg.h"
 #include "alarms/AlarmGuiFixture.h"
+#include "password/CPwdInputDlg.h"
+#include "store/SettingsStore.h"
 #include "store/StoreText.h"
 #include "support/RunModal.h"
 
@@ -27,6 +34,35 @@ QString EditText(QStringView key)
 
 class AlarmEditorsTest : public AlarmGuiTest {
 protected:
+    // Clicks a button of a dialog or page, found by its object name, as the user does.
+    static void Press(const QWidget* window, const char* name)
+    {
+        auto* button = Child<QPushButton>(window, name);
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    // Clicks a button that must close the running dialog; one that leaves it open fails the test instead of
+    // leaving it waiting forever.
+    static void PressToClose(QWidget* modal, const char* name)
+    {
+        Press(modal, name);
+        if (modal->isVisible()) {
+            ADD_FAILURE() << name << " left the dialog open";
+            qobject_cast<QDialog*>(modal)->reject();
+        }
+    }
+
+    std::vector<std::string> StoredContents() const
+    {
+        std::vector<std::string> contents;
+        for (const AlarmRecord& alarm : Stored()) {
+            contents.push_back(alarm.content);
+        }
+        std::sort(contents.begin(), contents.end());
+        return contents;
+    }
+
     std::unique_ptr<CAddAlarmClock> OpenAdd()
     {
         return std::make_unique<CAddAlarmClock>(m_platform, m_editorState, nullptr);
@@ -41,11 +77,7 @@ protected:
             for (int day : days) {
                 dialog->DayBox(day)->setChecked(true);
             }
-            if (days.empty()) {
-                dialog->reject();
-            } else {
-                dialog->OnOk();
-            }
+            PressToClose(dialog, days.empty() ? "button_cancel" : "button_ok");
         };
     }
 
@@ -450,6 +482,117 @@ TEST_F(AlarmEditorsTest, EditingAnAlarmGoneFromTheStoreChangesNothing)
     editor.OnOk();
     EXPECT_TRUE(Stored().empty());
     EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
+}
+
+// OK and Cancel work through their buttons in both editors while they run: OK saves what the dialog shows and ends
+// it, Cancel ends it and saves nothing.
+TEST_F(AlarmEditorsTest, OkAndCancelButtonsSaveOrDiscard)
+{
+    struct Case {
+        bool edit;
+        const char* button;
+        int result;
+        std::vector<std::string> contents;
+    };
+    const Case cases[] = {
+        { false, "button_ok", QDialog::Accepted, { "新", "旧" } },
+        { false, "button_cancel", QDialog::Rejected, { "旧" } },
+        { true, "button_ok", QDialog::Accepted, { "新" } },
+        { true, "button_cancel", QDialog::Rejected, { "旧" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit ? "edit " : "add ") + c.button);
+        for (const AlarmRecord& alarm : Stored()) {
+            ASSERT_TRUE(Store().remove(alarm.id));
+        }
+        AlarmInput stored;
+        stored.alarmTime = u"2012-12-02 07:00:00"_qs;
+        stored.content = u"旧"_qs;
+        const std::string id = Add(stored);
+        std::unique_ptr<CAlarmEditorDlg> editor;
+        if (c.edit) {
+            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_editorState, id, nullptr);
+        } else {
+            editor = OpenAdd();
+        }
+        int result = -1;
+        RunModal([&] { result = editor->exec(); },
+            [&](QWidget* modal) {
+                Child<QLineEdit>(modal, "edit_content")->setText(u"新"_qs);
+                PressToClose(modal, c.button);
+            });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(StoredContents(), c.contents);
+    }
+}
+
+// The alarm page's add and delete buttons, over an alarm engine as the main window has one.
+class AlarmPageButtonsTest : public AlarmEditorsTest {
+protected:
+    std::unique_ptr<CMyClockDlg> OpenPage() { return std::make_unique<CMyClockDlg>(m_platform, m_engine); }
+
+    static QTreeWidget* List(const CMyClockDlg& page) { return Child<QTreeWidget>(&page, "list_alarms"); }
+
+    AlarmEngine m_engine { [this] { return m_fake.clock.Now(); }, [](const auto&) {} };
+};
+
+TEST_F(AlarmPageButtonsTest, AddButtonOpensTheEditorAndShowsWhatItSaved)
+{
+    const auto page = OpenPage();
+    RunModal([&] { Press(page.get(), "button_add"); },
+        [](QWidget* modal) {
+            ASSERT_NE(qobject_cast<CAddAlarmClock*>(modal), nullptr);
+            Child<QLineEdit>(modal, "edit_content")->setText(u"喝水"_qs);
+            PressToClose(modal, "button_ok");
+        });
+    ASSERT_EQ(List(*page)->topLevelItemCount(), 1);
+    EXPECT_EQ(List(*page)->topLevelItem(0)->text(3), u"喝水"_qs);
+    EXPECT_EQ(m_engine.Alarms().Records().size(), 1U);
+
+    // A cancelled editor adds nothing.
+    RunModal([&] { Press(page.get(), "button_add"); }, [](QWidget* modal) { PressToClose(modal, "button_cancel"); });
+    EXPECT_EQ(List(*page)->topLevelItemCount(), 1);
+    EXPECT_EQ(StoredContents(), std::vector<std::string> { "喝水" });
+}
+
+TEST_F(AlarmPageButtonsTest, DeleteButtonRemovesTheSelectedRowsOnceThePasswordIsGiven)
+{
+    AlarmInput alarm;
+    alarm.alarmTime = u"2012-12-02 07:00:00"_qs;
+    for (const char16_t* content : { u"一", u"二", u"三" }) {
+        alarm.content = QString::fromUtf16(content);
+        Add(alarm);
+    }
+    const auto page = OpenPage();
+    QTreeWidget* list = List(*page);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const auto rowWith = [list](const char16_t* content) {
+        return list->findItems(QString::fromUtf16(content), Qt::MatchExactly, 3).value(0);
+    };
+    rowWith(u"二")->setSelected(true);
+    Press(page.get(), "button_delete");
+    EXPECT_EQ(StoredContents(), (std::vector<std::string> { "一", "三" }));
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(m_engine.Alarms().Records().size(), 2U);
+
+    // With protection on, the password dialog's Cancel keeps the row and its OK with the password deletes it.
+    SettingsStore settings(m_fake.folder.Folder().DatabaseFile());
+    settings.setDeletePassword(u"pw"_qs);
+    settings.setPasswordRequired(true);
+    rowWith(u"三")->setSelected(true);
+    RunModal([&] { Press(page.get(), "button_delete"); },
+        [](QWidget* modal) {
+            ASSERT_NE(qobject_cast<CPwdInputDlg*>(modal), nullptr);
+            PressToClose(modal, "button_cancel");
+        });
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    RunModal([&] { Press(page.get(), "button_delete"); },
+        [](QWidget* modal) {
+            Child<QLineEdit>(modal, "edit_password")->setText(u"pw"_qs);
+            PressToClose(modal, "button_ok");
+        });
+    EXPECT_EQ(StoredContents(), std::vector<std::string> { "一" });
+    EXPECT_EQ(list->topLevelItemCount(), 1);
 }
 
 } // namespace

@@ -50,7 +50,17 @@ TEST_F(DayPickersTest, OkStoresTheTickedDaysInOrder)
 TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
 {
     const auto pressButton = [](QWidget* dialog, const char* name) {
-        dialog->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+        auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    };
+    // Cancel must close the picker; if it does not, the test fails rather than waiting on the open picker forever.
+    const auto cancel = [&](QWidget* dialog) {
+        pressButton(dialog, "button_cancel");
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Cancel left the picker open";
+            qobject_cast<QDialog*>(dialog)->reject();
+        }
     };
 
     // Cancel after ticking a box leaves the selection as it was.
@@ -61,7 +71,7 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
         [&](QWidget* dialog) {
             EXPECT_FALSE(week.DayBox(2)->isChecked());
             week.DayBox(6)->setChecked(true);
-            pressButton(dialog, "button_cancel");
+            cancel(dialog);
         });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(m_days.weekDays, u"2,4"_qs);
@@ -74,7 +84,7 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
         [&](QWidget* dialog) {
             pressButton(dialog, "button_ok");
             EXPECT_TRUE(dialog->isVisible());
-            pressButton(dialog, "button_cancel");
+            cancel(dialog);
         });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(m_days.monthDays.isEmpty());

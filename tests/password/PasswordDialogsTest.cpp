@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
@@ -26,6 +27,19 @@ protected:
     ~PasswordDialogsTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
     SettingsStore Settings() const { return SettingsStore(m_fake.folder.Folder().DatabaseFile()); }
+
+    // Clicks a button of the running dialog by its object name, as the user does. The button must end the dialog; one
+    // that leaves it open fails the test instead of leaving it waiting forever.
+    static void PressToClose(QWidget* dialog, const char* name)
+    {
+        auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << name << " left the dialog open";
+            qobject_cast<QDialog*>(dialog)->reject();
+        }
+    }
 
     FakePlatform m_fake;
 };
@@ -95,6 +109,41 @@ TEST_F(PasswordDialogsTest, CheckAsksOnlyWhenProtectionIsOn)
             dialog->OnOk();
         });
     EXPECT_TRUE(passed);
+}
+
+// OK and Cancel of both dialogs work through their buttons while the dialog runs: the asking dialog inside the check
+// before a guarded action, the setting dialog as the settings page runs it.
+TEST_F(PasswordDialogsTest, OkAndCancelButtonsEndTheDialogs)
+{
+    Settings().setDeletePassword(u"pw"_qs);
+    Settings().setPasswordRequired(true);
+    struct Case {
+        const char* button;
+        bool accepted;
+    };
+    const Case cases[] = { { "button_cancel", false }, { "button_ok", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        bool passed = !c.accepted;
+        RunModal([&] { passed = PasswordCheckPasses(m_fake.services, nullptr); },
+            [&](QWidget* modal) {
+                ASSERT_NE(qobject_cast<CPwdInputDlg*>(modal), nullptr);
+                modal->findChild<QLineEdit*>(u"edit_password"_qs)->setText(u"pw"_qs);
+                PressToClose(modal, c.button);
+            });
+        EXPECT_EQ(passed, c.accepted);
+
+        CPwdSettingDlg setting(m_fake.messageBoxes, u"New password"_qs, nullptr);
+        int result = -1;
+        RunModal([&] { result = setting.exec(); },
+            [&](QWidget* modal) {
+                setting.PasswordBox()->setText(u" new "_qs);
+                PressToClose(modal, c.button);
+            });
+        EXPECT_EQ(result, c.accepted ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(setting.EnteredPassword(), c.accepted ? u"new"_qs : QString());
+    }
+    EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
 }
 
 } // namespace

@@ -1,12 +1,19 @@
+#include <functional>
+#include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
 #include "store/AlarmStore.h"
+#include "store/CppSQLite3DB.h"
 #include "store/MemoStore.h"
 #include "store/NoteStore.h"
+#include "store/OpenKeyedDatabase.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingsStore.h"
 #include "store/StoreText.h"
@@ -14,6 +21,11 @@
 #include "support/TempProgramFolder.h"
 
 namespace {
+
+std::string Flag(bool on)
+{
+    return on ? "1" : "0";
+}
 
 class StoresTest : public ::testing::Test {
 protected:
@@ -32,6 +44,24 @@ protected:
         alarm.isPerWeek = true;
         alarm.weekDays = u"1,3,5"_qs;
         return alarm;
+    }
+
+    // The settings row as stored, column by column (every column of the table, by name), read with SQL rather than
+    // through SettingsStore.
+    static std::map<std::string, std::string> SettingsColumns(const QString& file)
+    {
+        const std::unique_ptr<CppSQLite3DB> db = OpenKeyedDatabase(file);
+        std::vector<std::string> names;
+        for (CppSQLite3Query info = db->runQuery("pragma table_info(softSetting);"); !info.atEnd(); info.next()) {
+            names.push_back(info.textField("name"));
+        }
+        std::map<std::string, std::string> columns;
+        CppSQLite3Query row = db->runQuery("select * from softSetting;");
+        EXPECT_FALSE(row.atEnd());
+        for (const std::string& name : names) {
+            columns[name] = row.atEnd() ? std::string() : row.textField(name);
+        }
+        return columns;
     }
 
     TempProgramFolder m_folder;
@@ -70,6 +100,64 @@ TEST_F(StoresTest, SettersChangeTheRow)
         && settings.isPwdReq && settings.isRestRemind && settings.isAutoUpdate);
     EXPECT_EQ(settings.ringPlayType, 2);
     EXPECT_EQ(settings.restRemindInterval, 5);
+}
+
+// Each setter writes its own column of the settings row and no other. The row is read straight from the table, so
+// two setters whose columns were swapped (the hour chime writing the half-hour chime's column) fail here even if the
+// record reader were swapped the same way.
+TEST_F(StoresTest, EachSetterChangesOnlyItsOwnColumn)
+{
+    struct Case {
+        const char* setter;
+        std::function<int(SettingsStore&)> set;
+        const char* column;
+        // The stored value after the call, as text; every one differs from the ready-made row.
+        const char* stored;
+        // The same value as SettingsStore::read gives it back.
+        std::function<std::string(const SettingsRecord&)> readBack;
+    };
+    const Case cases[] = {
+        { "setAutoDelAlarmClock", [](SettingsStore& s) { return s.setAutoDelAlarmClock(true); }, "isAutoDelAlarmClock",
+            "1", [](const SettingsRecord& r) { return Flag(r.isAutoDelAlarmClock); } },
+        { "setAutoRun", [](SettingsStore& s) { return s.setAutoRun(true); }, "isAutoRun", "1",
+            [](const SettingsRecord& r) { return Flag(r.isAutoRun); } },
+        { "setHalfHourChime", [](SettingsStore& s) { return s.setHalfHourChime(true); }, "BDBS", "1",
+            [](const SettingsRecord& r) { return Flag(r.BDBS); } },
+        { "setHourChime", [](SettingsStore& s) { return s.setHourChime(true); }, "ZDBS", "1",
+            [](const SettingsRecord& r) { return Flag(r.ZDBS); } },
+        { "setPasswordRequired", [](SettingsStore& s) { return s.setPasswordRequired(true); }, "isPwdReq", "1",
+            [](const SettingsRecord& r) { return Flag(r.isPwdReq); } },
+        { "setRingPlayType", [](SettingsStore& s) { return s.setRingPlayType(2); }, "ringPlayType", "2",
+            [](const SettingsRecord& r) { return std::to_string(r.ringPlayType); } },
+        { "setDeletePassword", [](SettingsStore& s) { return s.setDeletePassword(u"pw"_qs); }, "delPwd", "pw",
+            [](const SettingsRecord& r) { return r.delPwd; } },
+        { "setRestRemind", [](SettingsStore& s) { return s.setRestRemind(true); }, "isRestRemind", "1",
+            [](const SettingsRecord& r) { return Flag(r.isRestRemind); } },
+        { "setRestRemindInterval", [](SettingsStore& s) { return s.setRestRemindInterval(5); }, "restRemindInterval",
+            "5", [](const SettingsRecord& r) { return std::to_string(r.restRemindInterval); } },
+        { "setAutoUpdate", [](SettingsStore& s) { return s.setAutoUpdate(true); }, "isAutoUpdate", "1",
+            [](const SettingsRecord& r) { return Flag(r.isAutoUpdate); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setter);
+        TempProgramFolder folder;
+        const QString file = folder.Folder().DatabaseFile();
+        CreateReadyMadeDatabase(file);
+        const std::map<std::string, std::string> before = SettingsColumns(file);
+        ASSERT_EQ(before.count(c.column), 1U);
+        ASSERT_NE(before.at(c.column), c.stored);
+
+        SettingsStore store(file);
+        EXPECT_EQ(c.set(store), 1);
+        std::map<std::string, std::string> after = SettingsColumns(file);
+        EXPECT_EQ(after[c.column], c.stored);
+        after[c.column] = before.at(c.column);
+        EXPECT_EQ(after, before) << "another column changed";
+
+        SettingsRecord record;
+        store.read(record);
+        EXPECT_EQ(c.readBack(record), c.stored);
+    }
 }
 
 TEST_F(StoresTest, PasswordsWithQuotesAreStoredAsTyped)
