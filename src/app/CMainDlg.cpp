@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
@@ -53,12 +54,6 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
     RunGuarded(m_platform.messageBoxes, nullptr,
         [this] { m_mirrors = ReadSettingMirrors(m_platform.programFolder.DatabaseFile()); });
 
-    // The icon is always the executable's own, whatever language library is loaded.
-    m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
-    m_trayIcon->setToolTip(u"Velmora"_qs);
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CMainDlg::OnTrayActivated);
-    m_trayIcon->show();
-
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
     m_alarmEngine = new AlarmEngine(
         [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);
@@ -81,7 +76,24 @@ CMainDlg::~CMainDlg()
     for (CAlarmDlg* window : RingWindows()) {
         delete window;
     }
-    m_trayIcon->hide();
+    if (m_trayIcon != nullptr) {
+        m_trayIcon->hide();
+    }
+}
+
+QSystemTrayIcon* CMainDlg::TrayIcon()
+{
+    if (m_trayIcon == nullptr) {
+        // The icon is always the executable's own, whatever language library is loaded.
+        m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
+        m_trayIcon->setToolTip(u"Velmora"_qs);
+        connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CMainDlg::OnTrayActivated);
+        if (QMenu* menu = LoadPopupMenu(u"menu_134.xml", this)) {
+            connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
+            m_trayIcon->setContextMenu(menu);
+        }
+    }
+    return m_trayIcon;
 }
 
 std::vector<CAlarmDlg*> CMainDlg::RingWindows() const
@@ -117,17 +129,11 @@ void CMainDlg::SetUp()
             [&] { m_alarmEngine->RemoveExpired(m_platform.programFolder.DatabaseFile(), now); });
     });
     // The clock line ticks only while the window shows (see showEvent and hideEvent).
-    m_jobs[kClockTextTimer] = [this](const QDateTime&) { ShowClockText(); };
-    ShowClockText();
+    m_jobs[kClockTextTimer] = [this](const QDateTime& now) { ShowClockText(now); };
+    ShowClockText(m_platform.clock.Now());
 
     setWindowIcon(QIcon(ResourceSource::Path(u"icon_32803.png")));
     FillTodayPanel();
-
-    m_trayMenu = LoadPopupMenu(u"menu_134.xml", this);
-    if (m_trayMenu != nullptr) {
-        connect(m_trayMenu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
-        m_trayIcon->setContextMenu(m_trayMenu);
-    }
 
     if (m_instanceGuard != nullptr) {
         m_instanceGuard->RecordMainWindow(this);
@@ -264,17 +270,34 @@ void CMainDlg::OpenRingWindow(const AlarmRing& ring)
     window->activateWindow();
 }
 
-void CMainDlg::ShowClockText()
+void CMainDlg::ShowClockText(const QDateTime& now)
 {
     if (m_clockText != nullptr) {
-        m_clockText->setText(m_platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_qs));
+        m_clockText->setText(now.toString(u"yyyy-MM-dd HH:mm:ss"_qs));
     }
+}
+
+void CMainDlg::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The first frame reaches the screen once this paint returns to the event loop; what the window does not need
+    // for it (the notification-area icon asks the session bus for a tray host) waits until then.
+    if (!m_startUpFinishing) {
+        m_startUpFinishing = true;
+        QTimer::singleShot(0, this, &CMainDlg::FinishStartUp);
+    }
+}
+
+void CMainDlg::FinishStartUp()
+{
+    TrayIcon()->show();
+    Q_EMIT StartUpFinished();
 }
 
 void CMainDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    ShowClockText();
+    ShowClockText(m_platform.clock.Now());
     m_timers->Start(kClockTextTimer, kSecondMs);
 }
 

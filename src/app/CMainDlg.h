@@ -73,7 +73,8 @@ public:
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void OnTimer(int id);
 
-    QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
+    // Made after the window's first frame (or when first asked for), with its menu.
+    QSystemTrayIcon* TrayIcon();
     QWidget* Page(int index) const { return m_pages.at(index); }
     const TimerTable& Timers() const { return *m_timers; }
     NoteRegistry& Notes() { return m_noteRegistry; }
@@ -86,8 +87,11 @@ public:
 
 Q_SIGNALS:
     void Ended();
+    // The window has shown its first frame and the start-up work that could wait for it is done.
+    void StartUpFinished();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -99,8 +103,9 @@ private:
     void OpenRingWindow(const AlarmRing& ring);
     // The lunar date, solar term, next Spring Festival, pillars and greeting of the start-up moment.
     void FillTodayPanel();
-    void ShowClockText();
+    void ShowClockText(const QDateTime& now);
     void HideWindow();
+    void FinishStartUp();
 
     const Platform& m_platform;
     CInstanceGuard* m_instanceGuard;
@@ -111,7 +116,6 @@ private:
     int m_screenWidth = 0;
     bool m_visible = true;
     QSystemTrayIcon* m_trayIcon = nullptr;
-    QMenu* m_trayMenu = nullptr;
     NoteRegistry m_noteRegistry;
     SettingMirrors m_mirrors;
     AlarmEngine* m_alarmEngine = nullptr;
@@ -119,4 +123,5 @@ private:
     TimerTable* m_timers = nullptr;
     std::map<int, Job> m_jobs;
     std::unique_ptr<InhibitLock> m_sleepBlock;
+    bool m_startUpFinishing = false;
 };

@@ -1,6 +1,7 @@
 #include "app/CVelmoraApp.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/CInstanceGuard.h"
 #include "app/CMainDlg.h"
@@ -19,6 +20,31 @@
 #include "platform/ResourceSource.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/RunGuarded.h"
+
+namespace {
+
+// GStreamer's start (it reads, and when stale rebuilds, its plugin registry) is not needed for the first frame: the
+// player is made once the window has shown, or at the first song should one come sooner.
+class DeferredSoundPlayer final : public SoundPlayer {
+public:
+    void Start()
+    {
+        if (!m_player) {
+            m_player.emplace();
+        }
+    }
+
+    std::unique_ptr<SongPlayback> Play(const QString& file) override
+    {
+        Start();
+        return m_player->Play(file);
+    }
+
+private:
+    std::optional<GstSoundPlayer> m_player;
+};
+
+} // namespace
 
 CVelmoraApp::CVelmoraApp(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -52,7 +78,7 @@ int CVelmoraApp::Run()
     QtFileChooser files;
     SystemProcessLauncher processes;
     LogindInhibitor inhibitor;
-    GstSoundPlayer sound;
+    DeferredSoundPlayer sound;
     LogindPower power;
     const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder };
 
@@ -60,6 +86,7 @@ int CVelmoraApp::Run()
     TerminationSignals terminationSignals;
     connect(mainWindow.get(), &CMainDlg::Ended, this, [] { QCoreApplication::exit(0); });
     connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &CMainDlg::Ended);
+    connect(mainWindow.get(), &CMainDlg::StartUpFinished, this, [&sound] { sound.Start(); });
     mainWindow->SetUp();
     mainWindow->show();
     exec();

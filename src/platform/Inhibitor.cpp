@@ -2,18 +2,29 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 
 namespace {
 
+// The login manager answers with the lock's descriptor. The call goes out without waiting, so a slow or stuck login
+// manager cannot hold up the program's start; the lock takes hold when the answer comes.
 class DescriptorLock final : public InhibitLock {
 public:
-    explicit DescriptorLock(QDBusUnixFileDescriptor descriptor)
-        : m_descriptor(std::move(descriptor))
+    explicit DescriptorLock(const QDBusPendingCall& call)
+        : m_watcher(call)
     {
+        QObject::connect(&m_watcher, &QDBusPendingCallWatcher::finished, &m_watcher, [this] {
+            const QDBusPendingReply<QDBusUnixFileDescriptor> reply = m_watcher;
+            if (reply.isValid()) {
+                m_descriptor = reply.value();
+            }
+        });
     }
 
 private:
+    QDBusPendingCallWatcher m_watcher;
     // Closing the descriptor releases the lock.
     QDBusUnixFileDescriptor m_descriptor;
 };
@@ -31,13 +42,5 @@ std::unique_ptr<InhibitLock> LogindInhibitor::BlockSleep(const QString& why)
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.login1"_qs, u"/org/freedesktop/login1"_qs,
         u"org.freedesktop.login1.Manager"_qs, u"Inhibit"_qs);
     call << u"sleep"_qs << u"Velmora"_qs << why << u"block"_qs;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return nullptr;
-    }
-    const auto descriptor = reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
-    if (!descriptor.isValid()) {
-        return nullptr;
-    }
-    return std::make_unique<DescriptorLock>(descriptor);
+    return std::make_unique<DescriptorLock>(bus.asyncCall(call, kCallTimeoutMs));
 }

@@ -1,8 +1,10 @@
 #include "platform/ResourceSource.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QResource>
 #include <QUiLoader>
 #include <QVBoxLayout>
@@ -14,6 +16,21 @@ const QString kLibraryRoot = u"/library"_qs;
 // Qt's resource registrations belong to the process, so whether a library is registered does too.
 bool g_libraryInUse = false;
 QString g_libraryFile;
+
+// Our layouts hold only Qt's own widgets, yet QUiLoader's constructor loads every Qt Designer plugin in the library
+// paths, and Debian's Quick widget plugin brings Qt Quick and QML with it, several milliseconds before the first
+// frame. So the run shares one loader, made while the library paths are empty; it belongs to the application object.
+QUiLoader& LayoutLoader()
+{
+    static QPointer<QUiLoader> loader;
+    if (loader.isNull()) {
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        loader = new QUiLoader(QCoreApplication::instance());
+        QCoreApplication::setLibraryPaths(libraryPaths);
+    }
+    return *loader;
+}
 
 } // namespace
 
@@ -65,7 +82,7 @@ void InitBuiltInResources()
 QWidget* LoadLayout(QStringView name, QWidget* parent)
 {
     QFile file(ResourceSource::Path(name));
-    QUiLoader loader;
+    QUiLoader& loader = LayoutLoader();
     QWidget* widget = file.open(QIODevice::ReadOnly) ? loader.load(&file, parent) : nullptr;
     if (widget == nullptr) {
         qFatal("Cannot load layout %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(loader.errorString()));
