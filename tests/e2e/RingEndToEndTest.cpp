@@ -244,3 +244,29 @@ TEST_F(RingEndToEndTest, RingingWindowOpensAtTheAlarmMinuteExactlyOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The program last ran two hours before now and its alarm fell due an hour ago: the start shows it as missed.
+TEST_F(RingEndToEndTest, AnAlarmMissedWhileTheProgramWasNotRunningShowsAtTheStart)
+{
+    const QDateTime alarm = QDateTime::fromString(kAlarmTime, u"yyyy-MM-dd HH:mm:ss"_qs);
+    QFile config(m_root.path() + u"/cfg.ini"_qs);
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    config.write("lastSeen=" + alarm.addSecs(-3600).toUTC().toString(Qt::ISODate).toLatin1() + '\n');
+    config.close();
+    SetFakeClock(alarm.addSecs(3600).toMSecsSinceEpoch());
+    StartProgram();
+    ASSERT_TRUE(WaitForMainWindow()) << "the main window did not appear";
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && VisibleRingWindows() == 0) {
+        ASSERT_EQ(m_program.state(), QProcess::Running);
+        m_program.waitForFinished(200);
+    }
+    EXPECT_EQ(VisibleRingWindows(), 1) << "the missed alarm did not show, or showed more than once";
+    // Shown once: it does not come back.
+    m_program.waitForFinished(3000);
+    EXPECT_EQ(VisibleRingWindows(), 1);
+}
+
+} // namespace
