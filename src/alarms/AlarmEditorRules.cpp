@@ -1,7 +1,10 @@
 #include "alarms/AlarmEditorRules.h"
 
 #include <algorithm>
+#include <array>
 
+#include "alarms/AlarmRules.h"
+#include "platform/TextConversion.h"
 #include "store/StoreText.h"
 
 namespace {
@@ -19,6 +22,33 @@ int LeadingNumber(const QString& text)
         value = std::min(kCap, value * 10 + (c.unicode() - u'0'));
     }
     return value;
+}
+
+std::u16string Wide(QStringView text)
+{
+    return { reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()) };
+}
+
+// Text written in codeSet and read back the way the store does (StoredText, then ShownText); none when iconv does not
+// know codeSet.
+std::optional<QString> RoundTrip(QStringView text, const std::string& codeSet)
+{
+    // Room for the widest character sets (four bytes a unit, more for UTF-7) and the shifts of stateful ones.
+    std::vector<char> stored(static_cast<std::size_t>(text.size()) * 8 + 16);
+    if (ToCodePageText(stored.data(), Wide(text).c_str(), stored.size(), codeSet.c_str()) == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> utf8 = ConvertText(stored.data(), codeSet.c_str(), "UTF-8");
+    if (!utf8) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(*utf8);
+}
+
+bool FitsShortColumn(QStringView text, const std::string& codeSet)
+{
+    std::array<char, kMaxShortStoredBytes + 1> buffer {};
+    return ToCodePageText(buffer.data(), Wide(text).c_str(), buffer.size(), codeSet.c_str()) != nullptr;
 }
 
 } // namespace
@@ -76,4 +106,60 @@ std::vector<PresetItem> PresetItems(
     items.push_back({ next + 1, getUpText });
     items.push_back({ next + 2, sleepText });
     return items;
+}
+
+DayLists OwnDayLists(const AlarmRecord& alarm)
+{
+    switch (KindOf(alarm)) {
+    case AlarmKind::Weekly:
+        return { ShownText(alarm.weekDays), QString() };
+    case AlarmKind::Monthly:
+        return { QString(), ShownText(alarm.monthDays) };
+    case AlarmKind::SpecifiedDate:
+    case AlarmKind::EveryDay:
+        break;
+    }
+    return {};
+}
+
+QStringList UnstorableCharacters(QStringView text, const std::string& codeSet)
+{
+    if (RoundTrip(text, codeSet) == text) {
+        return {};
+    }
+    // Each character on its own, so the message can name the ones lost; a surrogate pair is one character.
+    QStringList lost;
+    for (qsizetype at = 0; at < text.size();) {
+        const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const QString character = text.mid(at, pair ? 2 : 1).toString();
+        at += character.size();
+        if (!lost.contains(character) && RoundTrip(character, codeSet) != character) {
+            lost.append(character);
+        }
+    }
+    return lost;
+}
+
+std::optional<AlarmRefusal> CheckEditedAlarm(const AlarmInput& alarm, const std::string& codeSet)
+{
+    // The pickers' own message, in their own section.
+    if (alarm.isPerWeek && alarm.weekDays.isEmpty()) {
+        return AlarmRefusal { u"Week"_qs, u"least_one_option"_qs, QString() };
+    }
+    if (alarm.isPerMonth && alarm.monthDays.isEmpty()) {
+        return AlarmRefusal { u"Month"_qs, u"least_one_option"_qs, QString() };
+    }
+    QStringList lost = UnstorableCharacters(alarm.content, codeSet);
+    for (const QString& character : UnstorableCharacters(alarm.ring, codeSet)) {
+        if (!lost.contains(character)) {
+            lost.append(character);
+        }
+    }
+    if (!lost.isEmpty()) {
+        return AlarmRefusal { QString(), u"unsupported_characters"_qs, lost.join(u' ') };
+    }
+    if (!FitsShortColumn(alarm.ring, codeSet)) {
+        return AlarmRefusal { QString(), u"song_path_too_long"_qs, QString() };
+    }
+    return std::nullopt;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
+#include "store/AlarmStore.h"
 #include "store/Records.h"
 
 // The hour and minute an alarm editor offers: one minute after now, wrapping past 23:59 to 00:00 of the same date.
@@ -38,3 +42,38 @@ struct PresetItem {
 };
 std::vector<PresetItem> PresetItems(
     const std::vector<AlarmRecord>& alarms, const QString& getUpText, const QString& sleepText);
+
+// The day lists of a weekly and a monthly alarm, as day-list texts ("1,3,5").
+struct DayLists {
+    QString weekDays;
+    QString monthDays;
+    bool operator==(const DayLists&) const = default;
+};
+
+// The day lists an alarm brings to its editor: only the list of its own kind. Its other list was stored from
+// whatever the last picker of the run chose, often for another alarm, so it is no choice made for this one; an
+// editor that took it would let the alarm ring on days nobody picked for it.
+DayLists OwnDayLists(const AlarmRecord& alarm);
+
+// Longest text, in bytes of the stored character set, the short alarm columns keep (a song path); the store keeps
+// a longer one as empty text.
+inline constexpr std::size_t kMaxShortStoredBytes = 255;
+
+// The characters of text, each once and in order, that do not come back unchanged from the character set codeSet:
+// the store would keep each of them as '?'. A character set iconv does not know holds nothing.
+QStringList UnstorableCharacters(QStringView text, const std::string& codeSet);
+
+// Why an editor must not save the alarm it composed: the language section and key of the message (an empty
+// section means the editor's own), and what fills the message's "%s".
+struct AlarmRefusal {
+    QString section;
+    QString key;
+    QString detail;
+    bool operator==(const AlarmRefusal&) const = default;
+};
+
+// Checks an alarm as an editor composed it before it goes to the store, which converts its text to codeSet (the
+// system character set outside tests). Refuses a weekly or monthly alarm without a day of its kind (it would never
+// ring), text the character set cannot hold, and a song path too long for its column (it would be stored empty
+// and the alarm would ring without a song).
+std::optional<AlarmRefusal> CheckEditedAlarm(const AlarmInput& alarm, const std::string& codeSet);

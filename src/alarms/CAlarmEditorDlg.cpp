@@ -22,6 +22,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
+#include "platform/TextConversion.h"
 #include "store/RunGuarded.h"
 #include "store/StoreText.h"
 
@@ -126,18 +127,24 @@ void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
     const TitleKeys& keys = intervalRow ? m_intervalKeys : m_singleKeys;
     const auto kind = static_cast<AlarmKind>(index);
     row.date->setEnabled(kind == AlarmKind::SpecifiedDate);
+    // A picker writes its selection even when it refuses an empty one and is then cancelled, so it gets a copy that
+    // counts only once accepted.
     switch (kind) {
     case AlarmKind::Weekly: {
-        CWeekDlg picker(m_platform.messageBoxes, m_days.weekDays, this);
+        QString picked;
+        CWeekDlg picker(m_platform.messageBoxes, picked, this);
         if (picker.exec() == QDialog::Accepted) {
-            setWindowTitle(T(keys.weekly) + NamedWeekdays(m_days.weekDays.toStdString(), SectionTexts(m_section)));
+            m_days.weekDays = m_ownDays.weekDays = picked;
+            setWindowTitle(T(keys.weekly) + NamedWeekdays(picked.toStdString(), SectionTexts(m_section)));
         }
         break;
     }
     case AlarmKind::Monthly: {
-        CMonthDlg picker(m_platform.messageBoxes, m_days.monthDays, this);
+        QString picked;
+        CMonthDlg picker(m_platform.messageBoxes, picked, this);
         if (picker.exec() == QDialog::Accepted) {
-            setWindowTitle(T(keys.monthly) + m_days.monthDays + T(u"hao"));
+            m_days.monthDays = m_ownDays.monthDays = picked;
+            setWindowTitle(T(keys.monthly) + picked + T(u"hao"));
         }
         break;
     }
@@ -248,14 +255,19 @@ void CAlarmEditorDlg::OnOk()
     alarm.isPerMonth = kind == AlarmKind::Monthly;
     alarm.content = m_content->text();
     alarm.isRing = m_ringCheck->isChecked();
-    if (alarm.isRing) {
-        alarm.ring = m_ringType == kUserSong ? m_ringList->currentText() : QString::number(m_ringList->currentIndex());
-    }
+    // The ring is kept while ringing is off, so ticking the box again brings back the alarm's own song.
+    alarm.ring = m_ringType == kUserSong ? m_ringList->currentText() : QString::number(m_ringList->currentIndex());
     alarm.ringType = m_ringType;
     alarm.isRepeat = interval;
     alarm.repeatInterval = repeatInterval;
-    alarm.weekDays = m_days.weekDays;
-    alarm.monthDays = m_days.monthDays;
+    alarm.weekDays = m_ownDays.weekDays;
+    alarm.monthDays = m_ownDays.monthDays;
+    if (const std::optional<AlarmRefusal> refusal = CheckEditedAlarm(alarm, SystemCodeSet())) {
+        const QString section = refusal->section.isEmpty() ? m_section : refusal->section;
+        m_platform.messageBoxes.Show(
+            this, FillPlaceholders(Text(section, refusal->key), { refusal->detail }), Text(section, u"prompt"));
+        return;
+    }
 
     const std::optional<std::string> id = Save(alarm);
     if (!id) {

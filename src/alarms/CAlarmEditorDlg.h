@@ -13,7 +13,8 @@
 class MuteTimerTable;
 struct DaySelections;
 
-// What the alarm page hands its editors beyond the platform: the interval alarms' mute timers and the picked days.
+// What the alarm page hands its editors beyond the platform: the interval alarms' mute timers and the page's last
+// picked days, which the editors keep up to date but never save from.
 struct AlarmEditorState {
     MuteTimerTable& muteTimers;
     DaySelections& days;
@@ -88,6 +89,8 @@ protected:
     QComboBox* m_ringList = nullptr;
     QLineEdit* m_content = nullptr;
     DaySelections& m_days;
+    // The day lists this alarm may be saved with: picked in this dialog, or the edited alarm's own.
+    DayLists m_ownDays;
 
 private:
     void FillLists();

@@ -37,6 +37,7 @@ CEditAlarmClockDlg::CEditAlarmClockDlg(
 void CEditAlarmClockDlg::Load(const AlarmRecord& alarm)
 {
     m_days = { ShownText(alarm.weekDays), ShownText(alarm.monthDays) };
+    m_ownDays = OwnDayLists(alarm);
 
     SelectRingType(alarm.ringType);
     m_ringCheck->setChecked(alarm.isRing);
