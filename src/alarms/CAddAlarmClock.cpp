@@ -14,8 +14,9 @@ constexpr CAlarmEditorDlg::TitleKeys kIntervalRowTitles
 
 } // namespace
 
-CAddAlarmClock::CAddAlarmClock(const Platform& platform, AlarmEditorState state, QWidget* parent)
-    : CAlarmEditorDlg(platform, state, u"dialog_156.ui", u"AddAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
+CAddAlarmClock::CAddAlarmClock(const Platform& platform, MuteTimerTable& muteTimers, QWidget* parent)
+    : CAlarmEditorDlg(
+        platform, muteTimers, u"dialog_156.ui", u"AddAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
 {
     m_once->setChecked(true);
     UseIntervalRinging(false);

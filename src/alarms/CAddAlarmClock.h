@@ -7,7 +7,7 @@ class CAddAlarmClock final : public CAlarmEditorDlg {
     Q_OBJECT
 
 public:
-    CAddAlarmClock(const Platform& platform, AlarmEditorState state, QWidget* parent);
+    CAddAlarmClock(const Platform& platform, MuteTimerTable& muteTimers, QWidget* parent);
 
 private:
     std::optional<std::string> Save(const AlarmInput& alarm) override;

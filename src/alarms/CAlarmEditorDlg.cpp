@@ -26,12 +26,11 @@
 #include "store/RunGuarded.h"
 #include "store/StoreText.h"
 
-CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, AlarmEditorState state, QStringView layout,
+CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout,
     QStringView section, TitleKeys singleRowKeys, TitleKeys intervalRowKeys, QWidget* parent)
     : QDialog(parent)
-    , m_days(state.days)
     , m_platform(platform)
-    , m_muteTimers(state.muteTimers)
+    , m_muteTimers(muteTimers)
     , m_section(section.toString())
     , m_singleKeys(singleRowKeys)
     , m_intervalKeys(intervalRowKeys)
@@ -134,7 +133,7 @@ void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
         QString picked;
         CWeekDlg picker(m_platform.messageBoxes, picked, this);
         if (picker.exec() == QDialog::Accepted) {
-            m_days.weekDays = m_ownDays.weekDays = picked;
+            m_ownDays.weekDays = picked;
             setWindowTitle(T(keys.weekly) + NamedWeekdays(picked.toStdString(), SectionTexts(m_section)));
         }
         break;
@@ -143,7 +142,7 @@ void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
         QString picked;
         CMonthDlg picker(m_platform.messageBoxes, picked, this);
         if (picker.exec() == QDialog::Accepted) {
-            m_days.monthDays = m_ownDays.monthDays = picked;
+            m_ownDays.monthDays = picked;
             setWindowTitle(T(keys.monthly) + picked + T(u"hao"));
         }
         break;

@@ -11,14 +11,6 @@
 #include "store/AlarmStore.h"
 
 class MuteTimerTable;
-struct DaySelections;
-
-// What the alarm page hands its editors beyond the platform: the interval alarms' mute timers and the page's last
-// picked days, which the editors keep up to date but never save from.
-struct AlarmEditorState {
-    MuteTimerTable& muteTimers;
-    DaySelections& days;
-};
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -55,6 +47,8 @@ public:
     ~CAlarmEditorDlg() override;
 
     int WorkingRingType() const { return m_ringType; }
+    // The days picked in this dialog, or brought by the alarm it edits.
+    const DayLists& ChosenDays() const { return m_ownDays; }
     QMenu* PresetMenu() const { return m_presetMenu; }
 
     // What the user's actions do; public so tests can act as the user without a mouse.
@@ -65,7 +59,7 @@ public:
     void OnOk();
 
 protected:
-    CAlarmEditorDlg(const Platform& platform, AlarmEditorState state, QStringView layout, QStringView section,
+    CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout, QStringView section,
         TitleKeys singleRowKeys, TitleKeys intervalRowKeys, QWidget* parent);
 
     // Stores the alarm; gives the identifier of the stored alarm, an empty one when the store changed nothing, and
@@ -88,7 +82,6 @@ protected:
     QCheckBox* m_ringCheck = nullptr;
     QComboBox* m_ringList = nullptr;
     QLineEdit* m_content = nullptr;
-    DaySelections& m_days;
     // The day lists this alarm may be saved with: picked in this dialog, or the edited alarm's own.
     DayLists m_ownDays;
 

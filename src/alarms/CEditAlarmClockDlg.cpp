@@ -23,9 +23,9 @@ constexpr CAlarmEditorDlg::TitleKeys kIntervalRowTitles
 } // namespace
 
 CEditAlarmClockDlg::CEditAlarmClockDlg(
-    const Platform& platform, AlarmEditorState state, std::string id, QWidget* parent)
+    const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent)
     : CAlarmEditorDlg(
-        platform, state, u"dialog_157.ui", u"EditAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
+        platform, muteTimers, u"dialog_157.ui", u"EditAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
     , m_id(std::move(id))
 {
     AlarmRecord alarm;
@@ -36,7 +36,6 @@ CEditAlarmClockDlg::CEditAlarmClockDlg(
 
 void CEditAlarmClockDlg::Load(const AlarmRecord& alarm)
 {
-    m_days = { ShownText(alarm.weekDays), ShownText(alarm.monthDays) };
     m_ownDays = OwnDayLists(alarm);
 
     SelectRingType(alarm.ringType);

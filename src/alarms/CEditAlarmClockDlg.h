@@ -8,7 +8,7 @@ class CEditAlarmClockDlg final : public CAlarmEditorDlg {
     Q_OBJECT
 
 public:
-    CEditAlarmClockDlg(const Platform& platform, AlarmEditorState state, std::string id, QWidget* parent);
+    CEditAlarmClockDlg(const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent);
 
     // False when the database could not be read: the dialog must not run, or OK would overwrite the alarm with
     // empty values.

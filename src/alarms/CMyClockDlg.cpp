@@ -106,7 +106,7 @@ void CMyClockDlg::ShowRows()
 
 void CMyClockDlg::OnAdd()
 {
-    CAddAlarmClock editor(m_platform, { m_engine.MuteTimers(), m_days }, window());
+    CAddAlarmClock editor(m_platform, m_engine.MuteTimers(), window());
     if (editor.exec() == QDialog::Accepted) {
         FillAlarmList();
     }
@@ -144,7 +144,7 @@ void CMyClockDlg::OnEdit(const QTreeWidgetItem* row)
     if (!PasswordCheckPasses(m_platform, this)) {
         return;
     }
-    CEditAlarmClockDlg editor(m_platform, { m_engine.MuteTimers(), m_days }, std::move(id), window());
+    CEditAlarmClockDlg editor(m_platform, m_engine.MuteTimers(), std::move(id), window());
     if (editor.Loaded() && editor.exec() == QDialog::Accepted) {
         FillAlarmList();
     }

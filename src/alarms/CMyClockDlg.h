@@ -3,7 +3,6 @@
 #include <QIcon>
 #include <QWidget>
 
-#include "alarms/DayPickers.h"
 #include "platform/Platform.h"
 
 class AlarmEngine;
@@ -29,7 +28,6 @@ public:
     void OnEdit(const QTreeWidgetItem* row);
 
     QTreeWidget* List() const { return m_list; }
-    DaySelections& Days() { return m_days; }
 
 private:
     void SetUpColumns();
@@ -41,5 +39,4 @@ private:
     QTreeWidget* m_list = nullptr;
     QIcon m_activeIcon;
     QIcon m_expiredIcon;
-    DaySelections m_days;
 };

@@ -8,13 +8,6 @@
 class MessageBoxes;
 class QCheckBox;
 
-// The days chosen by the last weekday and month-day picker, as day-list texts ("1,3,5"). The alarm page keeps one
-// for the run; the editors read it when they save and the edit dialog sets it to the alarm it opens.
-struct DaySelections {
-    QString weekDays;
-    QString monthDays;
-};
-
 // The numbers (from 1) of the ticked days in order, joined by commas.
 QString DayListText(const std::vector<bool>& ticked);
 

@@ -153,11 +153,11 @@ class AlarmEditorChecksTest : public AlarmGuiTest {
 protected:
     std::unique_ptr<CAlarmEditorDlg> OpenAdd()
     {
-        return std::make_unique<CAddAlarmClock>(m_platform, m_editorState, nullptr);
+        return std::make_unique<CAddAlarmClock>(m_platform, m_muteTimers, nullptr);
     }
     std::unique_ptr<CAlarmEditorDlg> OpenEdit(const std::string& id)
     {
-        return std::make_unique<CEditAlarmClockDlg>(m_platform, m_editorState, id, nullptr);
+        return std::make_unique<CEditAlarmClockDlg>(m_platform, m_muteTimers, id, nullptr);
     }
 
     static void PressOk(QWidget* editor) { Child<QPushButton>(editor, "button_ok")->click(); }
@@ -282,12 +282,8 @@ TEST_F(AlarmEditorChecksTest, WeeklyOrMonthlyAlarmNeedsDaysChosenForIt)
         std::function<void(QWidget*)> before;
     };
     const Case cases[] = {
-        { "picker cancelled in an add dialog opened after an edit of another weekly alarm", {}, false,
-            AlarmKind::Weekly,
-            [this](QWidget* editor) {
-                m_days = { u"1,3"_qs, u"9"_qs };
-                PickDays(editor, "combo_once_kind", AlarmKind::Weekly, {});
-            } },
+        { "picker cancelled in an add dialog", {}, false, AlarmKind::Weekly,
+            [](QWidget* editor) { PickDays(editor, "combo_once_kind", AlarmKind::Weekly, {}); } },
         { "month days picked, then weekly with the picker cancelled", {}, false, AlarmKind::Weekly,
             [](QWidget* editor) {
                 PickDays(editor, "combo_once_kind", AlarmKind::Monthly, { 5 });
@@ -306,7 +302,6 @@ TEST_F(AlarmEditorChecksTest, WeeklyOrMonthlyAlarmNeedsDaysChosenForIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_days = {};
         const std::vector<std::string> before = Schedules();
         std::vector<std::string> ids;
         for (const AlarmRecord& alarm : Stored()) {

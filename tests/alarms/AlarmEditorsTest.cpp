@@ -65,7 +65,7 @@ protected:
 
     std::unique_ptr<CAddAlarmClock> OpenAdd()
     {
-        return std::make_unique<CAddAlarmClock>(m_platform, m_editorState, nullptr);
+        return std::make_unique<CAddAlarmClock>(m_platform, m_muteTimers, nullptr);
     }
 
     // Ticks the given boxes of the picker that shows and presses OK, or Cancel when none is given.
@@ -232,9 +232,9 @@ TEST_F(AlarmEditorsTest, WeeklyAndMonthlyChoicesSetTheTitleAndTheDays)
     const QString title = editor->windowTitle();
     RunModal([&] { Choose(kinds, int(AlarmKind::Monthly)); }, TickDays({}));
     EXPECT_EQ(editor->windowTitle(), title);
-    EXPECT_TRUE(m_days.monthDays.isEmpty());
+    EXPECT_TRUE(editor->ChosenDays().monthDays.isEmpty());
     RunModal([&] { Choose(kinds, int(AlarmKind::Weekly)); }, TickDays({}));
-    EXPECT_EQ(m_days.weekDays, u"1,5"_qs);
+    EXPECT_EQ(editor->ChosenDays().weekDays, u"1,5"_qs);
 
     RunModal([&] { Choose(kinds, int(AlarmKind::Monthly)); }, TickDays({ 1, 15 }));
     EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title1") + u"1,15"_qs + AddText(u"hao"));
@@ -282,7 +282,7 @@ TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
     for (const Case& c : cases) {
         std::unique_ptr<CAlarmEditorDlg> editor;
         if (c.edit) {
-            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_editorState, id, nullptr);
+            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_muteTimers, id, nullptr);
         } else {
             editor = OpenAdd();
         }
@@ -319,7 +319,7 @@ TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
     EXPECT_EQ(saved.ring, "/music/a.mp3");
     ASSERT_TRUE(Store().remove(saved.id));
 
-    // Without the ring effect the type stays, the song is not stored.
+    // Without the ring effect the type and the song stay, so ticking it again brings the alarm's own song back.
     m_fake.files.answers = { u"/music/a.mp3"_qs };
     {
         const auto editor = OpenAdd();
@@ -329,7 +329,7 @@ TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
     }
     saved = SavedOnly();
     EXPECT_EQ(saved.ringType, 7);
-    EXPECT_EQ(saved.ring, "");
+    EXPECT_EQ(saved.ring, "/music/a.mp3");
     EXPECT_FALSE(saved.isRing);
     ASSERT_TRUE(Store().remove(saved.id));
 
@@ -408,7 +408,7 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsAnIntervalAlarmAndSavesItUnchanged)
     const std::string id = Add(input);
     const AlarmRecord before = SavedOnly();
 
-    CEditAlarmClockDlg editor(m_platform, m_editorState, id, nullptr);
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
     EXPECT_EQ(editor.windowTitle(), EditText(u"edit_alarm2") + u"7:30"_qs + EditText(u"loop_ring"));
     EXPECT_TRUE(Child<QRadioButton>(&editor, "radio_repeat")->isChecked());
     EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_hours")->text(), u"1"_qs);
@@ -444,12 +444,12 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
     input.ringType = 7;
     const std::string id = Add(input);
 
-    CEditAlarmClockDlg editor(m_platform, m_editorState, id, nullptr);
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
     const auto word = [](QStringView key) { return EditText(key); };
     EXPECT_EQ(
         editor.windowTitle(), EditText(u"edit_alarm3") + NamedWeekdays("1,3", word) + EditText(u"remind_one_time"));
-    EXPECT_EQ(m_days.weekDays, u"1,3"_qs);
-    EXPECT_EQ(m_days.monthDays, u"9"_qs);
+    // Only the list of its own kind: the other one was whatever the last picker chose.
+    EXPECT_EQ(editor.ChosenDays(), (DayLists { u"1,3"_qs, QString() }));
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentIndex(), -1);
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentText(), u"/music/b.mp3"_qs);
     EXPECT_EQ(editor.WorkingRingType(), kUserSong);
@@ -468,7 +468,7 @@ TEST_F(AlarmEditorsTest, EditDialogThatCouldNotReadItsAlarmSaysSo)
     const std::string id = Add(stored);
     m_fake.folder.WriteFile(u"velmora.db3"_qs, QByteArray(4096, 'x'));
     m_fake.messageBoxes.allowUnexpected = true;
-    CEditAlarmClockDlg editor(m_platform, m_editorState, id, nullptr);
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
     EXPECT_FALSE(editor.Loaded());
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
     EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_qs);
@@ -476,7 +476,7 @@ TEST_F(AlarmEditorsTest, EditDialogThatCouldNotReadItsAlarmSaysSo)
 
 TEST_F(AlarmEditorsTest, EditingAnAlarmGoneFromTheStoreChangesNothing)
 {
-    CEditAlarmClockDlg editor(m_platform, m_editorState, "{missing}", nullptr);
+    CEditAlarmClockDlg editor(m_platform, m_muteTimers, "{missing}", nullptr);
     EXPECT_TRUE(editor.Loaded());
     EXPECT_TRUE(Child<QLineEdit>(&editor, "edit_content")->text().isEmpty());
     editor.OnOk();
@@ -511,7 +511,7 @@ TEST_F(AlarmEditorsTest, OkAndCancelButtonsSaveOrDiscard)
         const std::string id = Add(stored);
         std::unique_ptr<CAlarmEditorDlg> editor;
         if (c.edit) {
-            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_editorState, id, nullptr);
+            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_muteTimers, id, nullptr);
         } else {
             editor = OpenAdd();
         }

@@ -56,6 +56,4 @@ protected:
     FakePlatform m_fake;
     const Platform& m_platform = m_fake.services;
     MuteTimerTable m_muteTimers;
-    DaySelections m_days;
-    AlarmEditorState m_editorState { m_muteTimers, m_days };
 };

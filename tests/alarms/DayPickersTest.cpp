@@ -3,12 +3,18 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "alarms/AlarmEditorRules.h"
 #include "alarms/AlarmGuiFixture.h"
+#include "alarms/DayPickers.h"
 #include "support/RunModal.h"
 
 namespace {
 
-using DayPickersTest = AlarmGuiTest;
+class DayPickersTest : public AlarmGuiTest {
+protected:
+    // The selections the pickers write to.
+    DayLists m_days;
+};
 
 TEST_F(DayPickersTest, OkStoresTheTickedDaysInOrder)
 {
