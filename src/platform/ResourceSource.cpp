@@ -1,6 +1,7 @@
 #include "platform/ResourceSource.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +14,22 @@
 namespace {
 
 const QString kLibraryRoot = u"/library"_qs;
-// Qt's resource registrations belong to the process, so whether a library is registered does too.
+// A language library is a few hundred kilobytes; anything far larger is not one.
+constexpr qint64 kMaxLibraryBytes = 64 * 1024 * 1024;
+// Qt's resource registrations belong to the process, so the registered library does too. It is registered from this
+// copy, checked before use, so the file cannot change between the check and the use.
 bool g_libraryInUse = false;
-QString g_libraryFile;
+QByteArray g_libraryData;
+
+// The checksum the build wrote beside a library: the first word of "<file>.sha256".
+QByteArray ExpectedChecksum(const QString& libraryFile)
+{
+    QFile file(libraryFile + u".sha256"_qs);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.read(128).trimmed().split(' ').value(0).toLower();
+}
 
 // Our layouts hold only Qt's own widgets, yet QUiLoader's constructor loads every Qt Designer plugin in the library
 // paths, and Debian's Quick widget plugin brings Qt Quick and QML with it, several milliseconds before the first
@@ -36,20 +50,35 @@ QUiLoader& LayoutLoader()
 
 bool ResourceSource::UseLibrary(const QString& libraryFile)
 {
-    if (g_libraryInUse || !QFileInfo::exists(libraryFile)) {
+    if (g_libraryInUse) {
         return false;
     }
-    g_libraryInUse = QResource::registerResource(libraryFile, kLibraryRoot);
-    g_libraryFile = g_libraryInUse ? libraryFile : QString();
+    // Qt trusts the offsets inside a resource file: a damaged one crashes the program when it is read. Only a file
+    // exactly as the build made it is used.
+    QFile file(libraryFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLibraryBytes) {
+        return false;
+    }
+    QByteArray data = file.readAll();
+    const QByteArray expected = ExpectedChecksum(libraryFile);
+    if (expected.isEmpty() || QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() != expected) {
+        return false;
+    }
+    g_libraryData = std::move(data);
+    g_libraryInUse
+        = QResource::registerResource(reinterpret_cast<const uchar*>(g_libraryData.constData()), kLibraryRoot);
+    if (!g_libraryInUse) {
+        g_libraryData.clear();
+    }
     return g_libraryInUse;
 }
 
 void ResourceSource::ReleaseLibrary()
 {
     if (g_libraryInUse) {
-        QResource::unregisterResource(g_libraryFile, kLibraryRoot);
+        QResource::unregisterResource(reinterpret_cast<const uchar*>(g_libraryData.constData()), kLibraryRoot);
         g_libraryInUse = false;
-        g_libraryFile.clear();
+        g_libraryData.clear();
     }
 }
 
@@ -81,11 +110,20 @@ void InitBuiltInResources()
 
 QWidget* LoadLayout(QStringView name, QWidget* parent)
 {
-    QFile file(ResourceSource::Path(name));
     QUiLoader& loader = LayoutLoader();
-    QWidget* widget = file.open(QIODevice::ReadOnly) ? loader.load(&file, parent) : nullptr;
+    const auto load = [&](const QString& path) -> QWidget* {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? loader.load(&file, parent) : nullptr;
+    };
+    const QString path = ResourceSource::Path(name);
+    QWidget* widget = load(path);
+    // A layout the library cannot give is taken from the executable: the window then shows in Simplified Chinese.
+    if (widget == nullptr && path != ResourceSource::BuiltInPath(name)) {
+        qWarning("Cannot load layout %s: %s", qUtf8Printable(path), qUtf8Printable(loader.errorString()));
+        widget = load(ResourceSource::BuiltInPath(name));
+    }
     if (widget == nullptr) {
-        qFatal("Cannot load layout %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(loader.errorString()));
+        qFatal("Cannot load layout %s: %s", qUtf8Printable(path), qUtf8Printable(loader.errorString()));
     }
     return widget;
 }

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +11,12 @@
 #include "support/TempProgramFolder.h"
 
 namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class LanguageSelectionTest : public ::testing::Test {
 protected:
@@ -95,15 +104,44 @@ TEST_F(LanguageSelectionTest, LoadsTheLanguageResourceLibrary)
 {
     Configure("language=eng\n");
     const QString built = QString::fromUtf8(VELMORA_LANGUAGE_DIR) + u"/eng.rcc"_qs;
-    m_folder.WriteFile(u"language/velmora/eng.rcc"_qs, [&] {
-        QFile file(built);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }());
+    m_folder.WriteFile(u"language/velmora/eng.rcc"_qs, ReadFile(built));
+    m_folder.WriteFile(u"language/velmora/eng.rcc.sha256"_qs, ReadFile(built + u".sha256"_qs));
     const LanguageChoice choice = SelectLanguage(m_folder.Folder());
     EXPECT_TRUE(choice.libraryLoaded);
     EXPECT_EQ(ResourceSource::Path(u"menu_134.xml"), u":/library/menu_134.xml"_qs);
     // Items the library lacks still come from the executable.
     EXPECT_EQ(ResourceSource::Path(u"no_such_item.png"), u":/builtin/no_such_item.png"_qs);
+}
+
+TEST_F(LanguageSelectionTest, ADamagedLibraryIsNeverLoaded)
+{
+    // Qt reads a resource file's offsets as they stand, so a damaged library used to crash every start.
+    const QString built = QString::fromUtf8(VELMORA_LANGUAGE_DIR) + u"/eng.rcc"_qs;
+    const QByteArray library = ReadFile(built);
+    const QByteArray checksum = ReadFile(built + u".sha256"_qs);
+    ASSERT_GT(library.size(), 4096);
+    const QString copy = m_folder.Path() + u"/eng.rcc"_qs;
+    std::vector<std::pair<std::string, QByteArray>> variants
+        = { { "empty", {} }, { "truncated", library.left(library.size() / 2) } };
+    // Every four-byte field of the header and the start of the tree, overwritten.
+    for (qsizetype at = 0; at < 4096; at += 4) {
+        QByteArray damaged = library;
+        damaged.replace(at, 4, "\xff\x7f\x00\x01", 4);
+        variants.emplace_back("field at " + std::to_string(at), damaged);
+    }
+    for (const auto& [name, content] : variants) {
+        SCOPED_TRACE(name);
+        m_folder.WriteFile(u"eng.rcc"_qs, content);
+        m_folder.WriteFile(u"eng.rcc.sha256"_qs, checksum);
+        EXPECT_FALSE(ResourceSource::UseLibrary(copy));
+        EXPECT_EQ(ResourceSource::Path(u"dialog_144.ui"), u":/builtin/dialog_144.ui"_qs);
+    }
+    // Nor is an intact one without its checksum.
+    m_folder.WriteFile(u"eng.rcc"_qs, library);
+    QFile::remove(copy + u".sha256"_qs);
+    EXPECT_FALSE(ResourceSource::UseLibrary(copy));
+    m_folder.WriteFile(u"eng.rcc.sha256"_qs, checksum);
+    EXPECT_TRUE(ResourceSource::UseLibrary(copy));
 }
 
 } // namespace
