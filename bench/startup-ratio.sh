@@ -47,7 +47,10 @@ export DISPLAY=:$(head -n1 "$work/display")
 # the measuring takes no processor time from the program measured.
 mkfifo "$work/maps"
 exec {maps}<>"$work/maps"
-stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
+mkfifo "$work/events"
+stdbuf -oL xev -root -event substructure >"$work/events" 2>/dev/null &
+pids+=($!)
+while IFS= read -r line; do
     case $line in
     MapNotify*) stamp=$EPOCHREALTIME ;;
     *"override NO"*)
@@ -58,7 +61,7 @@ stdbuf -oL xev -root -event substructure 2>/dev/null | while IFS= read -r line; 
         ;;
     *) stamp= ;;
     esac
-done &
+done <"$work/events" &
 pids+=($!)
 sleep 0.5
 
