@@ -88,24 +88,38 @@ QByteArray ReadAll(const QString& path)
 
 } // namespace
 
-QString ReadIniValue(const QString& path, QStringView section, QStringView key)
+QString IniValueKey(QStringView section, QStringView key)
 {
-    const QByteArray content = ReadAll(path);
-    bool inSection = false;
-    for (const QByteArray& raw : SplitLines(content)) {
+    return section.toString().toCaseFolded() + u'\n' + key.toString().toCaseFolded();
+}
+
+QHash<QString, QString> ReadIniValues(const QString& path)
+{
+    QHash<QString, QString> values;
+    QString section;
+    for (const QByteArray& raw : SplitLines(ReadAll(path))) {
         const IniLine line = ParseLine(WithoutTerminator(raw));
         if (line.kind == IniLine::Kind::Section) {
-            inSection = SameName(line.name, section);
-        } else if (inSection && line.kind == IniLine::Kind::Entry && SameName(line.name, key)) {
+            section = line.name;
+        } else if (line.kind == IniLine::Kind::Entry) {
             QString value = line.value.left(kMaxIniValueLength);
             // Never hand out half of a surrogate pair.
             if (!value.isEmpty() && value.back().isHighSurrogate()) {
                 value.chop(1);
             }
-            return value;
+            // The first of two equal names wins.
+            const QString key = IniValueKey(section, line.name);
+            if (!values.contains(key)) {
+                values.insert(key, value);
+            }
         }
     }
-    return {};
+    return values;
+}
+
+QString ReadIniValue(const QString& path, QStringView section, QStringView key)
+{
+    return ReadIniValues(path).value(IniValueKey(section, key));
 }
 
 bool WriteIniValue(const QString& path, QStringView section, QStringView key, QStringView value)

@@ -1,5 +1,7 @@
 #include "platform/LocalisedText.h"
 
+#include <optional>
+
 #include <QHash>
 
 #include "platform/IniFile.h"
@@ -9,8 +11,9 @@ namespace {
 struct CurrentLanguageState {
     int index = kEnglish;
     QString textFile;
-    // The language file does not change while the program runs; a list of hundreds of rows asks for the same few
-    // texts again and again, so each is read from the file once.
+    // The language file does not change while the program runs: it is read whole at the first look-up, and each
+    // text is made ready to show once.
+    std::optional<QHash<QString, QString>> fileValues;
     QHash<QString, QString> texts;
 };
 
@@ -24,7 +27,7 @@ CurrentLanguageState& State()
 
 void SetCurrentLanguage(int index, const QString& textFile)
 {
-    State() = { index, textFile, {} };
+    State() = { index, textFile, std::nullopt, {} };
 }
 
 int CurrentLanguageIndex()
@@ -45,10 +48,13 @@ QString GetIniText(QStringView section, QStringView key, const QString& file)
 QString Text(QStringView section, QStringView key)
 {
     CurrentLanguageState& state = State();
-    const QString cacheKey = section.toString().toLower() + u'\n' + key.toString().toLower();
+    const QString cacheKey = IniValueKey(section, key);
     auto cached = state.texts.constFind(cacheKey);
     if (cached == state.texts.constEnd()) {
-        const QString text = GetIniText(section, key, state.textFile);
+        if (!state.fileValues) {
+            state.fileValues = ReadIniValues(state.textFile);
+        }
+        const QString text = state.fileValues->value(cacheKey).replace(u"\\n"_qs, u"\n"_qs);
         cached = state.texts.insert(cacheKey, state.index == kEnglish ? u' ' + text + u' ' : text);
     }
     return *cached;
