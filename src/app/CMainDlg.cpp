@@ -125,7 +125,7 @@ void CMainDlg::SetUp()
     m_alarmEngine->Start();
 
     StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {
-        RunGuarded(m_platform.messageBoxes, this,
+        RunGuardedTimerWork(m_platform.messageBoxes, this,
             [&] { m_alarmEngine->RemoveExpired(m_platform.programFolder.DatabaseFile(), now); });
     });
     // The clock line ticks only while the window shows (see showEvent and hideEvent).

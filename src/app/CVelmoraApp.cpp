@@ -20,6 +20,7 @@
 #include "platform/ResourceSource.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/RunGuarded.h"
+#include "store/StartUpReports.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ int CVelmoraApp::Run()
     InitBuiltInResources();
     const ProgramFolder programFolder = ProgramFolder::OfExecutable();
     SelectLanguage(programFolder);
+    // Start-up reads the database in several places: a damaged or locked file is reported once for all of them.
+    auto startUpReports = std::make_unique<StartUpReports>();
     // A missing database is written afresh; a broken one is reported when it is used and left as it is.
     RunGuarded(messageBoxes, nullptr, [&] { EnsureDatabaseExists(programFolder.DatabaseFile()); });
 
@@ -88,6 +91,7 @@ int CVelmoraApp::Run()
     connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &CMainDlg::Ended);
     connect(mainWindow.get(), &CMainDlg::StartUpFinished, this, [&sound] { sound.Start(); });
     mainWindow->SetUp();
+    startUpReports.reset();
     mainWindow->show();
     exec();
     mainWindow.reset();

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "platform/LocalisedText.h"
+
 MessageAnswer QtMessageBoxes::Show(
     QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons, MessageIcon icon)
 {
@@ -39,4 +41,32 @@ MessageAnswer QtMessageBoxes::Show(
     default:
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
+}
+
+void QtMessageBoxes::Notify(QWidget* parent, const QString& text, const QString& caption)
+{
+    if (m_notice && m_noticeText == text && m_notice->windowTitle() == caption) {
+        ++m_noticeCount;
+        const QString repeated
+            = FillPlaceholders(Text(u"Notice", u"repeated").trimmed(), { QString::number(m_noticeCount) });
+        m_notice->setText(text + u"\n\n"_qs + repeated);
+        return;
+    }
+    if (!m_notice) {
+        m_notice = new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+        // A message box is modal unless told otherwise; a notice must let the timers and windows go on.
+        m_notice->setWindowModality(Qt::NonModal);
+        m_notice->setAttribute(Qt::WA_DeleteOnClose);
+        m_notice->show();
+    } else {
+        m_notice->setWindowTitle(caption);
+        m_notice->setText(text);
+    }
+    m_noticeText = text;
+    m_noticeCount = 1;
+}
+
+QMessageBox* QtMessageBoxes::Notice() const
+{
+    return m_notice;
 }

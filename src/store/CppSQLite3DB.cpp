@@ -5,7 +5,10 @@
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 60000;
+int OnBusy(void* waiter, int attempt)
+{
+    return static_cast<BusyWaiter*>(waiter)->Retry(attempt) ? 1 : 0;
+}
 
 SqliteStatement Prepare(sqlite3* db, const std::string& sql)
 {
@@ -35,14 +38,27 @@ void CppSQLite3DB::open(const std::string& fileName, bool mustExist)
     const int rc = sqlite3_open_v2(fileName.c_str(), &db, flags, nullptr);
     // The library hands back a connection even when the open fails: it carries the message and must be closed.
     SqliteConnection connection(db);
-    Check(rc, db);
-    Check(sqlite3_busy_timeout(db, kBusyTimeoutMs), db);
+    if (rc != SQLITE_OK) {
+        // No file is attached to the failed connection for the message to name; the caller's name is the one to show.
+        throw CppSQLite3Exception(rc, ConnectionMessage(db), fileName);
+    }
+    // Waiting for a lock another program holds is for the waiter to pace: it keeps the interface alive meanwhile.
+    Check(sqlite3_busy_handler(db, OnBusy, &m_busyWaiter), db);
     m_db = std::move(connection);
+}
+
+CppSQLite3DB::~CppSQLite3DB()
+{
+    if (m_db) {
+        // Statements that outlive this object keep the connection alive; none may reach the waiter that goes with it.
+        sqlite3_busy_handler(m_db.get(), nullptr, nullptr);
+    }
 }
 
 void CppSQLite3DB::close()
 {
     if (m_db) {
+        sqlite3_busy_handler(m_db.get(), nullptr, nullptr);
         Check(sqlite3_close_v2(m_db.release()), nullptr);
     }
 }

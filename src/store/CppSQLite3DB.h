@@ -5,6 +5,7 @@
 
 #include "store/CppSQLite3Query.h"
 #include "store/CppSQLite3Statement.h"
+#include "store/DatabaseWait.h"
 #include "store/SqliteHandles.h"
 
 struct sqlite3;
@@ -13,11 +14,12 @@ struct sqlite3;
 class CppSQLite3DB {
 public:
     CppSQLite3DB() = default;
-    virtual ~CppSQLite3DB() = default;
+    virtual ~CppSQLite3DB();
     CppSQLite3DB(const CppSQLite3DB&) = delete;
     CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
 
-    // Opens and sets the busy timeout. An absent file is created empty unless it must exist already.
+    // Opens with a busy handler that waits as the current DatabaseWait says. An absent file is created empty unless it
+    // must exist already.
     void open(const std::string& fileName, bool mustExist = false);
     void close();
     // Gives SQLCipher the key of the open database; comes before the first statement.
@@ -33,5 +35,6 @@ public:
 private:
     sqlite3* OpenHandle() const;
 
+    BusyWaiter m_busyWaiter;
     SqliteConnection m_db;
 };

@@ -1,6 +1,7 @@
 #include "store/CppSQLite3Exception.h"
 
 #include <array>
+#include <utility>
 
 #include "store/SqlCipher.h"
 
@@ -40,9 +41,10 @@ static_assert(kPrimaryCodeNames.size() == SQLITE_RANGE + 1);
 
 } // namespace
 
-CppSQLite3Exception::CppSQLite3Exception(int code, const std::string& detail)
+CppSQLite3Exception::CppSQLite3Exception(int code, const std::string& detail, std::string fileName)
     : m_code(code)
     , m_message(std::string(errorCodeAsString(code)) + '[' + std::to_string(code) + "]: " + detail)
+    , m_fileName(std::move(fileName))
 {
 }
 

@@ -9,11 +9,12 @@ class CppSQLite3DB;
 // file is missing.
 //
 // Creates the file only where none exists; an existing file, even a broken one, is never touched. Raises
-// CppSQLite3Exception when the database cannot be written.
+// CppSQLite3Exception when the database cannot be written, and leaves no partial file behind then.
 void CreateReadyMadeDatabase(const QString& databaseFile);
 
 // Writes the tables and the settings row into an open, empty database.
 void WriteReadyMadeContent(CppSQLite3DB& db);
 
-// Creates the ready-made database when the file is missing; returns whether it did.
+// Run at start-up: removes the partial files of writes whose process has ended, then creates the ready-made database
+// when the file is missing. Returns whether it created it.
 bool EnsureDatabaseExists(const QString& databaseFile);

@@ -4,15 +4,39 @@
 
 #include "platform/MessageBoxes.h"
 #include "store/CppSQLite3Exception.h"
+#include "store/DatabaseErrorText.h"
+#include "store/DatabaseWait.h"
+#include "store/StartUpReports.h"
+
+namespace {
+
+const QString kCaption = u"Error"_qs;
+
+} // namespace
 
 bool RunGuarded(MessageBoxes& messageBoxes, QWidget* parent, const std::function<void()>& work)
 {
     try {
+        const DatabaseWaitScope wait(
+            StartUpReports::BusyReported() ? DatabaseWait::TimerWork : DatabaseWait::UserAction);
         work();
         return true;
     } catch (const CppSQLite3Exception& error) {
-        messageBoxes.Show(
-            parent, QString::fromStdString(error.errorMessage()), u"Error"_qs, MessageButtons::Ok, MessageIcon::Error);
+        if (StartUpReports::FirstReport(CauseOfDatabaseError(error.errorCode()), error.fileName())) {
+            messageBoxes.Show(parent, DatabaseErrorText(error), kCaption, MessageButtons::Ok, MessageIcon::Error);
+        }
+        return false;
+    }
+}
+
+bool RunGuardedTimerWork(MessageBoxes& messageBoxes, QWidget* parent, const std::function<void()>& work)
+{
+    try {
+        const DatabaseWaitScope wait(DatabaseWait::TimerWork);
+        work();
+        return true;
+    } catch (const CppSQLite3Exception& error) {
+        messageBoxes.Notify(parent, DatabaseErrorText(error), kCaption);
         return false;
     }
 }

@@ -6,7 +6,9 @@
 void Check(int rc, sqlite3* db, const char* detail)
 {
     if (rc != SQLITE_OK) {
-        throw CppSQLite3Exception(rc, detail != nullptr ? std::string(detail) : ConnectionMessage(db));
+        const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+        throw CppSQLite3Exception(
+            rc, detail != nullptr ? std::string(detail) : ConnectionMessage(db), file != nullptr ? file : "");
     }
 }
 

@@ -18,5 +18,5 @@ inline std::string ConnectionMessage(sqlite3* db)
 }
 
 // Every result code of the library passes through here: anything but SQLITE_OK raises CppSQLite3Exception with
-// the code and the detail given or, without one, the connection's latest message.
+// the code and the detail given or, without one, the connection's latest message, naming the connection's file.
 void Check(int rc, sqlite3* db, const char* detail = nullptr);
