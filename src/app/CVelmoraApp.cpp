@@ -86,13 +86,15 @@ int CVelmoraApp::Run()
     const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder };
 
     auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
-    TerminationSignals terminationSignals;
     connect(mainWindow.get(), &CMainDlg::Ended, this, [] { QCoreApplication::exit(0); });
-    connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &CMainDlg::Ended);
     connect(mainWindow.get(), &CMainDlg::StartUpFinished, this, [&sound] { sound.Start(); });
     mainWindow->SetUp();
     startUpReports.reset();
     mainWindow->show();
+    // Termination signals are taken over only now: until the main loop runs, a message box of the start-up would
+    // swallow the request to end, so up to here a signal ends the program at once, as by default.
+    TerminationSignals terminationSignals;
+    connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &CMainDlg::Ended);
     exec();
     mainWindow.reset();
     return 0;

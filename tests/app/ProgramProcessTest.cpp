@@ -144,9 +144,34 @@ TEST_F(ProgramProcessTest, StartsShowsItsWindowAndEndsCleanly)
     QProcess* program = Start();
     ASSERT_TRUE(WaitForMainWindow(program));
     EndGracefully(program);
-    // The missing database was written afresh; the configuration is written only on a change.
+    // The missing database was written afresh. The configuration holds at most the last moment the program saw:
+    // the interface settings are written only on a change.
     EXPECT_TRUE(QFile::exists(m_programFolder + u"/velmora.db3"_qs));
-    EXPECT_FALSE(QFile::exists(m_programFolder + u"/cfg.ini"_qs));
+    QFile config(m_programFolder + u"/cfg.ini"_qs);
+    if (config.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = config.readAll().trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].trimmed(), "[settings]");
+        EXPECT_TRUE(lines[1].startsWith("lastSeen=")) << lines[1].toStdString();
+    }
+}
+
+TEST_F(ProgramProcessTest, ATerminationSignalDuringAStartUpMessageEndsTheProgram)
+{
+    // A damaged database: start-up reports it in a message box that nobody answers.
+    QFile database(m_programFolder + u"/velmora.db3"_qs);
+    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    database.write(QByteArray(4096, 'x'));
+    database.close();
+    QProcess* program = Start();
+    // Past the single-instance check, the box is about to show or showing.
+    QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!QFile::exists(m_lockFolder + u"/Velmora__QUORVANE_UI__"_qs) && !deadline.hasExpired()) {
+        program->waitForFinished(20);
+    }
+    ASSERT_FALSE(program->waitForFinished(1000)) << "the program did not wait for its message to be answered";
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    EXPECT_TRUE(program->waitForFinished(kStartTimeoutMs)) << "one signal must end it";
 }
 
 TEST_F(ProgramProcessTest, SecondStartBringsTheFirstForwardAndEndsWithCodeZero)
