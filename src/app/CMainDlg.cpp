@@ -125,6 +125,9 @@ void CMainDlg::SetUp()
     m_alarmEngine->Start();
 
     StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {
+        if (!m_mirrors.removeExpiredAlarms) {
+            return;
+        }
         RunGuardedTimerWork(m_platform.messageBoxes, this,
             [&] { m_alarmEngine->RemoveExpired(m_platform.programFolder.DatabaseFile(), now); });
     });

@@ -6,5 +6,6 @@ SettingMirrors ReadSettingMirrors(const QString& databaseFile)
 {
     SettingsRecord settings;
     SettingsStore(databaseFile).read(settings);
-    return { settings.ZDBS, settings.BDBS, settings.isRestRemind, settings.restRemindInterval, settings.ringPlayType };
+    return { settings.ZDBS, settings.BDBS, settings.isRestRemind, settings.restRemindInterval, settings.ringPlayType,
+        settings.isAutoDelAlarmClock };
 }

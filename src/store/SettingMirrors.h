@@ -11,6 +11,8 @@ struct SettingMirrors {
     int restRemindInterval = 1;
     // How often an alarm song plays: a ringing window must not wait for the database.
     int ringPlayType = 0;
+    // Whether expired alarms are removed: an idle program need not open the database every minute to learn it is not.
+    bool removeExpiredAlarms = false;
 };
 
 // Reads the mirrored settings from the settings row of the database file.

@@ -122,11 +122,15 @@ TEST_F(CMainDlgTest, MirrorsCopyTheSettingsRowAtConstruction)
     store.setHourChime(true);
     store.setRestRemind(true);
     store.setRestRemindInterval(3);
+    store.setRingPlayType(2);
+    store.setAutoDelAlarmClock(true);
     CMainDlg window(m_platform, nullptr);
     EXPECT_TRUE(window.Mirrors().hourChime);
     EXPECT_FALSE(window.Mirrors().halfHourChime);
     EXPECT_TRUE(window.Mirrors().restRemind);
     EXPECT_EQ(window.Mirrors().restRemindInterval, 3);
+    EXPECT_EQ(window.Mirrors().ringPlayType, 2);
+    EXPECT_TRUE(window.Mirrors().removeExpiredAlarms);
 }
 
 TEST_F(CMainDlgTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
