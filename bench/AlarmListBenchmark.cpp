@@ -23,6 +23,8 @@
 #include "store/AlarmStore.h"
 #include "store/ReadyMadeDatabase.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kAlarms = 500;
@@ -55,8 +57,8 @@ struct PageFixture {
             alarm.isEveryday = i % 4 == 1;
             alarm.isPerWeek = i % 4 == 2;
             alarm.isPerMonth = i % 4 == 3;
-            alarm.weekDays = u"1,3,5"_qs;
-            alarm.monthDays = u"1,15"_qs;
+            alarm.weekDays = u"1,3,5"_s;
+            alarm.monthDays = u"1,15"_s;
             alarm.isRepeat = i % 3 == 0;
             alarm.repeatInterval = alarm.isRepeat ? 30 : 0;
             alarm.isRing = true;

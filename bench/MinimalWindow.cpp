@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel label(u"Velmora"_qs);
+    QLabel label(u"Velmora"_s);
     label.resize(320, 120);
     label.show();
     return app.exec();

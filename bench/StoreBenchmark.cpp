@@ -17,14 +17,16 @@
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingsStore.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Databases {
     QTemporaryDir dir;
-    QString keyed = dir.filePath(u"keyed.db3"_qs);
-    QString plain = dir.filePath(u"plain.db3"_qs);
-    QString keyedWith1000 = dir.filePath(u"keyed1000.db3"_qs);
-    QString plainWith1000 = dir.filePath(u"plain1000.db3"_qs);
+    QString keyed = dir.filePath(u"keyed.db3"_s);
+    QString plain = dir.filePath(u"plain.db3"_s);
+    QString keyedWith1000 = dir.filePath(u"keyed1000.db3"_s);
+    QString plainWith1000 = dir.filePath(u"plain1000.db3"_s);
 };
 
 SystemClock g_clock;
@@ -40,13 +42,13 @@ std::unique_ptr<CppSQLite3DB> OpenPlain(const QString& file)
 AlarmInput SampleAlarm()
 {
     AlarmInput alarm;
-    alarm.alarmTime = u"2026-12-11 07:30:00"_qs;
+    alarm.alarmTime = u"2026-12-11 07:30:00"_s;
     alarm.isRing = true;
-    alarm.content = u"Time to get up and water the plants"_qs;
-    alarm.ring = u"1"_qs;
+    alarm.content = u"Time to get up and water the plants"_s;
+    alarm.ring = u"1"_s;
     alarm.ringType = 1;
     alarm.isPerWeek = true;
-    alarm.weekDays = u"1,2,3,4,5"_qs;
+    alarm.weekDays = u"1,2,3,4,5"_s;
     return alarm;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/TextConversion.h"
 #include "store/StoreText.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The number a text starts with; reading stops at the first non-digit. Capped well above any useful interval so a
@@ -80,14 +82,14 @@ IntervalReading ReadInterval(const QString& hoursText, const QString& minutesTex
     hours.remove(u' ');
     minutes.remove(u' ');
     if (hours.isEmpty() || minutes.isEmpty()) {
-        return { u"enter_full_time_interval"_qs };
+        return { u"enter_full_time_interval"_s };
     }
     if (hours.contains(u'.') || minutes.contains(u'.')) {
-        return { u"only_integer"_qs };
+        return { u"only_integer"_s };
     }
     const int total = LeadingNumber(hours) * 60 + LeadingNumber(minutes);
     if (total == 0) {
-        return { u"greater_than_zero"_qs };
+        return { u"greater_than_zero"_s };
     }
     return { QString(), total };
 }
@@ -144,10 +146,10 @@ std::optional<AlarmRefusal> CheckEditedAlarm(const AlarmInput& alarm, const std:
 {
     // The pickers' own message, in their own section.
     if (alarm.isPerWeek && alarm.weekDays.isEmpty()) {
-        return AlarmRefusal { u"Week"_qs, u"least_one_option"_qs, QString() };
+        return AlarmRefusal { u"Week"_s, u"least_one_option"_s, QString() };
     }
     if (alarm.isPerMonth && alarm.monthDays.isEmpty()) {
-        return AlarmRefusal { u"Month"_qs, u"least_one_option"_qs, QString() };
+        return AlarmRefusal { u"Month"_s, u"least_one_option"_s, QString() };
     }
     QStringList lost = UnstorableCharacters(alarm.content, codeSet);
     for (const QString& character : UnstorableCharacters(alarm.ring, codeSet)) {
@@ -156,10 +158,10 @@ std::optional<AlarmRefusal> CheckEditedAlarm(const AlarmInput& alarm, const std:
         }
     }
     if (!lost.isEmpty()) {
-        return AlarmRefusal { QString(), u"unsupported_characters"_qs, lost.join(u' ') };
+        return AlarmRefusal { QString(), u"unsupported_characters"_s, lost.join(u' ') };
     }
     if (!FitsShortColumn(alarm.ring, codeSet)) {
-        return AlarmRefusal { QString(), u"song_path_too_long"_qs, QString() };
+        return AlarmRefusal { QString(), u"song_path_too_long"_s, QString() };
     }
     return std::nullopt;
 }

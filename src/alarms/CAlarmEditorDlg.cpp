@@ -26,6 +26,8 @@
 #include "store/RunGuarded.h"
 #include "store/StoreText.h"
 
+using namespace Qt::StringLiterals;
+
 CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout,
     QStringView section, TitleKeys singleRowKeys, TitleKeys intervalRowKeys, QWidget* parent)
     : QDialog(parent)
@@ -55,7 +57,7 @@ CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteT
     // The store takes at most this much text; a longer one could not be saved.
     m_content->setMaxLength(kMaxContentLength);
     for (QLineEdit* box : { m_intervalHours, m_intervalMinutes }) {
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9 ]{0,8}"_qs), box));
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9 ]{0,8}"_s), box));
     }
     m_ringList->setInsertPolicy(QComboBox::NoInsert);
     FillLists();
@@ -182,13 +184,13 @@ void CAlarmEditorDlg::ShowSongPath(const QString& path)
 void CAlarmEditorDlg::OnFileButton()
 {
     if (m_ringType == kRunProgram) {
-        const QString program = m_platform.files.OpenFile(this, T(u"all_file").trimmed() + u" (*)"_qs);
+        const QString program = m_platform.files.OpenFile(this, T(u"all_file").trimmed() + u" (*)"_s);
         if (!program.isEmpty()) {
             m_content->setText(program);
         }
         return;
     }
-    const QString song = m_platform.files.OpenFile(this, T(u"mp3_file").trimmed() + u" (*.mp3)"_qs);
+    const QString song = m_platform.files.OpenFile(this, T(u"mp3_file").trimmed() + u" (*.mp3)"_s);
     if (!song.isEmpty()) {
         m_ringType = kUserSong;
         ShowSongPath(song);
@@ -206,7 +208,7 @@ void CAlarmEditorDlg::BuildPresetMenu()
     m_presets = PresetItems(alarms, T(u"get_up"), T(u"sleep"));
     for (const PresetItem& item : m_presets) {
         // A menu reads "&" as a shortcut mark; the text itself is kept apart and put into the box unchanged.
-        QAction* action = m_presetMenu->addAction(QString(item.text).replace(u'&', u"&&"_qs));
+        QAction* action = m_presetMenu->addAction(QString(item.text).replace(u'&', u"&&"_s));
         action->setData(item.id);
     }
     m_highestPresetId = m_presets.back().id;

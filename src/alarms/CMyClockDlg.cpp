@@ -18,6 +18,8 @@
 #include "store/RunGuarded.h"
 #include "store/StoreText.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum Column : int { kNumberColumn = 0, kIdColumn = 1, kScheduleColumn = 2, kContentColumn = 3, kRemarksColumn = 4 };
@@ -58,7 +60,7 @@ void CMyClockDlg::SetUpColumns()
 {
     m_list->setColumnCount(5);
     m_list->setHeaderLabels(
-        { ListText(u"number"), u"ID"_qs, ListText(u"remind_time"), ListText(u"content"), ListText(u"remarks") });
+        { ListText(u"number"), u"ID"_s, ListText(u"remind_time"), ListText(u"content"), ListText(u"remarks") });
     // The schedule column is wider and the content column narrower than a first guess would make them: a schedule
     // such as "Every week on Mondays, Fridays 8:30 (rings once)" is the longer text.
     const int widths[] = { 50, 100, 210, 170, 120 };

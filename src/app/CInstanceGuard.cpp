@@ -8,6 +8,8 @@
 
 #include "platform/MessageBoxes.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QByteArrayView kShowRequest = "show\n";
@@ -25,7 +27,7 @@ CInstanceGuard::CInstanceGuard(const QString& lockFolder, QObject* parent)
     : QObject(parent)
     // Without a safe folder there is no path to open at all.
     , m_lockPath(lockFolder.isEmpty() ? QString() : lockFolder + u'/' + InstanceName())
-    , m_socketPath(m_lockPath + u".socket"_qs)
+    , m_socketPath(m_lockPath + u".socket"_s)
     , m_lock(m_lockPath)
 {
 }
@@ -42,8 +44,8 @@ bool CInstanceGuard::Check(MessageBoxes& messageBoxes)
     if (!m_lock.IsOpen()) {
         messageBoxes.Show(nullptr,
             u"Velmora cannot make sure that only one copy of it runs: there is no lock file it can use safely (%1). "
-            u"It runs anyway."_qs.arg(m_lockPath.isEmpty() ? u"no private folder for it"_qs : m_lockPath),
-            u"Velmora"_qs, MessageButtons::Ok, MessageIcon::Warning);
+            u"It runs anyway."_s.arg(m_lockPath.isEmpty() ? u"no private folder for it"_s : m_lockPath),
+            u"Velmora"_s, MessageButtons::Ok, MessageIcon::Warning);
         return true;
     }
     if (m_lock.TryLock()) {
@@ -59,7 +61,7 @@ bool CInstanceGuard::Check(MessageBoxes& messageBoxes)
     }
     if (ReadRecord() == 0 || !AskRunningInstanceToShow()) {
         messageBoxes.Show(
-            nullptr, u"Only one instance is allowed"_qs, u"Error"_qs, MessageButtons::Ok, MessageIcon::Error);
+            nullptr, u"Only one instance is allowed"_s, u"Error"_s, MessageButtons::Ok, MessageIcon::Error);
     }
     return false;
 }

@@ -32,6 +32,8 @@
 #include "web/CAboutDlg.h"
 #include "web/CHomepageDlg.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kSecondMs = 1000;
@@ -86,7 +88,7 @@ QSystemTrayIcon* CMainDlg::TrayIcon()
     if (m_trayIcon == nullptr) {
         // The icon is always the executable's own, whatever language library is loaded.
         m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
-        m_trayIcon->setToolTip(u"Velmora"_qs);
+        m_trayIcon->setToolTip(u"Velmora"_s);
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CMainDlg::OnTrayActivated);
         if (QMenu* menu = LoadPopupMenu(u"menu_134.xml", this)) {
             connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
@@ -152,7 +154,7 @@ void CMainDlg::SetUp()
     });
 
     // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives.
-    m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_qs);
+    m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_s);
 }
 
 void CMainDlg::FillTodayPanel()
@@ -276,7 +278,7 @@ void CMainDlg::OpenRingWindow(const AlarmRing& ring)
 void CMainDlg::ShowClockText(const QDateTime& now)
 {
     if (m_clockText != nullptr) {
-        m_clockText->setText(now.toString(u"yyyy-MM-dd HH:mm:ss"_qs));
+        m_clockText->setText(now.toString(u"yyyy-MM-dd HH:mm:ss"_s));
     }
 }
 

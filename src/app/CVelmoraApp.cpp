@@ -22,6 +22,8 @@
 #include "store/RunGuarded.h"
 #include "store/StartUpReports.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // GStreamer's start (it reads, and when stale rebuilds, its plugin registry) is not needed for the first frame: the
@@ -50,7 +52,7 @@ private:
 CVelmoraApp::CVelmoraApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(u"Velmora"_qs);
+    setApplicationName(u"Velmora"_s);
     setApplicationVersion(QString::fromUtf8(VELMORA_VERSION));
     // Hiding the main window must not end the program.
     setQuitOnLastWindowClosed(false);

@@ -11,6 +11,8 @@
 #include "store/SettingsStore.h"
 #include "store/StoreText.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 SettingsRecord ReadSettings(const Platform& platform, QWidget* parent, bool* read)
@@ -45,7 +47,7 @@ void CPwdInputDlg::OnOk()
         done(kAccepted);
         return;
     }
-    m_platform.messageBoxes.Show(this, Text(u"PwdInput", u"pwd_wrong"), u"Velmora"_qs);
+    m_platform.messageBoxes.Show(this, Text(u"PwdInput", u"pwd_wrong"), u"Velmora"_s);
     m_password->clear();
 }
 

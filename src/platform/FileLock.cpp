@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 FileLock::FileLock(const QString& path)
     : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600))
 {
@@ -67,7 +69,7 @@ QString LockFolder()
         return runtime;
     }
     // The temporary folder is shared with every user: only a folder of our own, closed to others, is safe there.
-    const QString own = QDir::tempPath() + u"/velmora-"_qs + QString::number(::geteuid());
+    const QString own = QDir::tempPath() + u"/velmora-"_s + QString::number(::geteuid());
     ::mkdir(QFile::encodeName(own).constData(), 0700);
     return IsPrivateFolder(own) ? own : QString();
 }

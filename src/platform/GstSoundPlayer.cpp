@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kBusPollMs = 100;
@@ -15,7 +17,7 @@ public:
     GstSongPlayback(const QString& file, const QString& audioSink)
     {
         if (!QFileInfo(file).isFile()) {
-            Fail(u"file not found: "_qs + file);
+            Fail(u"file not found: "_s + file);
             return;
         }
         m_pipeline = gst_element_factory_make("playbin", nullptr);
@@ -24,7 +26,7 @@ public:
             if (sink != nullptr) {
                 gst_object_unref(sink);
             }
-            Fail(u"GStreamer cannot play sound here"_qs);
+            Fail(u"GStreamer cannot play sound here"_s);
             return;
         }
         if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync") != nullptr) {

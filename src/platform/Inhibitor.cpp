@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The login manager answers with the lock's descriptor. The call goes out without waiting, so a slow or stuck login
@@ -39,8 +41,8 @@ std::unique_ptr<InhibitLock> LogindInhibitor::BlockSleep(const QString& why)
     if (!bus.isConnected()) {
         return nullptr;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.login1"_qs, u"/org/freedesktop/login1"_qs,
-        u"org.freedesktop.login1.Manager"_qs, u"Inhibit"_qs);
-    call << u"sleep"_qs << u"Velmora"_qs << why << u"block"_qs;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"Inhibit"_s);
+    call << u"sleep"_s << u"Velmora"_s << why << u"block"_s;
     return std::make_unique<DescriptorLock>(bus.asyncCall(call, kCallTimeoutMs));
 }

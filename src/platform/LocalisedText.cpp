@@ -6,6 +6,8 @@
 
 #include "platform/IniFile.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct CurrentLanguageState {
@@ -42,7 +44,7 @@ const QString& CurrentLanguageTextFile()
 
 QString GetIniText(QStringView section, QStringView key, const QString& file)
 {
-    return ReadIniValue(file, section, key).replace(u"\\n"_qs, u"\n"_qs);
+    return ReadIniValue(file, section, key).replace(u"\\n"_s, u"\n"_s);
 }
 
 QString Text(QStringView section, QStringView key)
@@ -54,7 +56,7 @@ QString Text(QStringView section, QStringView key)
         if (!state.fileValues) {
             state.fileValues = ReadIniValues(state.textFile);
         }
-        const QString text = state.fileValues->value(cacheKey).replace(u"\\n"_qs, u"\n"_qs);
+        const QString text = state.fileValues->value(cacheKey).replace(u"\\n"_s, u"\n"_s);
         cached = state.texts.insert(cacheKey, state.index == kEnglish ? u' ' + text + u' ' : text);
     }
     return *cached;
@@ -69,7 +71,7 @@ QString FillPlaceholders(QString text, std::initializer_list<QString> values)
 {
     qsizetype from = 0;
     for (const QString& value : values) {
-        const qsizetype at = text.indexOf(u"%s"_qs, from);
+        const qsizetype at = text.indexOf(u"%s"_s, from);
         if (at < 0) {
             break;
         }

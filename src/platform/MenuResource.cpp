@@ -6,6 +6,8 @@
 
 #include "platform/ResourceSource.h"
 
+using namespace Qt::StringLiterals;
+
 QMenu* LoadPopupMenu(QStringView name, QWidget* parent)
 {
     QFile file(ResourceSource::Path(name));
@@ -22,10 +24,10 @@ QMenu* LoadPopupMenu(QStringView name, QWidget* parent)
             continue;
         }
         if (xml.name() == u"popup" && menu == nullptr) {
-            menu = new QMenu(xml.attributes().value(u"text"_qs).toString(), parent);
+            menu = new QMenu(xml.attributes().value(u"text"_s).toString(), parent);
         } else if (menu != nullptr && xml.name() == u"item") {
-            QAction* action = menu->addAction(xml.attributes().value(u"text"_qs).toString());
-            action->setData(xml.attributes().value(u"id"_qs).toInt());
+            QAction* action = menu->addAction(xml.attributes().value(u"text"_s).toString());
+            action->setData(xml.attributes().value(u"id"_s).toInt());
         } else if (menu != nullptr && xml.name() == u"separator") {
             menu->addSeparator();
         }

@@ -4,6 +4,8 @@
 
 #include "platform/LocalisedText.h"
 
+using namespace Qt::StringLiterals;
+
 MessageAnswer QtMessageBoxes::Show(
     QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons, MessageIcon icon)
 {
@@ -49,7 +51,7 @@ void QtMessageBoxes::Notify(QWidget* parent, const QString& text, const QString&
         ++m_noticeCount;
         const QString repeated
             = FillPlaceholders(Text(u"Notice", u"repeated").trimmed(), { QString::number(m_noticeCount) });
-        m_notice->setText(text + u"\n\n"_qs + repeated);
+        m_notice->setText(text + u"\n\n"_s + repeated);
         return;
     }
     if (!m_notice) {

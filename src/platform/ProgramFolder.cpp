@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+using namespace Qt::StringLiterals;
+
 ProgramFolder::ProgramFolder(QString path)
     : m_path(std::move(path))
 {
@@ -29,10 +31,10 @@ QString ProgramFolder::DatabaseFile() const
 
 QString ProgramFolder::LanguageTextFile(QStringView code) const
 {
-    return File(QString(u"language/velmora/"_qs + code.toString() + u".ini"_qs));
+    return File(QString(u"language/velmora/"_s + code.toString() + u".ini"_s));
 }
 
 QString ProgramFolder::LanguageLibraryFile(QStringView code) const
 {
-    return File(QString(u"language/velmora/"_qs + code.toString() + u".rcc"_qs));
+    return File(QString(u"language/velmora/"_s + code.toString() + u".rcc"_s));
 }

@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kLibraryRoot = u"/library"_qs;
+const QString kLibraryRoot = u"/library"_s;
 // A language library is a few hundred kilobytes; anything far larger is not one.
 constexpr qint64 kMaxLibraryBytes = 64 * 1024 * 1024;
 // Qt's resource registrations belong to the process, so the registered library does too. It is registered from this
@@ -24,7 +26,7 @@ QByteArray g_libraryData;
 // The checksum the build wrote beside a library: the first word of "<file>.sha256".
 QByteArray ExpectedChecksum(const QString& libraryFile)
 {
-    QFile file(libraryFile + u".sha256"_qs);
+    QFile file(libraryFile + u".sha256"_s);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -100,7 +102,7 @@ QString ResourceSource::Path(QStringView name)
 
 QString ResourceSource::BuiltInPath(QStringView name)
 {
-    return u":/builtin/"_qs + name.toString();
+    return u":/builtin/"_s + name.toString();
 }
 
 void InitBuiltInResources()

@@ -6,6 +6,8 @@
 #include "store/CppSQLite3Exception.h"
 #include "store/SqlCipher.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct CauseKeys {
@@ -80,9 +82,9 @@ DatabaseErrorCause CauseOfDatabaseError(int code)
 QString DatabaseErrorText(const CppSQLite3Exception& error)
 {
     const CauseKeys keys = KeysOf(CauseOfDatabaseError(error.errorCode()));
-    QString text = QString::fromStdString(error.errorMessage()) + u"\n\n"_qs + DatabaseText(keys.what);
+    QString text = QString::fromStdString(error.errorMessage()) + u"\n\n"_s + DatabaseText(keys.what);
     if (!error.fileName().empty()) {
         text += u'\n' + FillPlaceholders(DatabaseText(u"file"), { QFile::decodeName(error.fileName().c_str()) });
     }
-    return text + u"\n\n"_qs + DatabaseText(keys.advice);
+    return text + u"\n\n"_s + DatabaseText(keys.advice);
 }

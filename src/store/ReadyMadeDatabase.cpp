@@ -17,6 +17,8 @@
 #include "store/OpenKeyedDatabase.h"
 #include "store/SqlCipher.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr const char* kSchema = R"sql(
@@ -36,13 +38,13 @@ insert into softSetting(isAutoRun, ZDBS, BDBS, isAutoDelAlarmClock, isPwdReq, de
 // The ready-made database is written under this name beside its place, and SQLite keeps its journal beside that.
 QString PartialFile(const QString& databaseFile, qint64 pid)
 {
-    return databaseFile + u".new-"_qs + QString::number(pid);
+    return databaseFile + u".new-"_s + QString::number(pid);
 }
 
 void RemovePartial(const QString& partial)
 {
     QFile::remove(partial);
-    QFile::remove(partial + u"-journal"_qs);
+    QFile::remove(partial + u"-journal"_s);
 }
 
 bool ProcessEnded(qint64 pid)
@@ -60,7 +62,7 @@ void RemoveAbandonedPartials(const QString& databaseFile)
 {
     const QFileInfo database(databaseFile);
     const QRegularExpression partialName(
-        u"^"_qs + QRegularExpression::escape(database.fileName()) + u"\\.new-([0-9]{1,10})(-journal)?$"_qs);
+        u"^"_s + QRegularExpression::escape(database.fileName()) + u"\\.new-([0-9]{1,10})(-journal)?$"_s);
     const QDir folder = database.dir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = partialName.match(name);

@@ -8,9 +8,11 @@
 #include "store/DatabaseWait.h"
 #include "store/StartUpReports.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = u"Error"_qs;
+const QString kCaption = u"Error"_s;
 
 } // namespace
 

@@ -7,6 +7,8 @@
 
 #include "platform/TextConversion.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::u16string_view AsUtf16(QStringView text)
@@ -30,7 +32,7 @@ std::string NewRecordId()
 
 std::string NowText(const QDateTime& now)
 {
-    return now.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs).toStdString();
+    return now.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s).toStdString();
 }
 
 std::string StoredText(QStringView text)

@@ -11,11 +11,13 @@
 #include "support/FakeClock.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QDateTime At(const char* text)
 {
-    return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_qs);
+    return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
 qint64 Moment(const char* text)
@@ -57,7 +59,7 @@ protected:
             EXPECT_FALSE(muteTimer.has_value());
             const WallTime due = WallTime::FromMinutes(ring.minute);
             missed.emplace_back(ring.alarm->id,
-                QDateTime(due.Date(), QTime(due.hour, due.minute)).toString(u"yyyy-MM-dd HH:mm"_qs), ring.silent);
+                QDateTime(due.Date(), QTime(due.hour, due.minute)).toString(u"yyyy-MM-dd HH:mm"_s), ring.silent);
         });
         return missed;
     }
@@ -177,10 +179,10 @@ TEST_F(AlarmCheckerTest, MissedRingsAreCaughtUpOnceEachTheLatestFirst)
     const auto missed = CatchUp("2012-12-01 06:30:10", "2012-12-01 09:00:20");
     EXPECT_EQ(missed,
         (std::vector<std::tuple<std::string, QString, bool>> {
-            { "single", u"2012-12-01 07:00"_qs, true },
-            { "late", u"2012-12-01 08:55"_qs, false },
+            { "single", u"2012-12-01 07:00"_s, true },
+            { "late", u"2012-12-01 08:55"_s, false },
             // Its repeats at 06:30 ... 08:30 count once; 09:00 itself is the present minute, not missed.
-            { "interval", u"2012-12-01 08:30"_qs, true },
+            { "interval", u"2012-12-01 08:30"_s, true },
         }));
     // The present minute rings as usual, and a second catch-up of the same gap finds nothing new.
     EXPECT_EQ(Tick("2012-12-01 09:00:21"), (Rung { { "interval", 2 } }));
@@ -192,12 +194,12 @@ TEST_F(AlarmCheckerTest, CatchUpReachesBackOneDayAtMostAndNotBeforeTheMomentLast
     m_alarms.Rebuild({ Alarm("twoDaysAgo", "2012-11-29 12:00:00"), Alarm("yesterday", "2012-11-30 12:00:00"),
         Alarm("seen", "2012-12-01 11:59:00") });
     EXPECT_EQ(CatchUp("2012-11-01 00:00:00", "2012-12-01 11:59:30"),
-        (std::vector<std::tuple<std::string, QString, bool>> { { "yesterday", u"2012-11-30 12:00"_qs, true } }));
+        (std::vector<std::tuple<std::string, QString, bool>> { { "yesterday", u"2012-11-30 12:00"_s, true } }));
     // A snooze whose minute passed unseen is missed too.
     m_alarms.Rebuild({ Alarm("snoozed", "2012-12-01 07:00:00") });
     m_checker.Snooze("snoozed", Moment("2012-12-01 07:10:00"));
     EXPECT_EQ(CatchUp("2012-12-01 07:05:00", "2012-12-01 07:12:00"),
-        (std::vector<std::tuple<std::string, QString, bool>> { { "snoozed", u"2012-12-01 07:10"_qs, false } }));
+        (std::vector<std::tuple<std::string, QString, bool>> { { "snoozed", u"2012-12-01 07:10"_s, false } }));
 }
 
 TEST_F(AlarmCheckerTest, IntervalAlarmRingsAtEveryInterval)
@@ -238,7 +240,7 @@ protected:
         alarm.isEveryday = everyday;
         alarm.isRepeat = interval > 0;
         alarm.repeatInterval = interval;
-        alarm.content = u"x"_qs;
+        alarm.content = u"x"_s;
         std::string id;
         AlarmStore(File(), m_clock).add(alarm, &id);
         return id;

@@ -19,6 +19,8 @@
 #include "store/StoreText.h"
 #include "support/RunModal.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString AddText(QStringView key)
@@ -30,9 +32,9 @@ QString AddText(QStringView key)
 AlarmInput Alarm(const std::function<void(AlarmInput&)>& change)
 {
     AlarmInput alarm;
-    alarm.alarmTime = u"2012-12-02 07:00:00"_qs;
+    alarm.alarmTime = u"2012-12-02 07:00:00"_s;
     alarm.isRing = true;
-    alarm.ring = u"0"_qs;
+    alarm.ring = u"0"_s;
     change(alarm);
     return alarm;
 }
@@ -57,16 +59,16 @@ TEST(UnstorableCharactersTest, NamesEachCharacterTheCharacterSetLosesOnce)
     };
     const Case cases[] = {
         // A question mark of the text's own survives; only what would turn into one counts.
-        { "ISO-8859-1", u"Tea at 7, café?"_qs, {} },
-        { "ISO-8859-1", u"起床 at 7 €5, 起床"_qs, { u"起"_qs, u"床"_qs, u"€"_qs } },
+        { "ISO-8859-1", u"Tea at 7, café?"_s, {} },
+        { "ISO-8859-1", u"起床 at 7 €5, 起床"_s, { u"起"_s, u"床"_s, u"€"_s } },
         // The euro sign is in Latin-9 but not in Latin-1: the character set given is the one checked.
-        { "ISO-8859-15", u"€5"_qs, {} },
+        { "ISO-8859-15", u"€5"_s, {} },
         // A character outside the BMP is one character, not two halves.
-        { "GBK", u"闹钟 😀"_qs, { u"😀"_qs } },
-        { "UTF-8", u"闹钟 😀 €"_qs, {} },
+        { "GBK", u"闹钟 😀"_s, { u"😀"_s } },
+        { "UTF-8", u"闹钟 😀 €"_s, {} },
         // Half a pair, as a box cut at its length limit leaves it, has no form in any character set.
-        { "UTF-8", u"a"_qs + QChar(0xD83D), { QString(QChar(0xD83D)) } },
-        { "NO-SUCH-CHARSET", u"ab"_qs, { u"a"_qs, u"b"_qs } },
+        { "UTF-8", u"a"_s + QChar(0xD83D), { QString(QChar(0xD83D)) } },
+        { "NO-SUCH-CHARSET", u"ab"_s, { u"a"_s, u"b"_s } },
         { "ISO-8859-1", QString(), {} },
     };
     for (const Case& c : cases) {
@@ -77,16 +79,16 @@ TEST(UnstorableCharactersTest, NamesEachCharacterTheCharacterSetLosesOnce)
 
 TEST(CheckEditedAlarmTest, RefusesWhatWouldNeverRingOrBeStoredChanged)
 {
-    const QString path255 = u"/"_qs + QString(254, u'a');
-    const QString path256 = u"/"_qs + QString(255, u'a');
+    const QString path255 = u"/"_s + QString(254, u'a');
+    const QString path256 = u"/"_s + QString(255, u'a');
     // 255 and 258 bytes in UTF-8, 170 and 172 in GBK.
     const QString chinese85 = QString(85, u'歌');
     const QString chinese86 = QString(86, u'歌');
-    const AlarmRefusal week { u"Week"_qs, u"least_one_option"_qs, QString() };
-    const AlarmRefusal month { u"Month"_qs, u"least_one_option"_qs, QString() };
-    const AlarmRefusal tooLong { QString(), u"song_path_too_long"_qs, QString() };
+    const AlarmRefusal week { u"Week"_s, u"least_one_option"_s, QString() };
+    const AlarmRefusal month { u"Month"_s, u"least_one_option"_s, QString() };
+    const AlarmRefusal tooLong { QString(), u"song_path_too_long"_s, QString() };
     const auto lost = [](const char16_t* characters) {
-        return AlarmRefusal { QString(), u"unsupported_characters"_qs, QString::fromUtf16(characters) };
+        return AlarmRefusal { QString(), u"unsupported_characters"_s, QString::fromUtf16(characters) };
     };
     struct Case {
         const char* what;
@@ -95,35 +97,35 @@ TEST(CheckEditedAlarmTest, RefusesWhatWouldNeverRingOrBeStoredChanged)
         std::optional<AlarmRefusal> refusal;
     };
     const Case cases[] = {
-        { "plain alarm", Alarm([](AlarmInput& a) { a.content = u"Tea"_qs; }), "ISO-8859-1", std::nullopt },
+        { "plain alarm", Alarm([](AlarmInput& a) { a.content = u"Tea"_s; }), "ISO-8859-1", std::nullopt },
         { "weekly with days", Alarm([](AlarmInput& a) {
              a.isPerWeek = true;
-             a.weekDays = u"1,5"_qs;
+             a.weekDays = u"1,5"_s;
          }),
             "UTF-8", std::nullopt },
         { "weekly with only month days", Alarm([](AlarmInput& a) {
              a.isPerWeek = true;
-             a.monthDays = u"9"_qs;
+             a.monthDays = u"9"_s;
          }),
             "UTF-8", week },
         { "monthly with only weekdays", Alarm([](AlarmInput& a) {
              a.isPerMonth = true;
-             a.weekDays = u"1"_qs;
+             a.weekDays = u"1"_s;
          }),
             "UTF-8", month },
         { "every day needs no days", Alarm([](AlarmInput& a) { a.isEveryday = true; }), "UTF-8", std::nullopt },
         { "weekly without days, whatever the text", Alarm([](AlarmInput& a) {
              a.isPerWeek = true;
-             a.content = u"€"_qs;
+             a.content = u"€"_s;
          }),
             "ISO-8859-1", week },
-        { "reminder text", Alarm([](AlarmInput& a) { a.content = u"起床 €5"_qs; }), "ISO-8859-1", lost(u"起 床 €") },
+        { "reminder text", Alarm([](AlarmInput& a) { a.content = u"起床 €5"_s; }), "ISO-8859-1", lost(u"起 床 €") },
         { "program path", Alarm([](AlarmInput& a) {
              a.ringType = kRunProgram;
-             a.content = u"/opt/€/run"_qs;
+             a.content = u"/opt/€/run"_s;
          }),
             "ISO-8859-1", lost(u"€") },
-        { "song path, named once with the text", Song(u"/歌/闹钟.mp3"_qs, [](AlarmInput& a) { a.content = u"闹"_qs; }),
+        { "song path, named once with the text", Song(u"/歌/闹钟.mp3"_s, [](AlarmInput& a) { a.content = u"闹"_s; }),
             "ISO-8859-1", lost(u"闹 歌 钟") },
         { "song path of 255 bytes", Song(path255), "UTF-8", std::nullopt },
         { "song path of 256 bytes", Song(path256), "UTF-8", tooLong },
@@ -218,7 +220,7 @@ protected:
 
 TEST_F(AlarmEditorChecksTest, SilencedSongAlarmGetsItsSongBackWhenRingingIsTickedAgain)
 {
-    const QString song = u"/music/晨曲.mp3"_qs;
+    const QString song = u"/music/晨曲.mp3"_s;
     const std::string id = Add(Song(song));
     {
         const auto editor = OpenEdit(id);
@@ -243,24 +245,24 @@ TEST_F(AlarmEditorChecksTest, SilencedSongAlarmGetsItsSongBackWhenRingingIsTicke
 TEST_F(AlarmEditorChecksTest, SongPathTooLongToStoreIsRefusedAndKept)
 {
     // 97 characters, but 282 bytes as the store writes them in UTF-8.
-    const QString longPath = u"/音乐/"_qs + QString(90, u'歌') + u".mp3"_qs;
-    m_fake.files.answers = { longPath, u"/音乐/短.mp3"_qs };
+    const QString longPath = u"/音乐/"_s + QString(90, u'歌') + u".mp3"_s;
+    m_fake.files.answers = { longPath, u"/音乐/短.mp3"_s };
     const auto editor = OpenAdd();
     auto* content = Child<QLineEdit>(editor.get(), "edit_content");
-    content->setText(u"起床"_qs);
+    content->setText(u"起床"_s);
     Child<QPushButton>(editor.get(), "button_song")->click();
     PressOkRefused(editor.get(), AddText(u"song_path_too_long"), AddText(u"prompt"));
     EXPECT_FALSE(AddText(u"song_path_too_long").isEmpty());
     EXPECT_EQ(Child<QComboBox>(editor.get(), "combo_ring")->currentText(), longPath);
-    EXPECT_EQ(content->text(), u"起床"_qs);
+    EXPECT_EQ(content->text(), u"起床"_s);
     EXPECT_TRUE(Stored().empty());
 
     Child<QPushButton>(editor.get(), "button_song")->click();
     PressOk(editor.get());
     const std::vector<AlarmRecord> stored = Stored();
     ASSERT_EQ(stored.size(), 1U);
-    EXPECT_EQ(ShownText(stored[0].ring), u"/音乐/短.mp3"_qs);
-    EXPECT_EQ(ShownText(stored[0].content), u"起床"_qs);
+    EXPECT_EQ(ShownText(stored[0].ring), u"/音乐/短.mp3"_s);
+    EXPECT_EQ(ShownText(stored[0].content), u"起床"_s);
 }
 
 // A weekly or monthly alarm saves only the days chosen for it: picked in this editor, or the days of an edited
@@ -270,8 +272,8 @@ TEST_F(AlarmEditorChecksTest, WeeklyOrMonthlyAlarmNeedsDaysChosenForIt)
 {
     const std::string monthly = Add(Alarm([](AlarmInput& a) {
         a.isPerMonth = true;
-        a.weekDays = u"1,3"_qs;
-        a.monthDays = u"9"_qs;
+        a.weekDays = u"1,3"_s;
+        a.monthDays = u"9"_s;
     }));
     const std::string weeklyWithoutDays = Add(Alarm([](AlarmInput& a) { a.isPerWeek = true; }));
     struct Case {
@@ -292,8 +294,8 @@ TEST_F(AlarmEditorChecksTest, WeeklyOrMonthlyAlarmNeedsDaysChosenForIt)
         { "interval row, monthly with the picker cancelled", {}, true, AlarmKind::Monthly,
             [](QWidget* editor) {
                 Child<QRadioButton>(editor, "radio_repeat")->click();
-                Child<QLineEdit>(editor, "edit_interval_hours")->setText(u"1"_qs);
-                Child<QLineEdit>(editor, "edit_interval_minutes")->setText(u"0"_qs);
+                Child<QLineEdit>(editor, "edit_interval_hours")->setText(u"1"_s);
+                Child<QLineEdit>(editor, "edit_interval_minutes")->setText(u"0"_s);
                 PickDays(editor, "combo_repeat_kind", AlarmKind::Monthly, {});
             } },
         { "monthly alarm with stored weekdays made weekly, picker cancelled", monthly, false, AlarmKind::Weekly,
@@ -308,12 +310,12 @@ TEST_F(AlarmEditorChecksTest, WeeklyOrMonthlyAlarmNeedsDaysChosenForIt)
             ids.push_back(alarm.id);
         }
         const auto editor = c.id.empty() ? OpenAdd() : OpenEdit(c.id);
-        Child<QLineEdit>(editor.get(), "edit_content")->setText(u"例会"_qs);
+        Child<QLineEdit>(editor.get(), "edit_content")->setText(u"例会"_s);
         c.before(editor.get());
-        const QString picker = c.kind == AlarmKind::Weekly ? u"Week"_qs : u"Month"_qs;
+        const QString picker = c.kind == AlarmKind::Weekly ? u"Week"_s : u"Month"_s;
         PressOkRefused(editor.get(), Text(picker, u"least_one_option"), Text(picker, u"prompt"));
         EXPECT_EQ(Schedules(), before);
-        EXPECT_EQ(Child<QLineEdit>(editor.get(), "edit_content")->text(), u"例会"_qs);
+        EXPECT_EQ(Child<QLineEdit>(editor.get(), "edit_content")->text(), u"例会"_s);
 
         // Days picked now are the ones saved.
         PickDays(editor.get(), c.intervalRow ? "combo_repeat_kind" : "combo_once_kind", c.kind, { 2 });
@@ -342,8 +344,8 @@ TEST_F(AlarmEditorChecksTest, EditedWeeklyOrMonthlyAlarmSavesWithItsStoredDays)
         const std::string id = Add(Alarm([weekly](AlarmInput& a) {
             a.isPerWeek = weekly;
             a.isPerMonth = !weekly;
-            a.weekDays = u"1,3"_qs;
-            a.monthDays = u"9,20"_qs;
+            a.weekDays = u"1,3"_s;
+            a.monthDays = u"9,20"_s;
         }));
         const auto editor = OpenEdit(id);
         PressOk(editor.get());
@@ -361,12 +363,12 @@ TEST_F(AlarmEditorChecksTest, TextTheCharacterSetCannotHoldIsRefusedAndKept)
 {
     const auto editor = OpenAdd();
     auto* content = Child<QLineEdit>(editor.get(), "edit_content");
-    content->setText(QString(kMaxContentLength - 1, u'字') + u"😀"_qs);
+    content->setText(QString(kMaxContentLength - 1, u'字') + u"😀"_s);
     const QString kept = content->text();
     ASSERT_TRUE(kept.back().isHighSurrogate());
     PressOkRefused(editor.get(), FillPlaceholders(AddText(u"unsupported_characters"), { QString(kept.back()) }),
         AddText(u"prompt"));
-    EXPECT_TRUE(AddText(u"unsupported_characters").contains(u"%s"_qs));
+    EXPECT_TRUE(AddText(u"unsupported_characters").contains(u"%s"_s));
     EXPECT_EQ(content->text(), kept);
     EXPECT_TRUE(Stored().empty());
 }

@@ -20,6 +20,8 @@
 #include "store/StoreText.h"
 #include "support/RunModal.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString AddText(QStringView key)
@@ -122,7 +124,7 @@ TEST_F(AlarmEditorsTest, AddDialogOffersTheNextMinuteOfToday)
 TEST_F(AlarmEditorsTest, AddDialogStartsWithSingleRingingAndTheFirstSong)
 {
     const auto editor = OpenAdd();
-    EXPECT_EQ(editor->windowTitle(), u"添加闹钟__响铃一次,指定日期"_qs);
+    EXPECT_EQ(editor->windowTitle(), u"添加闹钟__响铃一次,指定日期"_s);
     EXPECT_TRUE(Child<QRadioButton>(editor.get(), "radio_once")->isChecked());
     EXPECT_TRUE(Child<QComboBox>(editor.get(), "combo_once_kind")->isEnabled());
     EXPECT_FALSE(Child<QComboBox>(editor.get(), "combo_repeat_kind")->isEnabled());
@@ -184,9 +186,9 @@ TEST_F(AlarmEditorsTest, SavesIntervalAndSingleRingingFromTheActiveRow)
         Choose(Child<QComboBox>(editor.get(), "combo_repeat_kind"), int(AlarmKind::EveryDay));
         Child<QComboBox>(editor.get(), "combo_repeat_hour")->setCurrentIndex(7);
         Child<QComboBox>(editor.get(), "combo_repeat_minute")->setCurrentIndex(15);
-        Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"1"_qs);
-        Child<QLineEdit>(editor.get(), "edit_interval_minutes")->setText(u"30"_qs);
-        Child<QLineEdit>(editor.get(), "edit_content")->setText(u"起床"_qs);
+        Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"1"_s);
+        Child<QLineEdit>(editor.get(), "edit_interval_minutes")->setText(u"30"_s);
+        Child<QLineEdit>(editor.get(), "edit_content")->setText(u"起床"_s);
         editor->OnOk();
         EXPECT_EQ(editor->result(), QDialog::Accepted);
     }
@@ -205,8 +207,8 @@ TEST_F(AlarmEditorsTest, SavesIntervalAndSingleRingingFromTheActiveRow)
     Child<QComboBox>(editor.get(), "combo_repeat_kind")->setCurrentIndex(int(AlarmKind::Monthly));
     Child<QComboBox>(editor.get(), "combo_repeat_hour")->setCurrentIndex(3);
     Child<QComboBox>(editor.get(), "combo_repeat_minute")->setCurrentIndex(3);
-    Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"3"_qs);
-    Child<QLineEdit>(editor.get(), "edit_interval_minutes")->setText(u"5"_qs);
+    Child<QLineEdit>(editor.get(), "edit_interval_hours")->setText(u"3"_s);
+    Child<QLineEdit>(editor.get(), "edit_interval_minutes")->setText(u"5"_s);
     editor->OnOk();
     const AlarmRecord single = SavedOnly();
     EXPECT_FALSE(single.isRepeat);
@@ -220,12 +222,12 @@ TEST_F(AlarmEditorsTest, WeeklyAndMonthlyChoicesSetTheTitleAndTheDays)
 {
     const auto editor = OpenAdd();
     auto* content = Child<QLineEdit>(editor.get(), "edit_content");
-    content->setText(u"会议"_qs);
+    content->setText(u"会议"_s);
     auto* kinds = Child<QComboBox>(editor.get(), "combo_once_kind");
     RunModal([&] { Choose(kinds, int(AlarmKind::Weekly)); }, TickDays({ 1, 5 }));
     const auto weekWord = [](QStringView key) { return AddText(key); };
     EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title") + NamedWeekdays("1,5", weekWord));
-    EXPECT_EQ(content->text(), u"会议"_qs);
+    EXPECT_EQ(content->text(), u"会议"_s);
     EXPECT_FALSE(Child<QDateEdit>(editor.get(), "date_once")->isEnabled());
 
     // A cancelled picker changes neither the title nor the chosen days.
@@ -234,10 +236,10 @@ TEST_F(AlarmEditorsTest, WeeklyAndMonthlyChoicesSetTheTitleAndTheDays)
     EXPECT_EQ(editor->windowTitle(), title);
     EXPECT_TRUE(editor->ChosenDays().monthDays.isEmpty());
     RunModal([&] { Choose(kinds, int(AlarmKind::Weekly)); }, TickDays({}));
-    EXPECT_EQ(editor->ChosenDays().weekDays, u"1,5"_qs);
+    EXPECT_EQ(editor->ChosenDays().weekDays, u"1,5"_s);
 
     RunModal([&] { Choose(kinds, int(AlarmKind::Monthly)); }, TickDays({ 1, 15 }));
-    EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title1") + u"1,15"_qs + AddText(u"hao"));
+    EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title1") + u"1,15"_s + AddText(u"hao"));
     Choose(kinds, int(AlarmKind::EveryDay));
     EXPECT_EQ(editor->windowTitle(), AddText(u"add_alarm_dlg_title3"));
     RunModal([&] { Choose(kinds, int(AlarmKind::Weekly)); }, TickDays({ 1, 5 }));
@@ -277,7 +279,7 @@ TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
         { true, true, int(AlarmKind::Monthly), u"edit_alarm11" },
     };
     AlarmInput stored;
-    stored.alarmTime = u"2012-12-02 07:00:00"_qs;
+    stored.alarmTime = u"2012-12-02 07:00:00"_s;
     const std::string id = Add(stored);
     for (const Case& c : cases) {
         std::unique_ptr<CAlarmEditorDlg> editor;
@@ -295,7 +297,7 @@ TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
         if (c.kind == int(AlarmKind::Weekly) || c.kind == int(AlarmKind::Monthly)) {
             const bool weekly = c.kind == int(AlarmKind::Weekly);
             RunModal([&] { Choose(kinds, c.kind); }, TickDays({ 1, 5 }));
-            expected += weekly ? NamedWeekdays("1,5", text) : u"1,5"_qs + text(u"hao");
+            expected += weekly ? NamedWeekdays("1,5", text) : u"1,5"_s + text(u"hao");
         } else {
             Choose(kinds, c.kind);
         }
@@ -305,13 +307,13 @@ TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
 
 TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
 {
-    m_fake.files.answers = { u"/music/a.mp3"_qs };
+    m_fake.files.answers = { u"/music/a.mp3"_s };
     {
         const auto editor = OpenAdd();
         Child<QPushButton>(editor.get(), "button_song")->click();
         EXPECT_EQ(editor->WorkingRingType(), kUserSong);
-        EXPECT_EQ(Child<QComboBox>(editor.get(), "combo_ring")->currentText(), u"/music/a.mp3"_qs);
-        EXPECT_TRUE(m_fake.files.filters.last().endsWith(u"(*.mp3)"_qs));
+        EXPECT_EQ(Child<QComboBox>(editor.get(), "combo_ring")->currentText(), u"/music/a.mp3"_s);
+        EXPECT_TRUE(m_fake.files.filters.last().endsWith(u"(*.mp3)"_s));
         editor->OnOk();
     }
     AlarmRecord saved = SavedOnly();
@@ -320,7 +322,7 @@ TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
     ASSERT_TRUE(Store().remove(saved.id));
 
     // Without the ring effect the type and the song stay, so ticking it again brings the alarm's own song back.
-    m_fake.files.answers = { u"/music/a.mp3"_qs };
+    m_fake.files.answers = { u"/music/a.mp3"_s };
     {
         const auto editor = OpenAdd();
         Child<QPushButton>(editor.get(), "button_song")->click();
@@ -341,14 +343,14 @@ TEST_F(AlarmEditorsTest, SongFileAndProgramPath)
         EXPECT_EQ(Child<QComboBox>(editor.get(), "combo_ring")->currentIndex(), 0);
     }
 
-    m_fake.files.answers = { u"/usr/bin/xclock"_qs };
+    m_fake.files.answers = { u"/usr/bin/xclock"_s };
     {
         const auto editor = OpenAdd();
         Choose(Child<QComboBox>(editor.get(), "combo_ring"), kRunProgram);
         EXPECT_EQ(Child<QPushButton>(editor.get(), "button_song")->text(), AddText(u"select_path"));
         EXPECT_EQ(Child<QLabel>(editor.get(), "label_content")->text(), AddText(u"program_path"));
         Child<QPushButton>(editor.get(), "button_song")->click();
-        EXPECT_EQ(Child<QLineEdit>(editor.get(), "edit_content")->text(), u"/usr/bin/xclock"_qs);
+        EXPECT_EQ(Child<QLineEdit>(editor.get(), "edit_content")->text(), u"/usr/bin/xclock"_s);
         editor->OnOk();
     }
     saved = SavedOnly();
@@ -377,15 +379,15 @@ TEST_F(AlarmEditorsTest, PresetMenuOffersStoredTextsAndFillsTheContentBox)
     EXPECT_EQ(actions[1]->data().toInt(), 30002);
 
     AlarmInput stored;
-    stored.alarmTime = u"2012-12-01 07:00:00"_qs;
-    stored.content = u"Tea & cake"_qs;
+    stored.alarmTime = u"2012-12-01 07:00:00"_s;
+    stored.content = u"Tea & cake"_s;
     Add(stored);
     editor->BuildPresetMenu();
     actions = editor->PresetMenu()->actions();
     ASSERT_EQ(actions.size(), 3);
     editor->OnPresetCommand(30000);
     auto* content = Child<QLineEdit>(editor.get(), "edit_content");
-    EXPECT_EQ(content->text(), u"Tea & cake"_qs);
+    EXPECT_EQ(content->text(), u"Tea & cake"_s);
     editor->OnPresetCommand(30003);
     EXPECT_EQ(content->text(), AddText(u"sleep"));
     // Numbers outside the menu leave the box alone.
@@ -397,29 +399,29 @@ TEST_F(AlarmEditorsTest, PresetMenuOffersStoredTextsAndFillsTheContentBox)
 TEST_F(AlarmEditorsTest, EditDialogLoadsAnIntervalAlarmAndSavesItUnchanged)
 {
     AlarmInput input;
-    input.alarmTime = u"2012-11-30 07:30:00"_qs;
+    input.alarmTime = u"2012-11-30 07:30:00"_s;
     input.isEveryday = true;
     input.isRing = true;
-    input.ring = u"2"_qs;
+    input.ring = u"2"_s;
     input.ringType = 2;
     input.isRepeat = true;
     input.repeatInterval = 90;
-    input.content = u"跑步"_qs;
+    input.content = u"跑步"_s;
     const std::string id = Add(input);
     const AlarmRecord before = SavedOnly();
 
     CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
-    EXPECT_EQ(editor.windowTitle(), EditText(u"edit_alarm2") + u"7:30"_qs + EditText(u"loop_ring"));
+    EXPECT_EQ(editor.windowTitle(), EditText(u"edit_alarm2") + u"7:30"_s + EditText(u"loop_ring"));
     EXPECT_TRUE(Child<QRadioButton>(&editor, "radio_repeat")->isChecked());
-    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_hours")->text(), u"1"_qs);
-    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_minutes")->text(), u"30"_qs);
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_hours")->text(), u"1"_s);
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_minutes")->text(), u"30"_s);
     EXPECT_FALSE(Child<QDateEdit>(&editor, "date_once")->isEnabled());
     EXPECT_FALSE(Child<QDateEdit>(&editor, "date_repeat")->isEnabled());
     EXPECT_FALSE(Child<QComboBox>(&editor, "combo_once_kind")->isEnabled());
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_repeat_kind")->currentIndex(), int(AlarmKind::EveryDay));
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_repeat_hour")->currentIndex(), 7);
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentIndex(), 2);
-    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_content")->text(), u"跑步"_qs);
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edit_content")->text(), u"跑步"_s);
     editor.OnOk();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     const AlarmRecord after = SavedOnly();
@@ -435,12 +437,12 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsAnIntervalAlarmAndSavesItUnchanged)
 TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
 {
     AlarmInput input;
-    input.alarmTime = u"2012-11-30 08:05:00"_qs;
+    input.alarmTime = u"2012-11-30 08:05:00"_s;
     input.isPerWeek = true;
-    input.weekDays = u"1,3"_qs;
-    input.monthDays = u"9"_qs;
+    input.weekDays = u"1,3"_s;
+    input.monthDays = u"9"_s;
     input.isRing = true;
-    input.ring = u"/music/b.mp3"_qs;
+    input.ring = u"/music/b.mp3"_s;
     input.ringType = 7;
     const std::string id = Add(input);
 
@@ -449,9 +451,9 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
     EXPECT_EQ(
         editor.windowTitle(), EditText(u"edit_alarm3") + NamedWeekdays("1,3", word) + EditText(u"remind_one_time"));
     // Only the list of its own kind: the other one was whatever the last picker chose.
-    EXPECT_EQ(editor.ChosenDays(), (DayLists { u"1,3"_qs, QString() }));
+    EXPECT_EQ(editor.ChosenDays(), (DayLists { u"1,3"_s, QString() }));
     EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentIndex(), -1);
-    EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentText(), u"/music/b.mp3"_qs);
+    EXPECT_EQ(Child<QComboBox>(&editor, "combo_ring")->currentText(), u"/music/b.mp3"_s);
     EXPECT_EQ(editor.WorkingRingType(), kUserSong);
     EXPECT_FALSE(Child<QLineEdit>(&editor, "edit_interval_hours")->isEnabled());
     editor.OnOk();
@@ -464,14 +466,14 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
 TEST_F(AlarmEditorsTest, EditDialogThatCouldNotReadItsAlarmSaysSo)
 {
     AlarmInput stored;
-    stored.alarmTime = u"2012-12-02 07:00:00"_qs;
+    stored.alarmTime = u"2012-12-02 07:00:00"_s;
     const std::string id = Add(stored);
-    m_fake.folder.WriteFile(u"velmora.db3"_qs, QByteArray(4096, 'x'));
+    m_fake.folder.WriteFile(u"velmora.db3"_s, QByteArray(4096, 'x'));
     m_fake.messageBoxes.allowUnexpected = true;
     CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
     EXPECT_FALSE(editor.Loaded());
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
-    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_qs);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_s);
 }
 
 TEST_F(AlarmEditorsTest, EditingAnAlarmGoneFromTheStoreChangesNothing)
@@ -506,8 +508,8 @@ TEST_F(AlarmEditorsTest, OkAndCancelButtonsSaveOrDiscard)
             ASSERT_TRUE(Store().remove(alarm.id));
         }
         AlarmInput stored;
-        stored.alarmTime = u"2012-12-02 07:00:00"_qs;
-        stored.content = u"旧"_qs;
+        stored.alarmTime = u"2012-12-02 07:00:00"_s;
+        stored.content = u"旧"_s;
         const std::string id = Add(stored);
         std::unique_ptr<CAlarmEditorDlg> editor;
         if (c.edit) {
@@ -518,7 +520,7 @@ TEST_F(AlarmEditorsTest, OkAndCancelButtonsSaveOrDiscard)
         int result = -1;
         RunModal([&] { result = editor->exec(); },
             [&](QWidget* modal) {
-                Child<QLineEdit>(modal, "edit_content")->setText(u"新"_qs);
+                Child<QLineEdit>(modal, "edit_content")->setText(u"新"_s);
                 PressToClose(modal, c.button);
             });
         EXPECT_EQ(result, c.result);
@@ -542,11 +544,11 @@ TEST_F(AlarmPageButtonsTest, AddButtonOpensTheEditorAndShowsWhatItSaved)
     RunModal([&] { Press(page.get(), "button_add"); },
         [](QWidget* modal) {
             ASSERT_NE(qobject_cast<CAddAlarmClock*>(modal), nullptr);
-            Child<QLineEdit>(modal, "edit_content")->setText(u"喝水"_qs);
+            Child<QLineEdit>(modal, "edit_content")->setText(u"喝水"_s);
             PressToClose(modal, "button_ok");
         });
     ASSERT_EQ(List(*page)->topLevelItemCount(), 1);
-    EXPECT_EQ(List(*page)->topLevelItem(0)->text(3), u"喝水"_qs);
+    EXPECT_EQ(List(*page)->topLevelItem(0)->text(3), u"喝水"_s);
     EXPECT_EQ(m_engine.Alarms().Records().size(), 1U);
 
     // A cancelled editor adds nothing.
@@ -558,7 +560,7 @@ TEST_F(AlarmPageButtonsTest, AddButtonOpensTheEditorAndShowsWhatItSaved)
 TEST_F(AlarmPageButtonsTest, DeleteButtonRemovesTheSelectedRowsOnceThePasswordIsGiven)
 {
     AlarmInput alarm;
-    alarm.alarmTime = u"2012-12-02 07:00:00"_qs;
+    alarm.alarmTime = u"2012-12-02 07:00:00"_s;
     for (const char16_t* content : { u"一", u"二", u"三" }) {
         alarm.content = QString::fromUtf16(content);
         Add(alarm);
@@ -577,7 +579,7 @@ TEST_F(AlarmPageButtonsTest, DeleteButtonRemovesTheSelectedRowsOnceThePasswordIs
 
     // With protection on, the password dialog's Cancel keeps the row and its OK with the password deletes it.
     SettingsStore settings(m_fake.folder.Folder().DatabaseFile());
-    settings.setDeletePassword(u"pw"_qs);
+    settings.setDeletePassword(u"pw"_s);
     settings.setPasswordRequired(true);
     rowWith(u"三")->setSelected(true);
     RunModal([&] { Press(page.get(), "button_delete"); },
@@ -588,7 +590,7 @@ TEST_F(AlarmPageButtonsTest, DeleteButtonRemovesTheSelectedRowsOnceThePasswordIs
     EXPECT_EQ(list->topLevelItemCount(), 2);
     RunModal([&] { Press(page.get(), "button_delete"); },
         [](QWidget* modal) {
-            Child<QLineEdit>(modal, "edit_password")->setText(u"pw"_qs);
+            Child<QLineEdit>(modal, "edit_password")->setText(u"pw"_s);
             PressToClose(modal, "button_ok");
         });
     EXPECT_EQ(StoredContents(), std::vector<std::string> { "一" });

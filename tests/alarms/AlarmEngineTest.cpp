@@ -3,11 +3,13 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QDateTime At(const char* text)
 {
-    return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_qs);
+    return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
 AlarmRecord Alarm(const char* id, const char* time)

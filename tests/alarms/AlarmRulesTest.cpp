@@ -5,11 +5,13 @@
 #include "alarms/AlarmRules.h"
 #include "alarms/AlarmSamples.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QDateTime At(const char* text)
 {
-    return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_qs);
+    return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
 AlarmMoment Moment(const char* text)
@@ -201,8 +203,8 @@ TEST(AlarmRulesTest, SnoozeCountsFromTheRingUnlessThatMomentHasBegun)
 TEST(AlarmRulesTest, NamedWeekdaysKeepsTheSeparators)
 {
     const auto text = [](QStringView key) { return u' ' + key.toString() + u' '; };
-    EXPECT_EQ(NamedWeekdays("1,3,5", text), u" mondays , wednesdays , fridays "_qs);
-    EXPECT_EQ(NamedWeekdays("7", text), u" sundays "_qs);
+    EXPECT_EQ(NamedWeekdays("1,3,5", text), u" mondays , wednesdays , fridays "_s);
+    EXPECT_EQ(NamedWeekdays("7", text), u" sundays "_s);
     EXPECT_EQ(NamedWeekdays("", text), QString());
 }
 

@@ -4,6 +4,8 @@
 #include "alarms/AlarmTexts.h"
 #include "alarms/AlarmSamples.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Every looked-up text shows as its key in angle brackets, so a case shows which texts were joined and how.
@@ -102,7 +104,7 @@ TEST(AlarmEditorRulesTest, OffersTheNextMinuteWithoutMovingTheDate)
     for (const Case& c : cases) {
         EXPECT_EQ(DefaultAlarmClockTime(c.now), c.offered) << c.now.toString().toStdString();
     }
-    EXPECT_EQ(ComposeAlarmTime(QDate(2026, 3, 5), { 7, 5 }), u"2026-03-05 07:05:00"_qs);
+    EXPECT_EQ(ComposeAlarmTime(QDate(2026, 3, 5), { 7, 5 }), u"2026-03-05 07:05:00"_s);
 }
 
 TEST(AlarmEditorRulesTest, ReadsTheIntervalOrNamesTheMessage)
@@ -132,7 +134,7 @@ TEST(AlarmEditorRulesTest, ReadsTheIntervalOrNamesTheMessage)
         EXPECT_EQ(reading.minutes, c.minutesTotal) << c.hours << "|" << c.minutes;
     }
     // A long row of digits must not overflow into a negative or zero interval.
-    EXPECT_GT(ReadInterval(u"99999999999999"_qs, u"99999999999"_qs).minutes, 0);
+    EXPECT_GT(ReadInterval(u"99999999999999"_s, u"99999999999"_s).minutes, 0);
 }
 
 TEST(AlarmEditorRulesTest, PresetMenuListsStoredTextsThenTheTwoStandardOnes)
@@ -142,10 +144,10 @@ TEST(AlarmEditorRulesTest, PresetMenuListsStoredTextsThenTheTwoStandardOnes)
         alarm.content = content;
         return alarm;
     };
-    const QString getUp = u"Get up"_qs;
-    const QString sleep = u"Sleep"_qs;
+    const QString getUp = u"Get up"_s;
+    const QString sleep = u"Sleep"_s;
     EXPECT_EQ(PresetItems({}, getUp, sleep), (std::vector<PresetItem> { { 30001, getUp }, { 30002, sleep } }));
-    const std::vector<PresetItem> expected = { { 30000, u"a"_qs }, { 30001, u"b"_qs }, { 30002, u"a"_qs },
+    const std::vector<PresetItem> expected = { { 30000, u"a"_s }, { 30001, u"b"_s }, { 30002, u"a"_s },
         { 30003, QString() }, { 30005, getUp }, { 30006, sleep } };
     EXPECT_EQ(PresetItems({ withContent("a"), withContent("Get up"), withContent("b"), withContent("a"),
                               withContent(""), withContent("Sleep") },

@@ -15,6 +15,8 @@
 #include "store/SettingsStore.h"
 #include "support/RunModal.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString ListText(QStringView key)
@@ -43,7 +45,7 @@ protected:
         alarm.isEveryday = everyDay;
         alarm.isRing = true;
         alarm.ringType = ringType;
-        alarm.ring = ringType == kUserSong ? u"/music/a.mp3"_qs : QString::number(ringType);
+        alarm.ring = ringType == kUserSong ? u"/music/a.mp3"_s : QString::number(ringType);
         alarm.isRepeat = interval > 0;
         alarm.repeatInterval = interval;
         alarm.content = QString::fromLatin1(time);
@@ -93,7 +95,7 @@ TEST_F(CMyClockDlgTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
     ASSERT_EQ(list->columnCount(), 5);
     const QTreeWidgetItem* header = list->headerItem();
     EXPECT_EQ(header->text(0), ListText(u"number"));
-    EXPECT_EQ(header->text(1), u"ID"_qs);
+    EXPECT_EQ(header->text(1), u"ID"_s);
     EXPECT_EQ(header->text(2), ListText(u"remind_time"));
     EXPECT_EQ(header->text(3), ListText(u"content"));
     EXPECT_EQ(header->text(4), ListText(u"remarks"));
@@ -110,13 +112,13 @@ TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
     const auto page = OpenPage();
     const QTreeWidget* list = page->List();
     ASSERT_EQ(list->topLevelItemCount(), 4);
-    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs }));
+    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s }));
     EXPECT_EQ(Column(list, 1).first(), QString::fromStdString(past));
-    EXPECT_EQ(Column(list, 3).first(), u"2012-12-01 07:00:00"_qs);
-    EXPECT_EQ(Column(list, 2)[3], ListText(u"everyday") + u" 7:05"_qs + ListText(u"remind_one_time"));
+    EXPECT_EQ(Column(list, 3).first(), u"2012-12-01 07:00:00"_s);
+    EXPECT_EQ(Column(list, 2)[3], ListText(u"everyday") + u" 7:05"_s + ListText(u"remind_one_time"));
     EXPECT_EQ(Column(list, 4),
         (QStringList { ListText(u"has_expired"), Text(u"EditAlarmClock", u"run_the_program"), ListText(u"has_expired"),
-            u"/music/a.mp3"_qs }));
+            u"/music/a.mp3"_s }));
     const QImage expired = Picture(u"bitmap_161.png");
     const QImage active = Picture(u"bitmap_223.png");
     EXPECT_EQ(IconImage(list->topLevelItem(0)->icon(0)), expired);
@@ -143,7 +145,7 @@ TEST_F(CMyClockDlgTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAl
     list->topLevelItem(1)->setSelected(true);
     list->topLevelItem(3)->setSelected(true);
     page->OnDelete();
-    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_qs, u"3"_qs }));
+    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_s, u"3"_s }));
     EXPECT_EQ(Stored().size(), 2U);
     EXPECT_EQ(m_engine.Alarms().Find(second), nullptr);
     EXPECT_EQ(m_engine.Alarms().Find(fourth), nullptr);
@@ -176,14 +178,14 @@ TEST_F(CMyClockDlgTest, MuteTimerOfADeletedIntervalAlarmStillEnds)
 TEST_F(CMyClockDlgTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
 {
     AddAlarm("2012-12-02 07:00:00");
-    ProtectWith(u"Secret"_qs);
+    ProtectWith(u"Secret"_s);
     const auto page = OpenPage();
     QTreeWidget* list = page->List();
     list->topLevelItem(0)->setSelected(true);
     m_fake.messageBoxes.allowUnexpected = true;
 
-    RunModal([&] { page->OnDelete(); }, TypePassword(u"secret"_qs));
-    RunModal([&] { page->OnDelete(); }, TypePassword(u" Secret"_qs));
+    RunModal([&] { page->OnDelete(); }, TypePassword(u"secret"_s));
+    RunModal([&] { page->OnDelete(); }, TypePassword(u" Secret"_s));
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 2);
     EXPECT_EQ(m_fake.messageBoxes.shown[0].text, Text(u"PwdInput", u"pwd_wrong"));
     // A cancelled password opens no editor (an unexpected dialog would fail the test).
@@ -192,7 +194,7 @@ TEST_F(CMyClockDlgTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
     EXPECT_EQ(Stored().size(), 1U);
     EXPECT_EQ(list->topLevelItemCount(), 1);
 
-    RunModal([&] { page->OnDelete(); }, TypePassword(u"Secret"_qs));
+    RunModal([&] { page->OnDelete(); }, TypePassword(u"Secret"_s));
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(list->topLevelItemCount(), 0);
 }
@@ -204,24 +206,24 @@ TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
         [](QWidget* modal) {
             auto* editor = qobject_cast<CAddAlarmClock*>(modal);
             ASSERT_NE(editor, nullptr);
-            editor->findChild<QLineEdit*>(u"edit_content"_qs)->setText(u"喝水"_qs);
+            editor->findChild<QLineEdit*>(u"edit_content"_s)->setText(u"喝水"_s);
             editor->OnOk();
         });
     QTreeWidget* list = page->List();
     ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(Column(list, 3), QStringList { u"喝水"_qs });
-    EXPECT_EQ(Column(list, 2), QStringList { u"2012-12-01 10:31:00"_qs });
+    EXPECT_EQ(Column(list, 3), QStringList { u"喝水"_s });
+    EXPECT_EQ(Column(list, 2), QStringList { u"2012-12-01 10:31:00"_s });
     EXPECT_EQ(m_engine.Alarms().Records().size(), 1U);
 
-    ProtectWith(u"pw"_qs);
+    ProtectWith(u"pw"_s);
     RunModalSequence([&] { page->OnEdit(list->topLevelItem(0)); },
-        { TypePassword(u"pw"_qs), [](QWidget* modal) {
+        { TypePassword(u"pw"_s), [](QWidget* modal) {
              auto* editor = qobject_cast<CEditAlarmClockDlg*>(modal);
              ASSERT_NE(editor, nullptr);
-             editor->findChild<QLineEdit*>(u"edit_content"_qs)->setText(u"喝茶"_qs);
+             editor->findChild<QLineEdit*>(u"edit_content"_s)->setText(u"喝茶"_s);
              editor->OnOk();
          } });
-    EXPECT_EQ(Column(list, 3), QStringList { u"喝茶"_qs });
+    EXPECT_EQ(Column(list, 3), QStringList { u"喝茶"_s });
     EXPECT_EQ(Stored().front().content, "喝茶");
 }
 

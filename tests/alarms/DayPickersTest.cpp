@@ -8,6 +8,8 @@
 #include "alarms/DayPickers.h"
 #include "support/RunModal.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DayPickersTest : public AlarmGuiTest {
@@ -30,10 +32,10 @@ TEST_F(DayPickersTest, OkStoresTheTickedDaysInOrder)
         allNumbers.append(QString::number(day));
     }
     const Case cases[] = {
-        { true, { 7, 1, 3 }, u"1,3,7"_qs },
-        { true, { 1, 2, 3, 4, 5, 6, 7 }, u"1,2,3,4,5,6,7"_qs },
-        { false, { 31 }, u"31"_qs },
-        { false, { 15, 1, 31 }, u"1,15,31"_qs },
+        { true, { 7, 1, 3 }, u"1,3,7"_s },
+        { true, { 1, 2, 3, 4, 5, 6, 7 }, u"1,2,3,4,5,6,7"_s },
+        { false, { 31 }, u"31"_s },
+        { false, { 15, 1, 31 }, u"1,15,31"_s },
         { false, everyMonthDay, allNumbers.join(u',') },
     };
     for (const Case& c : cases) {
@@ -70,7 +72,7 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
     };
 
     // Cancel after ticking a box leaves the selection as it was.
-    m_days.weekDays = u"2,4"_qs;
+    m_days.weekDays = u"2,4"_s;
     CWeekDlg week(m_fake.messageBoxes, m_days.weekDays, nullptr);
     int result = -1;
     RunModal([&] { result = week.exec(); },
@@ -80,10 +82,10 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
             cancel(dialog);
         });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(m_days.weekDays, u"2,4"_qs);
+    EXPECT_EQ(m_days.weekDays, u"2,4"_s);
 
     // OK with nothing ticked is refused and the picker stays open; the selection is then empty.
-    m_days.monthDays = u"5"_qs;
+    m_days.monthDays = u"5"_s;
     CMonthDlg month(m_fake.messageBoxes, m_days.monthDays, nullptr);
     m_fake.messageBoxes.Expect(MessageAnswer::Ok);
     RunModal([&] { result = month.exec(); },

@@ -16,13 +16,15 @@
 #include "app/CInstanceGuard.h"
 #include "support/FakeMessageBoxes.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class CInstanceGuardTest : public ::testing::Test {
 protected:
     quint32 Record() const
     {
-        QFile file(m_lockFolder.path() + u"/Velmora__QUORVANE_UI__"_qs);
+        QFile file(m_lockFolder.path() + u"/Velmora__QUORVANE_UI__"_s);
         quint32 record = 0xFFFFFFFF;
         if (file.open(QIODevice::ReadOnly)) {
             file.read(reinterpret_cast<char*>(&record), sizeof record);
@@ -70,8 +72,8 @@ TEST_F(CInstanceGuardTest, LaterStartBeforeTheWindowExistsSaysOnlyOneInstanceIsA
     messageBoxes.Expect(MessageAnswer::Ok);
     EXPECT_FALSE(CheckFromAnotherStart(messageBoxes));
     ASSERT_EQ(messageBoxes.shown.size(), 1);
-    EXPECT_EQ(messageBoxes.shown[0].text, u"Only one instance is allowed"_qs);
-    EXPECT_EQ(messageBoxes.shown[0].caption, u"Error"_qs);
+    EXPECT_EQ(messageBoxes.shown[0].text, u"Only one instance is allowed"_s);
+    EXPECT_EQ(messageBoxes.shown[0].caption, u"Error"_s);
 }
 
 TEST_F(CInstanceGuardTest, LaterStartShowsTheHiddenWindowWithoutAMessage)
@@ -103,8 +105,8 @@ TEST_F(CInstanceGuardTest, AStaleRecordOfAnEndedInstanceDoesNotBlockAStart)
 
 TEST_F(CInstanceGuardTest, WithoutASafeLockItSaysSoAndRunsUnguarded)
 {
-    const QString lockPath = m_lockFolder.path() + u"/Velmora__QUORVANE_UI__"_qs;
-    const QString victim = m_lockFolder.path() + u"/victim"_qs;
+    const QString lockPath = m_lockFolder.path() + u"/Velmora__QUORVANE_UI__"_s;
+    const QString victim = m_lockFolder.path() + u"/victim"_s;
     struct Case {
         const char* name;
         std::function<void()> plant;
@@ -112,7 +114,7 @@ TEST_F(CInstanceGuardTest, WithoutASafeLockItSaysSoAndRunsUnguarded)
     const Case cases[] = {
         { "no folder", [] {} },
         { "link to another file", [&] { ASSERT_TRUE(QFile::link(victim, lockPath)); } },
-        { "dangling link", [&] { ASSERT_TRUE(QFile::link(victim + u".none"_qs, lockPath)); } },
+        { "dangling link", [&] { ASSERT_TRUE(QFile::link(victim + u".none"_s, lockPath)); } },
         { "second name of another file",
             [&] {
                 ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(lockPath).constData()), 0);
@@ -141,10 +143,10 @@ TEST_F(CInstanceGuardTest, WithoutASafeLockItSaysSoAndRunsUnguarded)
         FakeMessageBoxes messageBoxes;
         messageBoxes.Expect(MessageAnswer::Ok);
         CInstanceGuard guard(
-            std::string_view(c.name) == "no folder" ? m_lockFolder.path() + u"/missing"_qs : m_lockFolder.path());
+            std::string_view(c.name) == "no folder" ? m_lockFolder.path() + u"/missing"_s : m_lockFolder.path());
         EXPECT_TRUE(guard.Check(messageBoxes));
         ASSERT_EQ(messageBoxes.shown.size(), 1);
-        EXPECT_TRUE(messageBoxes.shown[0].text.contains(u"runs anyway"_qs));
+        EXPECT_TRUE(messageBoxes.shown[0].text.contains(u"runs anyway"_s));
         QFile written(victim);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), QByteArray("precious")) << "nothing was written through the planted file";
@@ -159,7 +161,7 @@ TEST(LockFolderTest, WithoutARuntimeFolderAPrivateFolderOfTheUser)
     const QByteArray savedTemp = qgetenv("TMPDIR");
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    const QString own = temp.path() + u"/velmora-"_qs + QString::number(::geteuid());
+    const QString own = temp.path() + u"/velmora-"_s + QString::number(::geteuid());
 
     EXPECT_EQ(LockFolder(), own);
     EXPECT_EQ(QFileInfo(own).permissions() & (QFile::WriteGroup | QFile::WriteOther), QFile::Permissions {});

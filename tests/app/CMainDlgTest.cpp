@@ -20,6 +20,8 @@
 #include "support/FakePlatform.h"
 #include "web/CAboutDlg.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // 2026-12-07 is a Monday.
@@ -32,7 +34,7 @@ protected:
         m_fake.clock.Set(kMonday);
         InitBuiltInResources();
         CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
-        m_folder.WriteFile(u"eng.ini"_qs,
+        m_folder.WriteFile(u"eng.ini"_s,
             "[Main]\nmy_alarm=Alarms\nmy_note=Notes\nmy_event=Memos\nsettings=Settings\nhomepage=Homepage\n"
             "help=Help\n");
         SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
@@ -59,19 +61,18 @@ protected:
 TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
 {
     const auto window = Open();
-    EXPECT_EQ(window->windowTitle(), u"Velmora"_qs);
-    EXPECT_EQ(window->TrayIcon()->toolTip(), u"Velmora"_qs);
-    EXPECT_EQ(window->findChild<QLineEdit*>(u"edit_1000"_qs)->text(), u"2026-12-07 09:15:30"_qs);
+    EXPECT_EQ(window->windowTitle(), u"Velmora"_s);
+    EXPECT_EQ(window->TrayIcon()->toolTip(), u"Velmora"_s);
+    EXPECT_EQ(window->findChild<QLineEdit*>(u"edit_1000"_s)->text(), u"2026-12-07 09:15:30"_s);
 
-    auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_qs);
+    auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);
     ASSERT_EQ(tabs->count(), 6);
     QStringList texts;
     for (int i = 0; i < tabs->count(); ++i) {
         texts << tabs->tabText(i);
     }
     EXPECT_EQ(texts,
-        (QStringList {
-            u" Alarms "_qs, u" Notes "_qs, u" Memos "_qs, u" Settings "_qs, u" Homepage "_qs, u" Help "_qs }));
+        (QStringList { u" Alarms "_s, u" Notes "_s, u" Memos "_s, u" Settings "_s, u" Homepage "_s, u" Help "_s }));
     EXPECT_NE(qobject_cast<CMyClockDlg*>(tabs->widget(0)), nullptr);
     EXPECT_NE(qobject_cast<CAboutDlg*>(tabs->widget(5)), nullptr);
     EXPECT_EQ(tabs->currentIndex(), 0);
@@ -136,8 +137,8 @@ TEST_F(CMainDlgTest, MirrorsCopyTheSettingsRowAtConstruction)
 TEST_F(CMainDlgTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
 {
     AlarmInput alarm;
-    alarm.alarmTime = kMonday.toString(u"yyyy-MM-dd HH:mm:00"_qs);
-    alarm.content = u"Stand up"_qs;
+    alarm.alarmTime = kMonday.toString(u"yyyy-MM-dd HH:mm:00"_s);
+    alarm.content = u"Stand up"_s;
     for (int i = 0; i < 2; ++i) {
         AlarmStore(m_folder.Folder().DatabaseFile(), m_clock).add(alarm, nullptr);
     }
@@ -156,13 +157,13 @@ TEST_F(CMainDlgTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
 
 TEST_F(CMainDlgTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)
 {
-    m_folder.WriteFile(u"velmora.db3"_qs, QByteArray(2048, 'x'));
+    m_folder.WriteFile(u"velmora.db3"_s, QByteArray(2048, 'x'));
     m_messageBoxes.allowUnexpected = true;
     const auto window = Open();
     ASSERT_FALSE(m_messageBoxes.shown.isEmpty());
-    EXPECT_EQ(m_messageBoxes.shown[0].caption, u"Error"_qs);
-    EXPECT_TRUE(m_messageBoxes.shown[0].text.startsWith(u"UNKNOWN_ERROR[26]: "_qs));
-    EXPECT_EQ(m_folder.ReadFile(u"velmora.db3"_qs), QByteArray(2048, 'x'));
+    EXPECT_EQ(m_messageBoxes.shown[0].caption, u"Error"_s);
+    EXPECT_TRUE(m_messageBoxes.shown[0].text.startsWith(u"UNKNOWN_ERROR[26]: "_s));
+    EXPECT_EQ(m_folder.ReadFile(u"velmora.db3"_s), QByteArray(2048, 'x'));
 }
 
 TEST_F(CMainDlgTest, CloseMinimiseAndHideCommandOnlyHideTheWindow)
@@ -203,11 +204,11 @@ TEST_F(CMainDlgTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
         }
     }
     EXPECT_EQ(captions,
-        (QStringList { u"32780 我的闹钟"_qs, u"32782 我的便笺"_qs, u"32783 我的记事"_qs, u"32785 软件设置"_qs,
-            u"32786 趣味工具"_qs, u"32788 访问主页"_qs, u"32790 帮助"_qs, u"32771 退出(&X)"_qs }));
+        (QStringList { u"32780 我的闹钟"_s, u"32782 我的便笺"_s, u"32783 我的记事"_s, u"32785 软件设置"_s,
+            u"32786 趣味工具"_s, u"32788 访问主页"_s, u"32790 帮助"_s, u"32771 退出(&X)"_s }));
 
     QSignalSpy ended(window.get(), &CMainDlg::Ended);
-    auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_qs);
+    auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);
     const int expectedPage[] = { 0, 1, 2, 3, -1, 4, 5 };
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(captions[i].toStdString());

@@ -10,6 +10,8 @@
 #include "platform/ResourceSource.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray ReadFile(const QString& path)
@@ -33,7 +35,7 @@ protected:
 
     void Configure(const QByteArray& language)
     {
-        m_folder.WriteFile(u"cfg.ini"_qs, "[settings]\nshowClock=no\n" + language);
+        m_folder.WriteFile(u"cfg.ini"_s, "[settings]\nshowClock=no\n" + language);
     }
 
     TempProgramFolder m_folder;
@@ -82,45 +84,45 @@ TEST_F(LanguageSelectionTest, LocaleIdsMapToLanguages)
     EXPECT_EQ(LanguageIndexFromLocaleId(1028), kTraditionalChineseTaiwan);
     EXPECT_EQ(LanguageIndexFromLocaleId(3076), kTraditionalChineseHongKong);
     EXPECT_EQ(LanguageIndexFromLocaleId(1041), kEnglish);
-    EXPECT_EQ(LanguageCode(7), u"eng"_qs);
+    EXPECT_EQ(LanguageCode(7), u"eng"_s);
 }
 
 TEST_F(LanguageSelectionTest, SelectsTextFileAndFallsBackToBuiltInResources)
 {
     Configure("language=zh_tw\n");
-    m_folder.WriteFile(u"language/velmora/zh_tw.ini"_qs, "[Main]\nhello=\xE4\xBD\xA0\xE5\xA5\xBD\n");
+    m_folder.WriteFile(u"language/velmora/zh_tw.ini"_s, "[Main]\nhello=\xE4\xBD\xA0\xE5\xA5\xBD\n");
     const LanguageChoice choice = SelectLanguage(m_folder.Folder());
     EXPECT_EQ(choice.index, kTraditionalChineseTaiwan);
-    EXPECT_EQ(choice.textFile, m_folder.Path() + u"/language/velmora/zh_tw.ini"_qs);
-    EXPECT_EQ(choice.libraryFile, m_folder.Path() + u"/language/velmora/zh_tw.rcc"_qs);
+    EXPECT_EQ(choice.textFile, m_folder.Path() + u"/language/velmora/zh_tw.ini"_s);
+    EXPECT_EQ(choice.libraryFile, m_folder.Path() + u"/language/velmora/zh_tw.rcc"_s);
     // No resource library in the folder: the built-in resources stay, nothing is reported.
     EXPECT_FALSE(choice.libraryLoaded);
     EXPECT_FALSE(ResourceSource::LibraryInUse());
-    EXPECT_EQ(ResourceSource::Path(u"dialog_144.ui"), u":/builtin/dialog_144.ui"_qs);
-    EXPECT_EQ(Text(u"main", u"HELLO"), u"你好"_qs);
+    EXPECT_EQ(ResourceSource::Path(u"dialog_144.ui"), u":/builtin/dialog_144.ui"_s);
+    EXPECT_EQ(Text(u"main", u"HELLO"), u"你好"_s);
 }
 
 TEST_F(LanguageSelectionTest, LoadsTheLanguageResourceLibrary)
 {
     Configure("language=eng\n");
-    const QString built = QString::fromUtf8(VELMORA_LANGUAGE_DIR) + u"/eng.rcc"_qs;
-    m_folder.WriteFile(u"language/velmora/eng.rcc"_qs, ReadFile(built));
-    m_folder.WriteFile(u"language/velmora/eng.rcc.sha256"_qs, ReadFile(built + u".sha256"_qs));
+    const QString built = QString::fromUtf8(VELMORA_LANGUAGE_DIR) + u"/eng.rcc"_s;
+    m_folder.WriteFile(u"language/velmora/eng.rcc"_s, ReadFile(built));
+    m_folder.WriteFile(u"language/velmora/eng.rcc.sha256"_s, ReadFile(built + u".sha256"_s));
     const LanguageChoice choice = SelectLanguage(m_folder.Folder());
     EXPECT_TRUE(choice.libraryLoaded);
-    EXPECT_EQ(ResourceSource::Path(u"menu_134.xml"), u":/library/menu_134.xml"_qs);
+    EXPECT_EQ(ResourceSource::Path(u"menu_134.xml"), u":/library/menu_134.xml"_s);
     // Items the library lacks still come from the executable.
-    EXPECT_EQ(ResourceSource::Path(u"no_such_item.png"), u":/builtin/no_such_item.png"_qs);
+    EXPECT_EQ(ResourceSource::Path(u"no_such_item.png"), u":/builtin/no_such_item.png"_s);
 }
 
 TEST_F(LanguageSelectionTest, ADamagedLibraryIsNeverLoaded)
 {
     // Qt reads a resource file's offsets as they stand, so a damaged library used to crash every start.
-    const QString built = QString::fromUtf8(VELMORA_LANGUAGE_DIR) + u"/eng.rcc"_qs;
+    const QString built = QString::fromUtf8(VELMORA_LANGUAGE_DIR) + u"/eng.rcc"_s;
     const QByteArray library = ReadFile(built);
-    const QByteArray checksum = ReadFile(built + u".sha256"_qs);
+    const QByteArray checksum = ReadFile(built + u".sha256"_s);
     ASSERT_GT(library.size(), 4096);
-    const QString copy = m_folder.Path() + u"/eng.rcc"_qs;
+    const QString copy = m_folder.Path() + u"/eng.rcc"_s;
     std::vector<std::pair<std::string, QByteArray>> variants
         = { { "empty", {} }, { "truncated", library.left(library.size() / 2) } };
     // Every four-byte field of the header and the start of the tree, overwritten.
@@ -131,16 +133,16 @@ TEST_F(LanguageSelectionTest, ADamagedLibraryIsNeverLoaded)
     }
     for (const auto& [name, content] : variants) {
         SCOPED_TRACE(name);
-        m_folder.WriteFile(u"eng.rcc"_qs, content);
-        m_folder.WriteFile(u"eng.rcc.sha256"_qs, checksum);
+        m_folder.WriteFile(u"eng.rcc"_s, content);
+        m_folder.WriteFile(u"eng.rcc.sha256"_s, checksum);
         EXPECT_FALSE(ResourceSource::UseLibrary(copy));
-        EXPECT_EQ(ResourceSource::Path(u"dialog_144.ui"), u":/builtin/dialog_144.ui"_qs);
+        EXPECT_EQ(ResourceSource::Path(u"dialog_144.ui"), u":/builtin/dialog_144.ui"_s);
     }
     // Nor is an intact one without its checksum.
-    m_folder.WriteFile(u"eng.rcc"_qs, library);
-    QFile::remove(copy + u".sha256"_qs);
+    m_folder.WriteFile(u"eng.rcc"_s, library);
+    QFile::remove(copy + u".sha256"_s);
     EXPECT_FALSE(ResourceSource::UseLibrary(copy));
-    m_folder.WriteFile(u"eng.rcc.sha256"_qs, checksum);
+    m_folder.WriteFile(u"eng.rcc.sha256"_s, checksum);
     EXPECT_TRUE(ResourceSource::UseLibrary(copy));
 }
 

@@ -19,6 +19,8 @@
 #include "app/CodeBindings.h"
 #include "platform/ResourceSource.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Library {
@@ -41,7 +43,7 @@ void PrintTo(const Library& library, std::ostream* out)
 }
 
 // Our own root, apart from the one the program loads its library under.
-const QString kCheckRoot = u"/layout-binding-check"_qs;
+const QString kCheckRoot = u"/layout-binding-check"_s;
 
 class LayoutBinding : public ::testing::TestWithParam<Library> {
 protected:
@@ -49,7 +51,7 @@ protected:
     {
         InitBuiltInResources();
         if (GetParam().file == nullptr) {
-            m_prefix = u":/builtin/"_qs;
+            m_prefix = u":/builtin/"_s;
             return;
         }
         m_libraryFile = QStringLiteral(VELMORA_LANGUAGE_DIR "/") + QString::fromLatin1(GetParam().file);

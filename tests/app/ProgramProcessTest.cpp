@@ -15,6 +15,8 @@
 
 #include "platform/FileLock.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kStartTimeoutMs = 20000;
@@ -22,8 +24,8 @@ constexpr int kStartTimeoutMs = 20000;
 class ProgramProcessTest : public ::testing::Test {
 protected:
     ProgramProcessTest()
-        : m_programFolder(m_root.path() + u"/Velmora program"_qs)
-        , m_lockFolder(m_root.path() + u"/run"_qs)
+        : m_programFolder(m_root.path() + u"/Velmora program"_s)
+        , m_lockFolder(m_root.path() + u"/run"_s)
     {
         QDir().mkpath(m_lockFolder);
         CopyProgramFolder();
@@ -43,23 +45,23 @@ protected:
     void CopyProgramFolder()
     {
         const QString source = QString::fromUtf8(VELMORA_APP_DIR);
-        QDir().mkpath(m_programFolder + u"/language/velmora"_qs);
-        ASSERT_TRUE(QFile::copy(source + u"/velmora"_qs, Executable()));
+        QDir().mkpath(m_programFolder + u"/language/velmora"_s);
+        ASSERT_TRUE(QFile::copy(source + u"/velmora"_s, Executable()));
         QFile::setPermissions(Executable(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QDir languages(source + u"/language/velmora"_qs);
+        const QDir languages(source + u"/language/velmora"_s);
         for (const QString& name : languages.entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(languages.filePath(name), m_programFolder + u"/language/velmora/"_qs + name));
+            ASSERT_TRUE(QFile::copy(languages.filePath(name), m_programFolder + u"/language/velmora/"_s + name));
         }
     }
 
-    QString Executable() const { return m_programFolder + u"/velmora"_qs; }
+    QString Executable() const { return m_programFolder + u"/velmora"_s; }
 
     QProcess* Start(const QStringList& arguments = {})
     {
         auto* process = new QProcess;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-        environment.insert(u"XDG_RUNTIME_DIR"_qs, m_lockFolder);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_lockFolder);
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(Executable(), arguments);
@@ -70,7 +72,7 @@ protected:
 
     quint32 Record() const
     {
-        QFile file(m_lockFolder + u"/Velmora__QUORVANE_UI__"_qs);
+        QFile file(m_lockFolder + u"/Velmora__QUORVANE_UI__"_s);
         quint32 record = 0;
         if (file.open(QIODevice::ReadOnly)) {
             file.read(reinterpret_cast<char*>(&record), sizeof record);
@@ -84,7 +86,7 @@ protected:
         QDeadlineTimer deadline(kStartTimeoutMs);
         while (!deadline.hasExpired() && process->state() == QProcess::Running) {
             QLocalSocket socket;
-            socket.connectToServer(m_lockFolder + u"/Velmora__QUORVANE_UI__.socket"_qs);
+            socket.connectToServer(m_lockFolder + u"/Velmora__QUORVANE_UI__.socket"_s);
             if (socket.waitForConnected(1000)) {
                 socket.write("show\n");
                 while (!socket.canReadLine() && socket.waitForReadyRead(2000)) { }
@@ -110,7 +112,7 @@ protected:
         const QByteArray inode = QByteArray::number(quint64(file.st_ino));
         QDeadlineTimer deadline(kStartTimeoutMs);
         while (!deadline.hasExpired() && process->state() == QProcess::Running) {
-            QFile locks(u"/proc/locks"_qs);
+            QFile locks(u"/proc/locks"_s);
             if (locks.open(QIODevice::ReadOnly)) {
                 for (const QByteArray& line : locks.readAll().split('\n')) {
                     const QList<QByteArray> fields = line.simplified().split(' ');
@@ -146,8 +148,8 @@ TEST_F(ProgramProcessTest, StartsShowsItsWindowAndEndsCleanly)
     EndGracefully(program);
     // The missing database was written afresh. The configuration holds at most the last moment the program saw:
     // the interface settings are written only on a change.
-    EXPECT_TRUE(QFile::exists(m_programFolder + u"/velmora.db3"_qs));
-    QFile config(m_programFolder + u"/cfg.ini"_qs);
+    EXPECT_TRUE(QFile::exists(m_programFolder + u"/velmora.db3"_s));
+    QFile config(m_programFolder + u"/cfg.ini"_s);
     if (config.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> lines = config.readAll().trimmed().split('\n');
         ASSERT_EQ(lines.size(), 2);
@@ -159,14 +161,14 @@ TEST_F(ProgramProcessTest, StartsShowsItsWindowAndEndsCleanly)
 TEST_F(ProgramProcessTest, ATerminationSignalDuringAStartUpMessageEndsTheProgram)
 {
     // A damaged database: start-up reports it in a message box that nobody answers.
-    QFile database(m_programFolder + u"/velmora.db3"_qs);
+    QFile database(m_programFolder + u"/velmora.db3"_s);
     ASSERT_TRUE(database.open(QIODevice::WriteOnly));
     database.write(QByteArray(4096, 'x'));
     database.close();
     QProcess* program = Start();
     // Past the single-instance check, the box is about to show or showing.
     QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!QFile::exists(m_lockFolder + u"/Velmora__QUORVANE_UI__"_qs) && !deadline.hasExpired()) {
+    while (!QFile::exists(m_lockFolder + u"/Velmora__QUORVANE_UI__"_s) && !deadline.hasExpired()) {
         program->waitForFinished(20);
     }
     ASSERT_FALSE(program->waitForFinished(1000)) << "the program did not wait for its message to be answered";
@@ -208,13 +210,13 @@ TEST_F(ProgramProcessTest, StartAfterACrashIsANormalFirstStart)
 TEST_F(ProgramProcessTest, RestartedProgramWaitsUntilItsPredecessorHasEnded)
 {
     // This test plays the ending predecessor: it holds the restart lock as a restarting program does.
-    const QString restartLock = m_lockFolder + u"/YOUR_RESTART-MUTEX_NAME"_qs;
+    const QString restartLock = m_lockFolder + u"/YOUR_RESTART-MUTEX_NAME"_s;
     auto predecessor = std::make_unique<FileLock>(restartLock);
     ASSERT_TRUE(predecessor->TryLock());
 
-    QProcess* restarted = Start({ u"--Restart"_qs });
+    QProcess* restarted = Start({ u"--Restart"_s });
     ASSERT_TRUE(WaitForLockRequest(restarted, restartLock)) << "the restarted program does not wait for the lock";
-    EXPECT_FALSE(QFile::exists(m_lockFolder + u"/Velmora__QUORVANE_UI__"_qs))
+    EXPECT_FALSE(QFile::exists(m_lockFolder + u"/Velmora__QUORVANE_UI__"_s))
         << "the restarted program must not start before its predecessor has ended";
 
     predecessor.reset();

@@ -9,6 +9,8 @@
 #include "platform/FileLock.h"
 #include "support/FakeProcessLauncher.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(RestartLauncherTest, RestartSwitchCountsAnywhereInTheCommandLine)
@@ -18,11 +20,11 @@ TEST(RestartLauncherTest, RestartSwitchCountsAnywhereInTheCommandLine)
         bool restart;
     };
     const Case cases[] = {
-        { { u"/opt/velmora/velmora"_qs }, false },
-        { { u"/opt/velmora/velmora"_qs, u"--Restart"_qs }, true },
-        { { u"/opt/velmora/velmora"_qs, u"x--Restarty"_qs }, true },
-        { { u"/opt/velmora/velmora"_qs, u"--restart"_qs }, false },
-        { { u"/opt/My --Restart folder/velmora"_qs }, true },
+        { { u"/opt/velmora/velmora"_s }, false },
+        { { u"/opt/velmora/velmora"_s, u"--Restart"_s }, true },
+        { { u"/opt/velmora/velmora"_s, u"x--Restarty"_s }, true },
+        { { u"/opt/velmora/velmora"_s, u"--restart"_s }, false },
+        { { u"/opt/My --Restart folder/velmora"_s }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -34,15 +36,15 @@ TEST(RestartLauncherTest, StartsTheProgramWithTheRestartSwitchAndKeepsTheLock)
 {
     QTemporaryDir lockFolder;
     FakeProcessLauncher launcher;
-    const QString executable = u"/opt/Velmora Folder/velmora"_qs;
+    const QString executable = u"/opt/Velmora Folder/velmora"_s;
     const std::unique_ptr<FileLock> held = RestartSelf(launcher, executable, lockFolder.path());
     ASSERT_NE(held, nullptr);
     ASSERT_EQ(launcher.started.size(), 1);
     EXPECT_EQ(launcher.started[0].program, executable);
-    EXPECT_EQ(launcher.started[0].arguments, QStringList { u"--Restart"_qs });
+    EXPECT_EQ(launcher.started[0].arguments, QStringList { u"--Restart"_s });
 
     // The new process must wait: the lock stays taken while this process lives.
-    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_s);
     EXPECT_FALSE(other.TryLock());
 }
 
@@ -50,8 +52,8 @@ TEST(RestartLauncherTest, TheLockIsFreeOnceTheCallerLetsGo)
 {
     QTemporaryDir lockFolder;
     FakeProcessLauncher launcher;
-    RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path()).reset();
-    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    RestartSelf(launcher, u"/opt/velmora/velmora"_s, lockFolder.path()).reset();
+    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_s);
     EXPECT_TRUE(other.TryLock());
 }
 
@@ -60,22 +62,22 @@ TEST(RestartLauncherTest, FailedStartReleasesTheLock)
     QTemporaryDir lockFolder;
     FakeProcessLauncher launcher;
     launcher.succeed = false;
-    EXPECT_EQ(RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path()), nullptr);
-    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    EXPECT_EQ(RestartSelf(launcher, u"/opt/velmora/velmora"_s, lockFolder.path()), nullptr);
+    FileLock other(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_s);
     EXPECT_TRUE(other.TryLock());
 }
 
 TEST(RestartLauncherTest, SecondRestartWaitsForTheFirstAndReportsFailure)
 {
     QTemporaryDir lockFolder;
-    FileLock firstRestart(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    FileLock firstRestart(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_s);
     ASSERT_TRUE(firstRestart.TryLock());
 
     FakeProcessLauncher launcher;
     std::atomic<bool> finished = false;
     bool result = true;
     std::thread second([&] {
-        result = RestartSelf(launcher, u"/opt/velmora/velmora"_qs, lockFolder.path()) != nullptr;
+        result = RestartSelf(launcher, u"/opt/velmora/velmora"_s, lockFolder.path()) != nullptr;
         finished = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -89,7 +91,7 @@ TEST(RestartLauncherTest, SecondRestartWaitsForTheFirstAndReportsFailure)
 TEST(RestartLauncherTest, RestartedProcessWaitsForItsPredecessor)
 {
     QTemporaryDir lockFolder;
-    FileLock predecessor(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_qs);
+    FileLock predecessor(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_s);
     ASSERT_TRUE(predecessor.TryLock());
     std::atomic<bool> finished = false;
     std::thread successor([&] {

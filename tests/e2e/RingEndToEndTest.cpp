@@ -18,10 +18,12 @@
 #include "store/AlarmStore.h"
 #include "store/ReadyMadeDatabase.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kRingTitle = u"设定时间到了"_qs;
-const QString kAlarmTime = u"2026-12-11 08:00:00"_qs;
+const QString kRingTitle = u"设定时间到了"_s;
+const QString kAlarmTime = u"2026-12-11 08:00:00"_s;
 constexpr int kXvfbTimeoutMs = 30000;
 // A sanitised build on a busy machine may take a long while to show its first window.
 constexpr int kMainWindowTimeoutMs = 120000;
@@ -35,12 +37,11 @@ QString FindFakeTimeLibrary()
     const QString architecture = QString::fromUtf8(VELMORA_LIBRARY_ARCHITECTURE);
     QStringList folders;
     if (!architecture.isEmpty()) {
-        folders << u"/usr/lib/"_qs + architecture << u"/usr/local/lib/"_qs + architecture;
+        folders << u"/usr/lib/"_s + architecture << u"/usr/local/lib/"_s + architecture;
     }
-    folders << u"/usr/lib64"_qs << u"/usr/local/lib64"_qs << u"/usr/lib"_qs << u"/usr/local/lib"_qs;
+    folders << u"/usr/lib64"_s << u"/usr/local/lib64"_s << u"/usr/lib"_s << u"/usr/local/lib"_s;
     for (const QString& folder : folders) {
-        for (const QString& candidate :
-            { folder + u"/faketime/libfaketime.so.1"_qs, folder + u"/libfaketime.so.1"_qs }) {
+        for (const QString& candidate : { folder + u"/faketime/libfaketime.so.1"_s, folder + u"/libfaketime.so.1"_s }) {
             if (QFile::exists(candidate)) {
                 return candidate;
             }
@@ -48,11 +49,11 @@ QString FindFakeTimeLibrary()
     }
     // Elsewhere the package that installed it knows.
     QProcess dpkg;
-    dpkg.start(u"dpkg"_qs, { u"-L"_qs, u"libfaketime"_qs });
+    dpkg.start(u"dpkg"_s, { u"-L"_s, u"libfaketime"_s });
     if (dpkg.waitForFinished(10000)) {
         for (const QByteArray& line : dpkg.readAllStandardOutput().split('\n')) {
             const QString path = QString::fromUtf8(line.trimmed());
-            if (path.endsWith(u"/libfaketime.so.1"_qs) && QFile::exists(path)) {
+            if (path.endsWith(u"/libfaketime.so.1"_s) && QFile::exists(path)) {
                 return path;
             }
         }
@@ -70,8 +71,8 @@ protected:
     void SetUp() override
     {
         m_fakeTimeLibrary = FindFakeTimeLibrary();
-        if (QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty()
-            || QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty() || m_fakeTimeLibrary.isEmpty()) {
+        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"xdotool"_s).isEmpty() || m_fakeTimeLibrary.isEmpty()) {
             GTEST_FAIL() << "Xvfb, xdotool and libfaketime are needed (tools/install-deps.sh installs them)";
         }
         StartXvfb();
@@ -95,14 +96,14 @@ protected:
     void StartXvfb()
     {
         m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xvfb.start(u"Xvfb"_qs,
-            { u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs, u"1280x800x24"_qs, u"-nolisten"_qs, u"tcp"_qs });
+        m_xvfb.start(
+            u"Xvfb"_s, { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x800x24"_s, u"-nolisten"_s, u"tcp"_s });
         ASSERT_TRUE(m_xvfb.waitForStarted());
         QDeadlineTimer deadline(kXvfbTimeoutMs);
         while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(int(deadline.remainingTime()))) { }
         const QByteArray number = m_xvfb.readLine().trimmed();
         ASSERT_FALSE(number.isEmpty()) << "Xvfb did not report its display";
-        m_display = u":"_qs + QString::fromLatin1(number);
+        m_display = u":"_s + QString::fromLatin1(number);
     }
 
     // The program, its texts and a database with one silent alarm; the built-in resources.
@@ -110,31 +111,30 @@ protected:
     {
         const QString source = QString::fromUtf8(VELMORA_APP_DIR);
         const QString folder = m_root.path();
-        QDir().mkpath(folder + u"/language/velmora"_qs);
-        ASSERT_TRUE(QFile::copy(source + u"/velmora"_qs, folder + u"/velmora"_qs));
-        QFile::setPermissions(folder + u"/velmora"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(
-            QFile::copy(source + u"/language/velmora/zh_cn.ini"_qs, folder + u"/language/velmora/zh_cn.ini"_qs));
-        QFile config(folder + u"/cfg.ini"_qs);
+        QDir().mkpath(folder + u"/language/velmora"_s);
+        ASSERT_TRUE(QFile::copy(source + u"/velmora"_s, folder + u"/velmora"_s));
+        QFile::setPermissions(folder + u"/velmora"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QFile::copy(source + u"/language/velmora/zh_cn.ini"_s, folder + u"/language/velmora/zh_cn.ini"_s));
+        QFile config(folder + u"/cfg.ini"_s);
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("[settings]\nlanguage=zh_cn\n");
         config.close();
 
-        const QString database = folder + u"/velmora.db3"_qs;
+        const QString database = folder + u"/velmora.db3"_s;
         CreateReadyMadeDatabase(database);
         SystemClock clock;
         AlarmInput alarm;
         alarm.alarmTime = kAlarmTime;
         alarm.isRing = true;
         alarm.ringType = 3;
-        alarm.ring = u"3"_qs;
-        alarm.content = u"End-to-end alarm"_qs;
+        alarm.ring = u"3"_s;
+        alarm.content = u"End-to-end alarm"_s;
         ASSERT_TRUE(AlarmStore(database, clock).add(alarm));
-        QDir().mkpath(folder + u"/run"_qs);
-        QFile::setPermissions(folder + u"/run"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(folder + u"/run"_s);
+        QFile::setPermissions(folder + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    QString FakeTimeFile() const { return m_root.path() + u"/faketime.rc"_qs; }
+    QString FakeTimeFile() const { return m_root.path() + u"/faketime.rc"_s; }
 
     // Sets the program's faked clock to read fakeMs now, as a whole-second offset from the real clock, and returns
     // the offset in milliseconds. The file is replaced at once, so the program never reads half of it.
@@ -151,21 +151,21 @@ protected:
     void StartProgram()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_qs, m_display);
-        environment.remove(u"QT_QPA_PLATFORM"_qs);
-        environment.insert(u"XDG_RUNTIME_DIR"_qs, m_root.path() + u"/run"_qs);
-        environment.insert(u"LD_PRELOAD"_qs, m_fakeTimeLibrary);
-        environment.remove(u"FAKETIME"_qs);
-        environment.insert(u"FAKETIME_TIMESTAMP_FILE"_qs, FakeTimeFile());
+        environment.insert(u"DISPLAY"_s, m_display);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_root.path() + u"/run"_s);
+        environment.insert(u"LD_PRELOAD"_s, m_fakeTimeLibrary);
+        environment.remove(u"FAKETIME"_s);
+        environment.insert(u"FAKETIME_TIMESTAMP_FILE"_s, FakeTimeFile());
         // The file is read again after a second, so a new offset takes hold well before the alarm minute.
-        environment.insert(u"FAKETIME_CACHE_DURATION"_qs, u"1"_qs);
+        environment.insert(u"FAKETIME_CACHE_DURATION"_s, u"1"_s);
         // Timers run on the real monotonic clock; only the wall clock is faked.
-        environment.insert(u"FAKETIME_DONT_FAKE_MONOTONIC"_qs, u"1"_qs);
+        environment.insert(u"FAKETIME_DONT_FAKE_MONOTONIC"_s, u"1"_s);
         // A sanitised build accepts a preloaded library only with this.
-        environment.insert(u"ASAN_OPTIONS"_qs, u"verify_asan_link_order=0:detect_leaks=0"_qs);
+        environment.insert(u"ASAN_OPTIONS"_s, u"verify_asan_link_order=0:detect_leaks=0"_s);
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_program.start(m_root.path() + u"/velmora"_qs, {});
+        m_program.start(m_root.path() + u"/velmora"_s, {});
         ASSERT_TRUE(m_program.waitForStarted());
     }
 
@@ -174,9 +174,9 @@ protected:
     {
         QProcess xdotool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_qs, m_display);
+        environment.insert(u"DISPLAY"_s, m_display);
         xdotool.setProcessEnvironment(environment);
-        xdotool.start(u"xdotool"_qs, QStringList { u"search"_qs, u"--onlyvisible"_qs } + search);
+        xdotool.start(u"xdotool"_s, QStringList { u"search"_s, u"--onlyvisible"_s } + search);
         xdotool.waitForFinished(5000);
         int count = 0;
         for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
@@ -185,11 +185,11 @@ protected:
         return count;
     }
 
-    int VisibleRingWindows() { return VisibleWindows({ u"--name"_qs, kRingTitle }); }
+    int VisibleRingWindows() { return VisibleWindows({ u"--name"_s, kRingTitle }); }
 
     bool WaitForMainWindow()
     {
-        const QStringList ofTheProgram { u"--pid"_qs, QString::number(m_program.processId()) };
+        const QStringList ofTheProgram { u"--pid"_s, QString::number(m_program.processId()) };
         QDeadlineTimer deadline(kMainWindowTimeoutMs);
         while (!deadline.hasExpired() && m_program.state() == QProcess::Running) {
             if (VisibleWindows(ofTheProgram) > 0) {
@@ -209,7 +209,7 @@ protected:
 
 TEST_F(RingEndToEndTest, RingingWindowOpensAtTheAlarmMinuteExactlyOnce)
 {
-    const qint64 alarmMs = QDateTime::fromString(kAlarmTime, u"yyyy-MM-dd HH:mm:ss"_qs).toMSecsSinceEpoch();
+    const qint64 alarmMs = QDateTime::fromString(kAlarmTime, u"yyyy-MM-dd HH:mm:ss"_s).toMSecsSinceEpoch();
     // Ten minutes early while the program starts, however long that takes.
     SetFakeClock(alarmMs - 600000);
     const qint64 startedMs = RealNowMs();
@@ -250,8 +250,8 @@ namespace {
 // The program last ran two hours before now and its alarm fell due an hour ago: the start shows it as missed.
 TEST_F(RingEndToEndTest, AnAlarmMissedWhileTheProgramWasNotRunningShowsAtTheStart)
 {
-    const QDateTime alarm = QDateTime::fromString(kAlarmTime, u"yyyy-MM-dd HH:mm:ss"_qs);
-    QFile config(m_root.path() + u"/cfg.ini"_qs);
+    const QDateTime alarm = QDateTime::fromString(kAlarmTime, u"yyyy-MM-dd HH:mm:ss"_s);
+    QFile config(m_root.path() + u"/cfg.ini"_s);
     ASSERT_TRUE(config.open(QIODevice::Append));
     config.write("lastSeen=" + alarm.addSecs(-3600).toUTC().toString(Qt::ISODate).toLatin1() + '\n');
     config.close();

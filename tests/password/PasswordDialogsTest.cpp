@@ -12,6 +12,8 @@
 #include "support/FakePlatform.h"
 #include "support/RunModal.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class PasswordDialogsTest : public ::testing::Test {
@@ -21,7 +23,7 @@ protected:
         InitBuiltInResources();
         CreateReadyMadeDatabase(m_fake.folder.Folder().DatabaseFile());
         m_fake.folder.WriteFile(
-            u"zh_cn.ini"_qs, "[PwdInput]\npwd_wrong=WRONG\n[PwdSetting]\nnot_allow_enter_empty_pwd=EMPTY\n");
+            u"zh_cn.ini"_s, "[PwdInput]\npwd_wrong=WRONG\n[PwdSetting]\nnot_allow_enter_empty_pwd=EMPTY\n");
         SetCurrentLanguage(kSimplifiedChinese, m_fake.folder.Folder().File(u"zh_cn.ini"));
     }
     ~PasswordDialogsTest() override { SetCurrentLanguage(kEnglish, QString()); }
@@ -46,35 +48,35 @@ protected:
 
 TEST_F(PasswordDialogsTest, SettingDialogTrimsAndRefusesAnEmptyPassword)
 {
-    CPwdSettingDlg dialog(m_fake.messageBoxes, u"Enter it"_qs, nullptr);
-    EXPECT_EQ(dialog.windowTitle(), u"Enter it"_qs);
-    dialog.PasswordBox()->setText(u"  \t "_qs);
+    CPwdSettingDlg dialog(m_fake.messageBoxes, u"Enter it"_s, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), u"Enter it"_s);
+    dialog.PasswordBox()->setText(u"  \t "_s);
     m_fake.messageBoxes.Expect(MessageAnswer::Ok);
     dialog.OnOk();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
-    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"EMPTY"_qs);
-    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"EMPTY"_qs);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"EMPTY"_s);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"EMPTY"_s);
 
-    dialog.PasswordBox()->setText(u"  open sesame "_qs);
+    dialog.PasswordBox()->setText(u"  open sesame "_s);
     dialog.OnOk();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.EnteredPassword(), u"open sesame"_qs);
+    EXPECT_EQ(dialog.EnteredPassword(), u"open sesame"_s);
 }
 
 TEST_F(PasswordDialogsTest, AskingDialogAcceptsOnlyTheExactPassword)
 {
     // A single quote is stored and compared like any other character.
-    Settings().setDeletePassword(u"Pa'ss wörd"_qs);
+    Settings().setDeletePassword(u"Pa'ss wörd"_s);
     struct Case {
         QString typed;
         bool accepted;
     };
     const Case cases[] = {
-        { u"pa'ss wörd"_qs, false },
-        { u" Pa'ss wörd"_qs, false },
-        { u""_qs, false },
-        { u"Pa'ss wörd"_qs, true },
+        { u"pa'ss wörd"_s, false },
+        { u" Pa'ss wörd"_s, false },
+        { u""_s, false },
+        { u"Pa'ss wörd"_s, true },
     };
     for (const Case& c : cases) {
         CPwdInputDlg dialog(m_fake.services, nullptr);
@@ -85,7 +87,7 @@ TEST_F(PasswordDialogsTest, AskingDialogAcceptsOnlyTheExactPassword)
         EXPECT_EQ(dialog.result() == CPwdInputDlg::kAccepted, c.accepted) << c.typed.toStdString();
         EXPECT_EQ(m_fake.messageBoxes.shown.size(), c.accepted ? 0 : 1);
         if (!c.accepted) {
-            EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"WRONG"_qs);
+            EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"WRONG"_s);
             EXPECT_TRUE(dialog.PasswordBox()->text().isEmpty());
         }
     }
@@ -94,7 +96,7 @@ TEST_F(PasswordDialogsTest, AskingDialogAcceptsOnlyTheExactPassword)
 TEST_F(PasswordDialogsTest, CheckAsksOnlyWhenProtectionIsOn)
 {
     // An old password stays stored when protection is off; nothing is asked.
-    Settings().setDeletePassword(u"old"_qs);
+    Settings().setDeletePassword(u"old"_s);
     EXPECT_TRUE(PasswordCheckPasses(m_fake.services, nullptr));
 
     Settings().setPasswordRequired(true);
@@ -105,7 +107,7 @@ TEST_F(PasswordDialogsTest, CheckAsksOnlyWhenProtectionIsOn)
     RunModal([&] { passed = PasswordCheckPasses(m_fake.services, nullptr); },
         [](QWidget* modal) {
             auto* dialog = qobject_cast<CPwdInputDlg*>(modal);
-            dialog->PasswordBox()->setText(u"old"_qs);
+            dialog->PasswordBox()->setText(u"old"_s);
             dialog->OnOk();
         });
     EXPECT_TRUE(passed);
@@ -115,7 +117,7 @@ TEST_F(PasswordDialogsTest, CheckAsksOnlyWhenProtectionIsOn)
 // before a guarded action, the setting dialog as the settings page runs it.
 TEST_F(PasswordDialogsTest, OkAndCancelButtonsEndTheDialogs)
 {
-    Settings().setDeletePassword(u"pw"_qs);
+    Settings().setDeletePassword(u"pw"_s);
     Settings().setPasswordRequired(true);
     struct Case {
         const char* button;
@@ -128,20 +130,20 @@ TEST_F(PasswordDialogsTest, OkAndCancelButtonsEndTheDialogs)
         RunModal([&] { passed = PasswordCheckPasses(m_fake.services, nullptr); },
             [&](QWidget* modal) {
                 ASSERT_NE(qobject_cast<CPwdInputDlg*>(modal), nullptr);
-                modal->findChild<QLineEdit*>(u"edit_password"_qs)->setText(u"pw"_qs);
+                modal->findChild<QLineEdit*>(u"edit_password"_s)->setText(u"pw"_s);
                 PressToClose(modal, c.button);
             });
         EXPECT_EQ(passed, c.accepted);
 
-        CPwdSettingDlg setting(m_fake.messageBoxes, u"New password"_qs, nullptr);
+        CPwdSettingDlg setting(m_fake.messageBoxes, u"New password"_s, nullptr);
         int result = -1;
         RunModal([&] { result = setting.exec(); },
             [&](QWidget* modal) {
-                setting.PasswordBox()->setText(u" new "_qs);
+                setting.PasswordBox()->setText(u" new "_s);
                 PressToClose(modal, c.button);
             });
         EXPECT_EQ(result, c.accepted ? QDialog::Accepted : QDialog::Rejected);
-        EXPECT_EQ(setting.EnteredPassword(), c.accepted ? u"new"_qs : QString());
+        EXPECT_EQ(setting.EnteredPassword(), c.accepted ? u"new"_s : QString());
     }
     EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
 }

@@ -3,17 +3,19 @@
 #include "platform/IniFile.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
     QString Write(const QByteArray& content)
     {
-        m_folder.WriteFile(u"test.ini"_qs, content);
+        m_folder.WriteFile(u"test.ini"_s, content);
         return Path();
     }
     QString Path() const { return m_folder.Folder().File(u"test.ini"); }
-    QByteArray Content() const { return m_folder.ReadFile(u"test.ini"_qs); }
+    QByteArray Content() const { return m_folder.ReadFile(u"test.ini"_s); }
 
     TempProgramFolder m_folder;
 };
@@ -67,7 +69,7 @@ TEST_F(IniFileTest, ValuesAreCutAt999Units)
 TEST_F(IniFileTest, CutNeverSplitsASurrogatePair)
 {
     // 998 letters and then emoji: unit 999 would be the first half of a pair.
-    const QString path = Write("[s]\nk=" + QByteArray(998, 'a') + QString(u"😀😀"_qs).toUtf8());
+    const QString path = Write("[s]\nk=" + QByteArray(998, 'a') + QString(u"😀😀"_s).toUtf8());
     const QString value = ReadIniValue(path, u"s", u"k");
     EXPECT_EQ(value, QString(998, u'a'));
 }
@@ -75,7 +77,7 @@ TEST_F(IniFileTest, CutNeverSplitsASurrogatePair)
 TEST_F(IniFileTest, ReadsUtf8WithByteOrderMark)
 {
     const QString path = Write("\xEF\xBB\xBF[settings]\nlanguage=eng\n");
-    EXPECT_EQ(ReadIniValue(path, u"settings", u"language"), u"eng"_qs);
+    EXPECT_EQ(ReadIniValue(path, u"settings", u"language"), u"eng"_s);
 }
 
 TEST_F(IniFileTest, WritingOneKeyLeavesTheRestOfAHandEditedFileAlone)
@@ -106,7 +108,7 @@ TEST_F(IniFileTest, WritingOneKeyLeavesTheRestOfAHandEditedFileAlone)
         }
         ASSERT_TRUE(WriteIniValue(Path(), u"settings", c.key, u"eng"));
         EXPECT_EQ(Content(), c.after);
-        EXPECT_EQ(ReadIniValue(Path(), u"settings", u"language"), u"eng"_qs);
+        EXPECT_EQ(ReadIniValue(Path(), u"settings", u"language"), u"eng"_s);
     }
 }
 

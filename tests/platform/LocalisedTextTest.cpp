@@ -3,6 +3,8 @@
 #include "platform/LocalisedText.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class LocalisedTextTest : public ::testing::Test {
@@ -10,7 +12,7 @@ protected:
     LocalisedTextTest()
     {
         m_folder.WriteFile(
-            u"eng.ini"_qs, "[Main]\nhello=Good day\ntwo_lines=first\\nsecond\n[EditNote]\ntitle=Edit note: %s\n");
+            u"eng.ini"_s, "[Main]\nhello=Good day\ntwo_lines=first\\nsecond\n[EditNote]\ntitle=Edit note: %s\n");
     }
     ~LocalisedTextTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
@@ -21,7 +23,7 @@ protected:
 
 TEST_F(LocalisedTextTest, BackslashNBecomesALineBreak)
 {
-    EXPECT_EQ(GetIniText(u"Main", u"two_lines", File()), u"first\nsecond"_qs);
+    EXPECT_EQ(GetIniText(u"Main", u"two_lines", File()), u"first\nsecond"_s);
 }
 
 TEST_F(LocalisedTextTest, EnglishIsPaddedOtherLanguagesAreNot)
@@ -48,7 +50,7 @@ TEST_F(LocalisedTextTest, EnglishIsPaddedOtherLanguagesAreNot)
 TEST_F(LocalisedTextTest, MissingLanguageFileGivesBlanks)
 {
     SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"absent.ini"));
-    EXPECT_EQ(Text(u"Main", u"hello"), u"  "_qs);
+    EXPECT_EQ(Text(u"Main", u"hello"), u"  "_s);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/SystemLocale.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(SystemLocaleTest, PosixNamesMapToLocaleIds)
@@ -38,9 +40,9 @@ TEST(SystemLocaleTest, MessagesLocaleFollowsPosixPrecedence)
     qputenv("LC_ALL", "");
     qputenv("LC_MESSAGES", "zh_TW.UTF-8");
     qputenv("LANG", "ja_JP.UTF-8");
-    EXPECT_EQ(SystemLocaleName(), u"zh_TW.UTF-8"_qs);
+    EXPECT_EQ(SystemLocaleName(), u"zh_TW.UTF-8"_s);
     qputenv("LC_ALL", "zh_HK.UTF-8");
-    EXPECT_EQ(SystemLocaleName(), u"zh_HK.UTF-8"_qs);
+    EXPECT_EQ(SystemLocaleName(), u"zh_HK.UTF-8"_s);
     qputenv("LC_ALL", saved[0]);
     qputenv("LC_MESSAGES", saved[1]);
     qputenv("LANG", saved[2]);

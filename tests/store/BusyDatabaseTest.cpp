@@ -22,6 +22,8 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -34,7 +36,7 @@ class BusyDatabaseTest : public ::testing::Test {
 protected:
     BusyDatabaseTest()
     {
-        SetCurrentLanguage(kEnglish, QString::fromUtf8(VELMORA_LANGUAGE_SOURCE_DIR) + u"/eng.ini"_qs);
+        SetCurrentLanguage(kEnglish, QString::fromUtf8(VELMORA_LANGUAGE_SOURCE_DIR) + u"/eng.ini"_s);
         CreateReadyMadeDatabase(File());
         // Another program's connection in the middle of a write.
         m_holder = OpenKeyedDatabase(File());
@@ -59,10 +61,10 @@ protected:
 
     static void ExpectBusyText(const QString& text, const QString& file)
     {
-        EXPECT_TRUE(text.startsWith(u"SQLITE_BUSY[5]: "_qs)) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"Another program is using Velmora's database"_qs)) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(u"SQLITE_BUSY[5]: "_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Another program is using Velmora's database"_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(file)) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"try again"_qs)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"try again"_s)) << text.toStdString();
     }
 
     const DatabaseWaitLimits m_limits = CurrentDatabaseWaitLimits();
@@ -86,8 +88,8 @@ TEST_F(BusyDatabaseTest, UserActionWaitsWithTheTimersRunningAndFinishesOnceTheLo
 
     std::string id;
     AlarmInput alarm;
-    alarm.alarmTime = u"2012-12-01 08:00:00"_qs;
-    alarm.content = u"Typed before the lock went"_qs;
+    alarm.alarmTime = u"2012-12-01 08:00:00"_s;
+    alarm.content = u"Typed before the lock went"_s;
     EXPECT_TRUE(RunGuarded(m_messageBoxes, nullptr, [&] { AlarmStore(File(), m_clock).add(alarm, &id); }));
 
     EXPECT_EQ(timerWorkFailures, 1);
@@ -111,7 +113,7 @@ TEST_F(BusyDatabaseTest, UserActionStopsWaitingAndSaysWhatHappened)
 
     EXPECT_GT(ticks, 0);
     ASSERT_EQ(m_messageBoxes.shown.size(), 1);
-    EXPECT_EQ(m_messageBoxes.shown[0].caption, u"Error"_qs);
+    EXPECT_EQ(m_messageBoxes.shown[0].caption, u"Error"_s);
     ExpectBusyText(m_messageBoxes.shown[0].text, File());
     EXPECT_TRUE(m_messageBoxes.notices.isEmpty());
 }
@@ -127,7 +129,7 @@ TEST_F(BusyDatabaseTest, TimerWorkGivesUpAtOnceWithANoticeAndNoBox)
 
     EXPECT_TRUE(m_messageBoxes.shown.isEmpty());
     ASSERT_EQ(m_messageBoxes.notices.size(), 1);
-    EXPECT_EQ(m_messageBoxes.notices[0].caption, u"Error"_qs);
+    EXPECT_EQ(m_messageBoxes.notices[0].caption, u"Error"_s);
     ExpectBusyText(m_messageBoxes.notices[0].text, File());
 
     // The next tick finds the database free.

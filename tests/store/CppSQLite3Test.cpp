@@ -8,6 +8,8 @@
 #include "store/ReadyMadeDatabase.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Runs work and returns the message of the database error it raises (empty when none).
@@ -152,8 +154,8 @@ TEST(KeyedDatabaseTest, WrongKeyOrGarbageFailsAtTheFirstStatementAndLeavesTheFil
         db.open(QFile::encodeName(wrongKey).toStdString());
         db.execute("PRAGMA key = 'another key'; create table softSetting(isAutoRun integer);");
     }
-    folder.WriteFile(u"garbage.db3"_qs, QByteArray(4096, 'g'));
-    folder.WriteFile(u"plain.db3"_qs, QByteArray());
+    folder.WriteFile(u"garbage.db3"_s, QByteArray(4096, 'g'));
+    folder.WriteFile(u"plain.db3"_s, QByteArray());
     {
         CppSQLite3DB plain;
         plain.open(QFile::encodeName(folder.Folder().File(u"plain.db3")).toStdString());

@@ -12,14 +12,16 @@
 #include "store/SettingsStore.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DatabaseNoticeTest : public ::testing::Test {
 protected:
     DatabaseNoticeTest()
     {
-        SetCurrentLanguage(kEnglish, QString::fromUtf8(VELMORA_LANGUAGE_SOURCE_DIR) + u"/eng.ini"_qs);
-        m_folder.WriteFile(u"velmora.db3"_qs, QByteArray(4096, 'g'));
+        SetCurrentLanguage(kEnglish, QString::fromUtf8(VELMORA_LANGUAGE_SOURCE_DIR) + u"/eng.ini"_s);
+        m_folder.WriteFile(u"velmora.db3"_s, QByteArray(4096, 'g'));
     }
     ~DatabaseNoticeTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
@@ -53,22 +55,22 @@ TEST_F(DatabaseNoticeTest, RepeatsFoldIntoOneNoticeThatAsksForNoAnswer)
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(notice->isModal());
     EXPECT_EQ(notice->windowModality(), Qt::NonModal);
-    EXPECT_EQ(notice->windowTitle(), u"Error"_qs);
+    EXPECT_EQ(notice->windowTitle(), u"Error"_s);
     const QString first = notice->text();
-    EXPECT_TRUE(first.startsWith(u"UNKNOWN_ERROR[26]: "_qs)) << first.toStdString();
+    EXPECT_TRUE(first.startsWith(u"UNKNOWN_ERROR[26]: "_s)) << first.toStdString();
     EXPECT_TRUE(first.contains(damaged)) << first.toStdString();
 
     Tick(damaged);
     Tick(damaged);
     EXPECT_EQ(m_messageBoxes.Notice(), notice);
-    EXPECT_EQ(notice->text(), first + u"\n\n(3 times)"_qs);
+    EXPECT_EQ(notice->text(), first + u"\n\n(3 times)"_s);
     EXPECT_EQ(MessageBoxesOnScreen(), 1);
 
     // Another cause takes the notice's place and starts its own count.
     Tick(m_folder.Folder().File(u"missing.db3"));
     EXPECT_EQ(m_messageBoxes.Notice(), notice);
-    EXPECT_TRUE(notice->text().startsWith(u"SQLITE_CANTOPEN[14]: "_qs)) << notice->text().toStdString();
-    EXPECT_FALSE(notice->text().contains(u"times)"_qs));
+    EXPECT_TRUE(notice->text().startsWith(u"SQLITE_CANTOPEN[14]: "_s)) << notice->text().toStdString();
+    EXPECT_FALSE(notice->text().contains(u"times)"_s));
     EXPECT_EQ(MessageBoxesOnScreen(), 1);
 
     // Answered, it goes; the next failure opens a new one.

@@ -15,13 +15,15 @@
 #include "store/SettingsStore.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The identifier of a process that has ended.
 qint64 EndedProcess()
 {
     QProcess process;
-    process.start(u"true"_qs, {});
+    process.start(u"true"_s, {});
     EXPECT_TRUE(process.waitForStarted());
     const qint64 pid = process.processId();
     EXPECT_TRUE(process.waitForFinished());
@@ -67,15 +69,15 @@ TEST(ReadyMadeDatabaseTest, StartRemovesThePartialFilesOfEndedProcessesOnly)
         bool stays;
     };
     const Case cases[] = {
-        { u"velmora.db3.new-"_qs + ended, false },
-        { u"velmora.db3.new-"_qs + ended + u"-journal"_qs, false },
+        { u"velmora.db3.new-"_s + ended, false },
+        { u"velmora.db3.new-"_s + ended + u"-journal"_s, false },
         // A process still running may be writing this very moment.
-        { u"velmora.db3.new-"_qs + parent, true },
-        { u"velmora.db3.new-1"_qs, true },
+        { u"velmora.db3.new-"_s + parent, true },
+        { u"velmora.db3.new-1"_s, true },
         // Not ours.
-        { u"velmora.db3.new-"_qs + ended + u".bak"_qs, true },
-        { u"velmora.db3.new-x"_qs + ended, true },
-        { u"other.db3.new-"_qs + ended, true },
+        { u"velmora.db3.new-"_s + ended + u".bak"_s, true },
+        { u"velmora.db3.new-x"_s + ended, true },
+        { u"other.db3.new-"_s + ended, true },
     };
     for (const bool databaseExists : { false, true }) {
         SCOPED_TRACE(databaseExists ? "database present" : "database missing");
@@ -93,7 +95,7 @@ TEST(ReadyMadeDatabaseTest, StartRemovesThePartialFilesOfEndedProcessesOnly)
         for (const Case& c : cases) {
             EXPECT_EQ(left.contains(c.name), c.stays) << c.name.toStdString();
         }
-        EXPECT_TRUE(left.contains(u"velmora.db3"_qs));
+        EXPECT_TRUE(left.contains(u"velmora.db3"_s));
     }
 }
 
@@ -114,7 +116,7 @@ TEST(ReadyMadeDatabaseTest, WriteThatFailsLeavesNothingBehind)
     settings.restRemindInterval = 0;
     SettingsStore(file).read(settings);
     EXPECT_EQ(settings.restRemindInterval, 1);
-    EXPECT_EQ(FilesIn(folder), QStringList { u"velmora.db3"_qs });
+    EXPECT_EQ(FilesIn(folder), QStringList { u"velmora.db3"_s });
 }
 
 } // namespace

@@ -13,15 +13,17 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class RunGuardedTest : public ::testing::Test {
 protected:
     RunGuardedTest()
     {
-        SetCurrentLanguage(kEnglish, QString::fromUtf8(VELMORA_LANGUAGE_SOURCE_DIR) + u"/eng.ini"_qs);
+        SetCurrentLanguage(kEnglish, QString::fromUtf8(VELMORA_LANGUAGE_SOURCE_DIR) + u"/eng.ini"_s);
         // Not a database of ours: the key opens nothing in it.
-        m_folder.WriteFile(u"velmora.db3"_qs, QByteArray(4096, 'g'));
+        m_folder.WriteFile(u"velmora.db3"_s, QByteArray(4096, 'g'));
     }
     ~RunGuardedTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
@@ -57,17 +59,17 @@ TEST_F(RunGuardedTest, DatabaseErrorsEndTheWorkWithAMessageTheUserCanActOn)
     EXPECT_FALSE(after);
     ASSERT_EQ(m_messageBoxes.shown.size(), 1);
     const FakeMessageBoxes::Shown& box = m_messageBoxes.shown[0];
-    EXPECT_EQ(box.caption, u"Error"_qs);
+    EXPECT_EQ(box.caption, u"Error"_s);
     EXPECT_EQ(box.icon, MessageIcon::Error);
     const QString text = box.text;
     // The library's line first, as it always was (a statement that fails to compile carries no detail).
-    EXPECT_EQ(text.section(u'\n', 0, 0), u"UNKNOWN_ERROR[26]: "_qs);
-    EXPECT_TRUE(text.contains(u"cannot be opened with Velmora's key"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Database file: "_qs + File())) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"left the file untouched"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"move the file to another folder"_qs)) << text.toStdString();
+    EXPECT_EQ(text.section(u'\n', 0, 0), u"UNKNOWN_ERROR[26]: "_s);
+    EXPECT_TRUE(text.contains(u"cannot be opened with Velmora's key"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Database file: "_s + File())) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"left the file untouched"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"move the file to another folder"_s)) << text.toStdString();
     // Reporting it changed nothing.
-    EXPECT_EQ(m_folder.ReadFile(u"velmora.db3"_qs), QByteArray(4096, 'g'));
+    EXPECT_EQ(m_folder.ReadFile(u"velmora.db3"_s), QByteArray(4096, 'g'));
 
     EXPECT_TRUE(RunGuarded(m_messageBoxes, nullptr, [] {}));
     EXPECT_EQ(m_messageBoxes.shown.size(), 1);
@@ -83,23 +85,22 @@ TEST_F(RunGuardedTest, EachCauseIsExplainedWithWhatToDo)
         QString what;
         QString advice;
     };
-    const QString moveAway = u"quit Velmora and move the file"_qs;
+    const QString moveAway = u"quit Velmora and move the file"_s;
     const Case cases[] = {
-        { 5, "database is locked", DatabaseErrorCause::Busy, u"Another program is using"_qs, u"try again"_qs },
-        { 6, "database table is locked", DatabaseErrorCause::Busy, u"Another program is using"_qs, u"try again"_qs },
-        { 26, "", DatabaseErrorCause::NotOpened, u"cannot be opened with Velmora's key"_qs, moveAway },
-        { 11, "database disk image is malformed", DatabaseErrorCause::Damaged, u"it is damaged"_qs, moveAway },
-        { 1, "no such table: alarmClock", DatabaseErrorCause::Damaged, u"it is damaged"_qs, moveAway },
-        { 14, "unable to open database file", DatabaseErrorCause::NoAccess, u"may not open or change"_qs,
-            u"read and write"_qs },
-        { 8, "attempt to write a readonly database", DatabaseErrorCause::NoAccess, u"may not open or change"_qs,
-            u"read and write"_qs },
-        { 13, "database or disk is full", DatabaseErrorCause::DiskFull, u"disk that holds the database is full"_qs,
-            u"Free some space"_qs },
-        { 10, "disk I/O error", DatabaseErrorCause::DiskError, u"could not be read or written"_qs,
-            u"Check the disk"_qs },
-        { 1000, "Invalid field name requested", DatabaseErrorCause::Other, u"could not use its database"_qs,
-            u"restart Velmora"_qs },
+        { 5, "database is locked", DatabaseErrorCause::Busy, u"Another program is using"_s, u"try again"_s },
+        { 6, "database table is locked", DatabaseErrorCause::Busy, u"Another program is using"_s, u"try again"_s },
+        { 26, "", DatabaseErrorCause::NotOpened, u"cannot be opened with Velmora's key"_s, moveAway },
+        { 11, "database disk image is malformed", DatabaseErrorCause::Damaged, u"it is damaged"_s, moveAway },
+        { 1, "no such table: alarmClock", DatabaseErrorCause::Damaged, u"it is damaged"_s, moveAway },
+        { 14, "unable to open database file", DatabaseErrorCause::NoAccess, u"may not open or change"_s,
+            u"read and write"_s },
+        { 8, "attempt to write a readonly database", DatabaseErrorCause::NoAccess, u"may not open or change"_s,
+            u"read and write"_s },
+        { 13, "database or disk is full", DatabaseErrorCause::DiskFull, u"disk that holds the database is full"_s,
+            u"Free some space"_s },
+        { 10, "disk I/O error", DatabaseErrorCause::DiskError, u"could not be read or written"_s, u"Check the disk"_s },
+        { 1000, "Invalid field name requested", DatabaseErrorCause::Other, u"could not use its database"_s,
+            u"restart Velmora"_s },
     };
     const std::string file = QFile::encodeName(File()).toStdString();
     for (const Case& c : cases) {
@@ -109,9 +110,9 @@ TEST_F(RunGuardedTest, EachCauseIsExplainedWithWhatToDo)
         const QString text = DatabaseErrorText(error);
         EXPECT_TRUE(text.startsWith(QString::fromStdString(error.errorMessage()) + u'\n')) << text.toStdString();
         EXPECT_TRUE(text.contains(c.what)) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"Database file: "_qs + File() + u'\n')) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Database file: "_s + File() + u'\n')) << text.toStdString();
         EXPECT_TRUE(text.contains(c.advice)) << text.toStdString();
-        EXPECT_FALSE(DatabaseErrorText(CppSQLite3Exception(c.code, c.detail)).contains(u"Database file:"_qs));
+        EXPECT_FALSE(DatabaseErrorText(CppSQLite3Exception(c.code, c.detail)).contains(u"Database file:"_s));
     }
 }
 
@@ -130,12 +131,12 @@ TEST_F(RunGuardedTest, StartUpShowsEachCauseOnce)
         }
         EXPECT_FALSE(ListAlarms());
         ASSERT_EQ(m_messageBoxes.shown.size(), 1);
-        EXPECT_TRUE(m_messageBoxes.shown[0].text.startsWith(u"UNKNOWN_ERROR[26]: "_qs));
+        EXPECT_TRUE(m_messageBoxes.shown[0].text.startsWith(u"UNKNOWN_ERROR[26]: "_s));
 
         // Another cause is news.
         EXPECT_FALSE(RunGuarded(m_messageBoxes, nullptr, [&] { SettingsStore store(missing); }));
         ASSERT_EQ(m_messageBoxes.shown.size(), 2);
-        EXPECT_TRUE(m_messageBoxes.shown[1].text.startsWith(u"SQLITE_CANTOPEN[14]: "_qs));
+        EXPECT_TRUE(m_messageBoxes.shown[1].text.startsWith(u"SQLITE_CANTOPEN[14]: "_s));
     }
     // Once started, every action that fails says so.
     EXPECT_FALSE(ReadSettings());

@@ -13,6 +13,8 @@
 #include "support/FakeClock.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Sets one of SQLCipher's process-wide defaults for its lifetime, as a library built with other defaults has it.
@@ -138,7 +140,7 @@ TEST_F(SavedDatabaseTest, OtherCipherDefaultsChangeNothing)
             ASSERT_EQ(otherDefault.Value(), c.value);
             ExpectEveryRecord();
             CreateReadyMadeDatabase(written);
-            ASSERT_TRUE(NoteStore(written, m_clock).add(u"written meanwhile"_qs, false, u""_qs, false));
+            ASSERT_TRUE(NoteStore(written, m_clock).add(u"written meanwhile"_s, false, u""_s, false));
         });
         EXPECT_NO_THROW({
             const std::vector<NoteRecord> notes = NoteStore(written, m_clock).list();

@@ -20,6 +20,8 @@
 #include "support/FakeClock.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::string Flag(bool on)
@@ -33,16 +35,16 @@ protected:
 
     QString File() const { return m_folder.Folder().DatabaseFile(); }
 
-    static AlarmInput Alarm(const QString& content = u"Get up"_qs)
+    static AlarmInput Alarm(const QString& content = u"Get up"_s)
     {
         AlarmInput alarm;
-        alarm.alarmTime = u"2012-12-01 07:12:00"_qs;
+        alarm.alarmTime = u"2012-12-01 07:12:00"_s;
         alarm.isRing = true;
         alarm.content = content;
-        alarm.ring = u"1"_qs;
+        alarm.ring = u"1"_s;
         alarm.ringType = 1;
         alarm.isPerWeek = true;
-        alarm.weekDays = u"1,3,5"_qs;
+        alarm.weekDays = u"1,3,5"_s;
         return alarm;
     }
 
@@ -129,7 +131,7 @@ TEST_F(StoresTest, EachSetterChangesOnlyItsOwnColumn)
             [](const SettingsRecord& r) { return Flag(r.isPwdReq); } },
         { "setRingPlayType", [](SettingsStore& s) { return s.setRingPlayType(2); }, "ringPlayType", "2",
             [](const SettingsRecord& r) { return std::to_string(r.ringPlayType); } },
-        { "setDeletePassword", [](SettingsStore& s) { return s.setDeletePassword(u"pw"_qs); }, "delPwd", "pw",
+        { "setDeletePassword", [](SettingsStore& s) { return s.setDeletePassword(u"pw"_s); }, "delPwd", "pw",
             [](const SettingsRecord& r) { return r.delPwd; } },
         { "setRestRemind", [](SettingsStore& s) { return s.setRestRemind(true); }, "isRestRemind", "1",
             [](const SettingsRecord& r) { return Flag(r.isRestRemind); } },
@@ -162,7 +164,7 @@ TEST_F(StoresTest, EachSetterChangesOnlyItsOwnColumn)
 
 TEST_F(StoresTest, PasswordsWithQuotesAreStoredAsTyped)
 {
-    for (const QString& password : { u"it's"_qs, u"x';delete from alarmClock;--"_qs, u"密码'\"\\"_qs }) {
+    for (const QString& password : { u"it's"_s, u"x';delete from alarmClock;--"_s, u"密码'\"\\"_s }) {
         SCOPED_TRACE(password.toStdString());
         ASSERT_TRUE(AlarmStore(File(), m_clock).add(Alarm()));
         EXPECT_EQ(SettingsStore(File()).setDeletePassword(password), 1);
@@ -185,7 +187,7 @@ TEST_F(StoresTest, AlarmContentLimitAndAlarmTime)
     const Case cases[] = {
         { "450 characters", Alarm(QString(450, u'闹')), true },
         { "451 characters", Alarm(QString(451, u'闹')), false },
-        { "450 units with a surrogate pair over the limit", Alarm(QString(449, u'a') + u"😀"_qs), false },
+        { "450 units with a surrogate pair over the limit", Alarm(QString(449, u'a') + u"😀"_s), false },
         { "empty alarm time", noTime, false },
     };
     for (const Case& c : cases) {
@@ -201,7 +203,7 @@ TEST_F(StoresTest, AlarmContentLimitAndAlarmTime)
 TEST_F(StoresTest, AlarmRoundTripAndUpdateKeepsAddTime)
 {
     std::string id;
-    ASSERT_TRUE(AlarmStore(File(), m_clock).add(Alarm(u"起床了"_qs), &id));
+    ASSERT_TRUE(AlarmStore(File(), m_clock).add(Alarm(u"起床了"_s), &id));
     AlarmRecord record;
     AlarmStore(File(), m_clock).get(id, record);
     EXPECT_EQ(record.id, id);
@@ -215,12 +217,12 @@ TEST_F(StoresTest, AlarmRoundTripAndUpdateKeepsAddTime)
     EXPECT_EQ(record.weekDays, "1,3,5");
 
     m_clock.Set(QDateTime(QDate(2013, 1, 2), QTime(8, 0)));
-    AlarmInput changed = Alarm(u"Changed"_qs);
+    AlarmInput changed = Alarm(u"Changed"_s);
     changed.isRepeat = true;
     changed.repeatInterval = 90;
     changed.isPerWeek = false;
     changed.isPerMonth = true;
-    changed.monthDays = u"1,15,31"_qs;
+    changed.monthDays = u"1,15,31"_s;
     ASSERT_TRUE(AlarmStore(File(), m_clock).update(id, changed));
     AlarmStore(File(), m_clock).get(id, record);
     EXPECT_EQ(record.content, "Changed");
@@ -235,9 +237,9 @@ TEST_F(StoresTest, AlarmRoundTripAndUpdateKeepsAddTime)
 TEST_F(StoresTest, OverlongRingPathIsStoredEmpty)
 {
     AlarmInput alarm = Alarm();
-    alarm.ring = u"/music/"_qs + QString(248, u'a');
+    alarm.ring = u"/music/"_s + QString(248, u'a');
     AlarmInput longer = Alarm();
-    longer.ring = u"/music/"_qs + QString(249, u'a');
+    longer.ring = u"/music/"_s + QString(249, u'a');
     std::string fits;
     std::string tooLong;
     ASSERT_TRUE(AlarmStore(File(), m_clock).add(alarm, &fits));
@@ -272,14 +274,14 @@ TEST_F(StoresTest, RemoveTwiceAndGetMissingLeavesRecord)
 TEST_F(StoresTest, MemoGetsItsUpdateTimeOnlyWhenUpdated)
 {
     std::string id;
-    ASSERT_TRUE(MemoStore(File(), m_clock).add(u"Title"_qs, u"{\\rtf1 body}"_qs, &id));
+    ASSERT_TRUE(MemoStore(File(), m_clock).add(u"Title"_s, u"{\\rtf1 body}"_s, &id));
     MemoRecord memo;
     MemoStore(File(), m_clock).get(id, memo);
     EXPECT_EQ(memo.lastUpdateTime, "");
     EXPECT_EQ(memo.addTime, "2012-12-01 07:12:43");
 
     m_clock.Set(QDateTime(QDate(2012, 12, 2), QTime(9, 30, 5)));
-    ASSERT_TRUE(MemoStore(File(), m_clock).update(id, u"New"_qs, u"text"_qs));
+    ASSERT_TRUE(MemoStore(File(), m_clock).update(id, u"New"_s, u"text"_s));
     const std::vector<MemoRecord> memos = MemoStore(File(), m_clock).list();
     ASSERT_EQ(memos.size(), 1u);
     EXPECT_EQ(memos[0].content, "New");
@@ -291,11 +293,11 @@ TEST_F(StoresTest, MemoGetsItsUpdateTimeOnlyWhenUpdated)
 TEST_F(StoresTest, NotesKeepTheirLimitAndAddTime)
 {
     std::string id;
-    EXPECT_FALSE(NoteStore(File(), m_clock).add(QString(451, u'a'), true, u""_qs, true));
-    ASSERT_TRUE(NoteStore(File(), m_clock).add(QString(450, u'便'), true, u"2012-12-01 07:12:43"_qs, true, &id));
+    EXPECT_FALSE(NoteStore(File(), m_clock).add(QString(451, u'a'), true, u""_s, true));
+    ASSERT_TRUE(NoteStore(File(), m_clock).add(QString(450, u'便'), true, u"2012-12-01 07:12:43"_s, true, &id));
     m_clock.Set(QDateTime(QDate(2012, 12, 3), QTime(1, 2, 3)));
-    ASSERT_TRUE(NoteStore(File(), m_clock).update(id, u"short"_qs, true, u"2012-12-03 01:02:03"_qs, true));
-    EXPECT_FALSE(NoteStore(File(), m_clock).update(id, QString(451, u'a'), true, u""_qs, true));
+    ASSERT_TRUE(NoteStore(File(), m_clock).update(id, u"short"_s, true, u"2012-12-03 01:02:03"_s, true));
+    EXPECT_FALSE(NoteStore(File(), m_clock).update(id, QString(451, u'a'), true, u""_s, true));
     const std::vector<NoteRecord> notes = NoteStore(File(), m_clock).list();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].content, "short");
@@ -306,7 +308,7 @@ TEST_F(StoresTest, NotesKeepTheirLimitAndAddTime)
 
 TEST(StoreTextTest, RecordIdsAreFreshGuidTexts)
 {
-    const QRegularExpression pattern(u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_qs);
+    const QRegularExpression pattern(u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_s);
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         const std::string id = NewRecordId();
