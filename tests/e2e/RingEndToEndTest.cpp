@@ -200,6 +200,10 @@ protected:
         return false;
     }
 
+    // Starts the program ten minutes before its alarm, then moves the clock to just before the alarm minute and
+    // checks that exactly one ringing window opens in that minute.
+    void ExpectOneRingAtTheAlarmMinute(bool databaseLocked);
+
     QTemporaryDir m_root;
     QString m_fakeTimeLibrary;
     QString m_display;
@@ -207,7 +211,49 @@ protected:
     QProcess m_program;
 };
 
+// Holds a write lock on the program's database from another process, as another program using the file would.
+class DatabaseLockHolder {
+public:
+    bool Take(const QString& database)
+    {
+        m_sqlcipher.setProcessChannelMode(QProcess::MergedChannels);
+        m_sqlcipher.start(u"sqlcipher"_s, { database });
+        if (!m_sqlcipher.waitForStarted()) {
+            return false;
+        }
+        m_sqlcipher.write("PRAGMA key='{5E2C91B4-0A7D-4C3E-9F18-B6D47A20C3E5}';\nPRAGMA kdf_iter=4;\n"
+                          "BEGIN EXCLUSIVE;\nSELECT 'locked', count(*) FROM alarmClock;\n");
+        QDeadlineTimer deadline(10000);
+        QByteArray output;
+        while (!output.contains("locked") && m_sqlcipher.waitForReadyRead(int(deadline.remainingTime()))) {
+            output += m_sqlcipher.readAll();
+        }
+        return output.contains("locked");
+    }
+    ~DatabaseLockHolder()
+    {
+        m_sqlcipher.closeWriteChannel();
+        if (!m_sqlcipher.waitForFinished(5000)) {
+            m_sqlcipher.kill();
+            m_sqlcipher.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_sqlcipher;
+};
+
 TEST_F(RingEndToEndTest, RingingWindowOpensAtTheAlarmMinuteExactlyOnce)
+{
+    ExpectOneRingAtTheAlarmMinute(false);
+}
+
+TEST_F(RingEndToEndTest, AnAlarmRingsOnTimeWhileAnotherProgramLocksTheDatabase)
+{
+    ExpectOneRingAtTheAlarmMinute(true);
+}
+
+void RingEndToEndTest::ExpectOneRingAtTheAlarmMinute(bool databaseLocked)
 {
     const qint64 alarmMs = QDateTime::fromString(kAlarmTime, u"yyyy-MM-dd HH:mm:ss"_s).toMSecsSinceEpoch();
     // Ten minutes early while the program starts, however long that takes.
@@ -217,6 +263,10 @@ TEST_F(RingEndToEndTest, RingingWindowOpensAtTheAlarmMinuteExactlyOnce)
     ASSERT_TRUE(WaitForMainWindow()) << "the main window did not appear";
     std::printf("main window seen %lld ms after the start\n", static_cast<long long>(RealNowMs() - startedMs));
     ASSERT_EQ(VisibleRingWindows(), 0) << "rang ten minutes early";
+    DatabaseLockHolder lock;
+    if (databaseLocked) {
+        ASSERT_TRUE(lock.Take(m_root.path() + u"/velmora.db3"_s)) << "no write lock on the database";
+    }
 
     // From here the real clock tells when the faked one reaches the alarm minute.
     const qint64 minuteStartsMs = alarmMs - SetFakeClock(alarmMs - kLeadMs);
