@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Measures the processor time the idle program takes: starts build/app/velmora (or $VELMORA_PROGRAM) on its own
-# virtual display, lets it settle, then reads its user and system time from /proc over SECONDS (default 60) and
-# prints the share of one core.
+# Processor time and wake-ups of the idle program, first with its main window shown, then hidden through the close
+# box: runs a fresh copy of the program folder on its own virtual display and, over SECONDS (60 unless told) in each
+# state, adds up the run time of all its threads to the nanosecond (/proc/PID/task/*/schedstat; the clock-tick
+# counts of /proc/PID/stat are too coarse for hundredths of a percent) and their voluntary context switches, each of
+# which is the end of a sleep. VERBOSE=1 also prints each thread; VELMORA_PROGRAM_FOLDER measures another build's
+# program folder instead of build/app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-program=${VELMORA_PROGRAM:-build/app/velmora}
-[ -x "$program" ] || { echo "build the program first (cmake --build --preset dev)" >&2; exit 2; }
+program_folder=${VELMORA_PROGRAM_FOLDER:-build/app}
+[ -x "$program_folder/velmora" ] || { echo "build the program first (cmake --build --preset dev)" >&2; exit 2; }
 
-runtime=$(mktemp -d)
+work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 cleanup() {
@@ -16,30 +19,98 @@ cleanup() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$runtime"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$runtime/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 300); do
-    [ -s "$runtime/display" ] && break
+    [ -s "$work/display" ] && break
     sleep 0.1
 done
-[ -s "$runtime/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
 
-# Started straight from this shell, so $! is the program itself.
-DISPLAY=":$(cat "$runtime/display")" XDG_RUNTIME_DIR=$runtime "$program" &
+cp -a "$program_folder" "$work/program"
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime" "$work/program/velmora" >"$work/program.log" 2>&1 &
 program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n1)
+[ -n "$window" ] || { echo "the program showed no window" >&2; exit 1; }
 sleep 5
-kill -0 "$program_pid" 2>/dev/null || { echo "the program ended while starting" >&2; exit 1; }
 
-# utime and stime, counted after the ")" that ends the command name.
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-start=$(cpu_ticks "$program_pid")
-sleep "$seconds"
-end=$(cpu_ticks "$program_pid")
-hz=$(getconf CLK_TCK)
-awk -v t=$((end - start)) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "idle: %.3f s of processor time in %d s = %.3f %% of one core\n", t / hz, s, 100 * t / hz / s }'
+# Per thread: its id, name, nanoseconds on a processor and voluntary context switches.
+usage() {
+    local task
+    for task in /proc/"$program_pid"/task/*; do
+        echo "${task##*/} $(tr ' ' '_' <"$task/comm") $(cut -d' ' -f1 "$task/schedstat")" \
+            "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")"
+    done
+}
+
+# Threads that end meanwhile (Qt's pooled threads end after half a minute idle) drop out; new ones count from zero.
+measure() {
+    usage >"$work/before"
+    sleep "$seconds"
+    usage >"$work/after"
+    awk -v state="$1" -v s="$seconds" -v verbose="${VERBOSE:-}" '
+        NR == FNR { ns[$1] = $3; sw[$1] = $4; next }
+        {
+            dns = $3 - ns[$1]; dsw = $4 - sw[$1]; total += dns; wakes += dsw
+            if (verbose) printf "  %-20s %8.3f ms %6.1f wake-ups a second\n", $2, dns / 1e6, dsw / s
+        }
+        END {
+            printf "%-6s %8.3f ms of processor time in %d s = %.4f %% of one core, %.1f wake-ups a second\n",
+                state, total / 1e6, s, 100 * total / 1e9 / s, wakes / s
+        }' "$work/before" "$work/after"
+}
+
+# What a window manager sends when the close box is clicked: WM_PROTOCOLS with WM_DELETE_WINDOW.
+close_window() {
+    python3 - "$1" <<'EOF'
+import ctypes, sys
+
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = int(sys.argv[1])
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+EOF
+}
+
+measure shown
+close_window "$window"
+sleep 2
+if xdotool search --onlyvisible --pid "$program_pid" >/dev/null; then
+    echo "the main window did not hide" >&2
+    exit 1
+fi
+kill -0 "$program_pid" 2>/dev/null || { echo "the program ended instead of hiding" >&2; exit 1; }
+sleep 3
+measure hidden
