@@ -1,8 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
-// Restarting and switching off the computer.
+class ProcessLauncher;
+class QObject;
+
+// Restarting and switching off the computer. Each request answers whether the computer accepted it; one that is
+// refused (another user's session is active, a program holds the shutdown off) answers false.
 class Power {
 public:
     virtual ~Power() = default;
@@ -11,9 +17,32 @@ public:
     virtual bool PowerOff() = 0;
 };
 
-// Through the login manager (logind) on the system bus.
-class LogindPower final : public Power {
+// Asks first and, when first refuses, systemctl ("systemctl reboot", "systemctl poweroff"), started as a program of
+// its own, never through a shell. A refused restart keeps its notice: systemctl is started once the delay is over
+// (unless this object is gone by then). The answer stays first's, so a refusal can still be told to the user.
+class FallbackPower final : public Power {
 public:
+    FallbackPower(Power& first, ProcessLauncher& processes);
+    ~FallbackPower() override;
     bool Restart(const QString& message, int delaySeconds) override;
     bool PowerOff() override;
+
+private:
+    Power& m_first;
+    ProcessLauncher& m_processes;
+    // Owns the timers of restarts still waiting for systemctl.
+    std::unique_ptr<QObject> m_waiting;
+};
+
+// The computer's own: the login manager (logind) on the system bus, then systemctl where logind refuses.
+class LogindPower final : public Power {
+public:
+    LogindPower();
+    ~LogindPower() override;
+    bool Restart(const QString& message, int delaySeconds) override;
+    bool PowerOff() override;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };

@@ -1,13 +1,20 @@
 #include "reminders/CAlarmDlg.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include "alarms/AlarmRules.h"
@@ -17,13 +24,18 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
 #include "platform/SoundPlayer.h"
+#include "reminders/RingProgram.h"
 #include "reminders/RingText.h"
 #include "store/StoreText.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kShakePasses = 10;
 constexpr int kRestartNoticeSeconds = 20;
+// Lines of the event text that stay in view however small the window is made.
+constexpr int kLeastEventLines = 3;
 
 // One pass of the shake: eight offsets around the window's place, then back to it.
 constexpr std::array<QPoint, 9> kShakeOffsets = { QPoint(-3, 3), QPoint(-3, 0), QPoint(-3, -3), QPoint(0, -3),
@@ -39,6 +51,34 @@ QString WeekdayText(QStringView key)
     return Text(u"MyColck", key);
 }
 
+// A message of the window with its values put in; an empty value leaves no double blank behind.
+QString AlarmMessage(QStringView key, std::initializer_list<QString> values)
+{
+    return FillPlaceholders(AlarmText(key), values).replace(u"  "_s, u" "_s);
+}
+
+// Layouts and the layout items of widgets keep their figures until told that they changed, and a change deep inside
+// the window is not told to all of them.
+void Relayout(QWidget& window)
+{
+    for (QWidget* each : window.findChildren<QWidget*>()) {
+        each->updateGeometry();
+    }
+    for (QLayout* each : window.findChildren<QLayout*>()) {
+        each->invalidate();
+    }
+}
+
+int LongestLine(const QLabel& label)
+{
+    int longest = 0;
+    const QFontMetrics metrics = label.fontMetrics();
+    for (const QString& line : label.text().split(u'\n')) {
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    }
+    return longest;
+}
+
 } // namespace
 
 CAlarmDlg::CAlarmDlg(
@@ -51,14 +91,23 @@ CAlarmDlg::CAlarmDlg(
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_form = LoadLayoutInto(u"dialog_202.ui", this);
-    setFixedSize(m_form->size());
+    m_designedSize = m_form->size();
+    m_time = RequireChild<QLabel>(m_form, u"label_time");
+    m_event = RequireChild<QLabel>(m_form, u"label_event");
+    m_eventScroll = RequireChild<QScrollArea>(m_form, u"scroll_event");
     m_status = RequireChild<QLabel>(m_form, u"label_status");
     m_hours = RequireChild<QComboBox>(m_form, u"combo_hours");
     m_minutes = RequireChild<QComboBox>(m_form, u"combo_minutes");
     m_snooze = RequireChild<QPushButton>(m_form, u"button_snooze");
+    m_close = RequireChild<QPushButton>(m_form, u"button_close");
 
-    RequireChild<QLabel>(m_form, u"label_time")->setText(RingTimeText(*m_alarm, AlarmText, WeekdayText));
-    RequireChild<QLabel>(m_form, u"label_event")->setText(ShownText(m_alarm->content));
+    m_time->setText(RingTimeText(*m_alarm, AlarmText, WeekdayText));
+    m_event->setText(ShownText(m_alarm->content));
+    m_close->setText(AlarmText(u"dismiss").trimmed());
+    for (QLabel* label : { m_time, m_event, m_status }) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    m_status->hide();
     for (int hour = 0; hour <= 23; ++hour) {
         m_hours->addItem(QString::number(hour));
     }
@@ -71,10 +120,22 @@ CAlarmDlg::CAlarmDlg(
     m_minutes->setEnabled(canSnooze);
     m_snooze->setEnabled(canSnooze);
     connect(m_snooze, &QPushButton::clicked, this, &CAlarmDlg::Snooze);
+    connect(m_close, &QPushButton::clicked, this, &CAlarmDlg::EndRing);
+
+    // The window pops up while the user may be typing elsewhere: no button answers Enter, the focus starts on the
+    // event text, where a key does no harm, and keys of the first moment go nowhere (see eventFilter).
+    for (QPushButton* button : { m_snooze, m_close }) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    m_event->setFocus(Qt::OtherFocusReason);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
 
     if (ring.missed) {
         const WallTime due = WallTime::FromMinutes(ring.minute);
-        m_status->setText(FillPlaceholders(AlarmText(u"missed_at"),
+        SetStatus(FillPlaceholders(AlarmText(u"missed_at"),
             { QString::number(due.hour).rightJustified(2, u'0') + u':'
                 + QString::number(due.minute).rightJustified(2, u'0') }));
     }
@@ -82,49 +143,63 @@ CAlarmDlg::CAlarmDlg(
     if (m_alarm->isRing && !ring.silent) {
         StartRingAction();
     }
+    FitToText();
 }
 
 CAlarmDlg::~CAlarmDlg() = default;
 
 QString CAlarmDlg::SystemSong(int number) const
 {
-    return m_platform.programFolder.File(QString(u"mp3/"_qs + QString::number(number) + u".mp3"_qs));
+    return m_platform.programFolder.File(QString(u"mp3/"_s + QString::number(number) + u".mp3"_s));
 }
 
 void CAlarmDlg::StartRingAction()
 {
     switch (m_alarm->ringType) {
     case kRestart:
-        m_status->setText(AlarmText(u"will_restart"));
+        SetStatus(AlarmText(u"will_restart"));
         // Closing the window does not call the restart off, so the wait belongs to the application, not to it.
         QTimer::singleShot(m_options.restartDelayMs, QCoreApplication::instance(),
-            [&power = m_platform.power, notice = AlarmText(u"will_restart").trimmed()] {
-                power.Restart(notice, kRestartNoticeSeconds);
+            [&power = m_platform.power, notice = AlarmText(u"will_restart").trimmed(), window = QPointer(this)] {
+                if (!power.Restart(notice, kRestartNoticeSeconds) && window) {
+                    window->SetStatus(AlarmText(u"restart_refused"));
+                }
             });
         break;
     case kRunProgram:
-        m_platform.processes.StartDetached(ShownText(m_alarm->content), {});
+        RunProgram();
         break;
     case kShake:
         QTimer::singleShot(m_options.shakeDelayMs, this, &CAlarmDlg::Shake);
         break;
     case kPowerOff:
-        m_platform.power.PowerOff();
+        if (!m_platform.power.PowerOff()) {
+            SetStatus(AlarmText(u"power_off_refused"));
+        }
         break;
     default:
         break;
     }
 
-    QString song;
     if (m_alarm->ringType == kSystemSong1 || m_alarm->ringType == kSystemSong2) {
-        song = SystemSong(m_alarm->ringType + 1);
+        PlaySong(SystemSong(m_alarm->ringType + 1));
     } else if (m_alarm->ringType == kUserSong) {
-        song = ShownText(m_alarm->ring);
+        const QString song = ShownText(m_alarm->ring);
+        if (song.trimmed().isEmpty()) {
+            PlayFallback(QString(), AlarmText(u"no_song").trimmed());
+        } else {
+            PlaySong(song);
+        }
     }
-    if (song.isEmpty()) {
-        return;
+}
+
+void CAlarmDlg::RunProgram()
+{
+    const QString content = ShownText(m_alarm->content);
+    const std::optional<ProgramCall> call = ProgramOfAlarm(content);
+    if (!call || !m_platform.processes.StartDetached(call->program, call->arguments)) {
+        SetStatus(AlarmMessage(u"program_unstartable", { call ? call->program : content.trimmed() }));
     }
-    PlaySong(song);
 }
 
 void CAlarmDlg::PlaySong(const QString& file)
@@ -153,10 +228,15 @@ void CAlarmDlg::OnSongFinished()
 void CAlarmDlg::OnSongFailed(const QString& reason)
 {
     m_playback.release()->deleteLater();
+    PlayFallback(m_songFile, reason);
+}
+
+void CAlarmDlg::PlayFallback(const QString& song, const QString& reason)
+{
     const QString fallback = SystemSong(1);
-    // An alarm clock must not fall silent because of one bad file: say so and ring the first system song.
-    m_status->setText(FillPlaceholders(AlarmText(u"song_unplayable"), { QFileInfo(m_songFile).fileName(), reason }));
-    if (m_songFile != fallback) {
+    // An alarm clock must not fall silent because of one bad file or none: say so and ring the first system song.
+    SetStatus(AlarmMessage(u"song_unplayable", { QFileInfo(song).fileName(), reason }));
+    if (song != fallback) {
         PlaySong(fallback);
     }
 }
@@ -197,6 +277,86 @@ void CAlarmDlg::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     EndRing();
+}
+
+void CAlarmDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown.isValid()) {
+        m_shown.start();
+    }
+}
+
+bool CAlarmDlg::KeysGuarded() const
+{
+    return !m_shown.isValid() || m_shown.elapsed() < m_options.keyGuardMs;
+}
+
+bool CAlarmDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys reach the focused widget first; in the window's first moment they were typed for another program.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && KeysGuarded()) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CAlarmDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (KeysGuarded()) {
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CAlarmDlg::SetStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+    FitToText();
+}
+
+void CAlarmDlg::FitToText()
+{
+    ensurePolished();
+    const QScreen* shownOn = screen();
+    const QRect area = shownOn != nullptr ? shownOn->availableGeometry() : QRect(QPoint(), m_designedSize * 2);
+    const int least = std::max(m_designedSize.width(), minimumSizeHint().width());
+    const int widest = std::max(least, area.width() / 2);
+
+    // Laid out at its least width, the window shows what surrounds the texts: their column takes every pixel
+    // added to the width.
+    m_form->layout()->setGeometry(QRect(QPoint(), QSize(least, std::max(height(), m_designedSize.height()))));
+    const int frames = 2 * m_eventScroll->frameWidth();
+    const int around = least - m_time->width();
+    const int aroundEvent = least - (m_eventScroll->width() - frames);
+    // One pixel more, so that rounding never wraps a line that fits.
+    const int width
+        = std::clamp(std::max(LongestLine(*m_time) + around, LongestLine(*m_event) + aroundEvent) + 1, least, widest);
+
+    // The height everything takes at that width with the whole event text in view; beyond the screen's share the
+    // event text scrolls. While measuring, the scroll area is as tall as the text; afterwards it asks for no height
+    // of its own and takes what is left over.
+    const int eventHeight = m_event->heightForWidth(width - aroundEvent) + frames;
+    m_eventScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_eventScroll->setFixedHeight(eventHeight);
+    Relayout(*this);
+    int needed = layout()->totalHeightForWidth(width);
+    if (needed < 0) {
+        needed = layout()->totalSizeHint().height();
+    }
+    // Its own wish for a height comes from what its contents wished for when first asked, and one above the
+    // window's height would squeeze the buttons.
+    m_eventScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_eventScroll->setMinimumHeight(std::min(eventHeight, kLeastEventLines * m_event->fontMetrics().lineSpacing()));
+    m_eventScroll->setMaximumHeight(QWIDGETSIZE_MAX);
+    Relayout(*this);
+    const int tallest = std::max(minimumSizeHint().height(), area.height() * 2 / 3);
+    resize(width, std::min(needed, tallest));
 }
 
 void CAlarmDlg::EndRing()

@@ -2,7 +2,20 @@
 
 #include "alarms/AlarmRules.h"
 
-QString RingTimeText(const AlarmRecord& alarm, const SectionText& alarmText, const SectionText& weekdayText)
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// English texts come with a blank on each side (see Text), so the parts meet with two blanks and the comma after a
+// weekday stands apart; when the description wraps, no line may start with that comma.
+QString Tidied(const QString& text)
+{
+    QString tidied = text.simplified();
+    tidied.replace(u" ,"_s, u","_s);
+    return tidied;
+}
+
+QString Described(const AlarmRecord& alarm, const SectionText& alarmText, const SectionText& weekdayText)
 {
     const WallTime time = ParseAlarmTime(alarm.alarmTime);
     const QString clock = QString::number(time.hour) + u':' + QString::number(time.minute).rightJustified(2, u'0');
@@ -20,4 +33,11 @@ QString RingTimeText(const AlarmRecord& alarm, const SectionText& alarmText, con
             + (alarm.isRepeat ? u' ' + interval : QString());
     }
     return {};
+}
+
+} // namespace
+
+QString RingTimeText(const AlarmRecord& alarm, const SectionText& alarmText, const SectionText& weekdayText)
+{
+    return Tidied(Described(alarm, alarmText, weekdayText));
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "reminders/RingText.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,6 +46,33 @@ TEST(RingTextTest, DescribesEveryKindWithAndWithoutInterval)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RingTimeText(c.alarm, Bracketed, Bracketed), QStringView(c.text));
+    }
+}
+
+// English texts come padded with a blank on each side, as Text gives them.
+QString PaddedEnglish(QStringView key)
+{
+    static const std::map<QString, QString> kWords = { { u"every_day"_s, u"Every day at"_s },
+        { u"weekly"_s, u"Every week on"_s }, { u"per_month"_s, u"On day"_s }, { u"hao"_s, u"of every month at"_s },
+        { u"intervals"_s, u"then every"_s }, { u"loop_ring"_s, u"minutes"_s }, { u"mondays"_s, u"Mondays"_s },
+        { u"wednesdays"_s, u"Wednesdays"_s }, { u"fridays"_s, u"Fridays"_s } };
+    return u' ' + kWords.at(key.toString()) + u' ';
+}
+
+TEST(RingTextTest, PaddedWordsJoinWithSingleBlanksAndCommasStayWithTheirDay)
+{
+    struct Case {
+        AlarmRecord alarm;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        { Alarm("2012-12-01 17:00:00", true, false, false, 90), u"Every day at 17:00 then every 90 minutes" },
+        { Alarm("2012-12-01 07:05:00", false, true, false, 10),
+            u"Every week on Mondays, Wednesdays, Fridays 7:05 then every 10 minutes" },
+        { Alarm("2012-12-01 07:05:00", false, false, true, 0), u"On day 1,15 of every month at 7:05" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RingTimeText(c.alarm, PaddedEnglish, PaddedEnglish), QStringView(c.text));
     }
 }
 

@@ -10,6 +10,8 @@
 #include "platform/GstSoundPlayer.h"
 #include "support/TempProgramFolder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A WAV file of silence, long enough to notice that playing takes real time.
@@ -40,8 +42,8 @@ QByteArray SilentWav(int milliseconds)
 TEST(GstSoundPlayerTest, PlaysAFileToItsEndInRealTime)
 {
     TempProgramFolder folder;
-    folder.WriteFile(u"tick.wav"_qs, SilentWav(400));
-    GstSoundPlayer player(u"fakesink"_qs);
+    folder.WriteFile(u"tick.wav"_s, SilentWav(400));
+    GstSoundPlayer player(u"fakesink"_s);
     QElapsedTimer clock;
     clock.start();
     const std::unique_ptr<SongPlayback> playback = player.Play(folder.Folder().File(u"tick.wav"));
@@ -55,8 +57,8 @@ TEST(GstSoundPlayerTest, PlaysAFileToItsEndInRealTime)
 TEST(GstSoundPlayerTest, MissingOrBrokenFilesFail)
 {
     TempProgramFolder folder;
-    folder.WriteFile(u"broken.mp3"_qs, QByteArray(2000, 'x'));
-    GstSoundPlayer player(u"fakesink"_qs);
+    folder.WriteFile(u"broken.mp3"_s, QByteArray(2000, 'x'));
+    GstSoundPlayer player(u"fakesink"_s);
     for (const char16_t* name : { u"absent.mp3", u"broken.mp3" }) {
         SCOPED_TRACE(QString::fromUtf16(name).toStdString());
         const std::unique_ptr<SongPlayback> playback = player.Play(folder.Folder().File(name));
@@ -68,7 +70,7 @@ TEST(GstSoundPlayerTest, MissingOrBrokenFilesFail)
 
 TEST(GstSoundPlayerTest, SystemSongsPlay)
 {
-    GstSoundPlayer player(u"fakesink"_qs);
+    GstSoundPlayer player(u"fakesink"_s);
     for (const char* song : { "/mp3/1.mp3", "/mp3/2.mp3" }) {
         SCOPED_TRACE(song);
         const std::unique_ptr<SongPlayback> playback

@@ -2,7 +2,8 @@
 
 #include "platform/Power.h"
 
-// Records restart and power-off requests; the machine stays on.
+// Records restart and power-off requests; the machine stays on. With refuse set it answers like a computer that
+// refuses them.
 class FakePower final : public Power {
 public:
     bool Restart(const QString& message, int delaySeconds) override
@@ -10,16 +11,17 @@ public:
         restartMessage = message;
         restartDelay = delaySeconds;
         ++restarts;
-        return true;
+        return !refuse;
     }
     bool PowerOff() override
     {
         ++powerOffs;
-        return true;
+        return !refuse;
     }
 
     int restarts = 0;
     int powerOffs = 0;
     QString restartMessage;
     int restartDelay = 0;
+    bool refuse = false;
 };
