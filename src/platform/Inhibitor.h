@@ -14,7 +14,8 @@ public:
 class Inhibitor {
 public:
     virtual ~Inhibitor() = default;
-    // None when the system offers no way to refuse (no system bus, no login manager): the program runs on without.
+    // None when there is plainly no way to refuse (no system bus); a lock asked for but never granted (no login
+    // manager, a refusal) holds nothing. Either way the program runs on without.
     virtual std::unique_ptr<InhibitLock> BlockSleep(const QString& why) = 0;
 };
 
