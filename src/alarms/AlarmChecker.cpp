@@ -5,7 +5,6 @@
 #include "alarms/AlarmRules.h"
 #include "platform/Clock.h"
 #include "store/AlarmStore.h"
-#include "store/SettingsStore.h"
 
 AlarmChecker::AlarmChecker(AlarmList& alarms, MuteTimerTable& muteTimers)
     : m_alarms(alarms)
@@ -106,11 +105,6 @@ bool AlarmChecker::ReleaseMute(int timerId)
 int RemoveExpiredAlarms(
     const QString& databaseFile, const QDateTime& now, const std::function<bool(const std::string& id)>& keep)
 {
-    SettingsRecord settings;
-    SettingsStore(databaseFile).read(settings);
-    if (!settings.isAutoDelAlarmClock) {
-        return 0;
-    }
     const FixedClock clock(now);
     AlarmStore store(databaseFile, clock);
     const AlarmMoment moment = AlarmMoment::At(now);

@@ -52,7 +52,7 @@ private:
     MuteTimerTable& m_muteTimers;
 };
 
-// Deletes the stored specified-date alarms whose time is over, when the setting to do so is on; returns how many went.
-// An alarm whose snooze is still to ring is not over.
+// Deletes the stored specified-date alarms whose time is over (the caller asks only when the setting to do so is on);
+// returns how many went. An alarm whose snooze is still to ring is not over.
 int RemoveExpiredAlarms(
     const QString& databaseFile, const QDateTime& now, const std::function<bool(const std::string& id)>& keep = {});

@@ -26,10 +26,21 @@ void AlarmEngine::Start()
     m_timers->Start(AlarmChecker::kTickTimer, kSecondMs);
 }
 
+namespace {
+
+qint64 EpochMinute(const QDateTime& moment)
+{
+    return moment.toSecsSinceEpoch() / 60;
+}
+
+} // namespace
+
 void AlarmEngine::UseLastSeen(LastSeen lastSeen)
 {
     m_lastSeenStore = std::move(lastSeen);
     m_lastSeen = m_lastSeenStore.read();
+    // The previous run saw this minute and rang what was due in it: a start within it must not ring that again.
+    m_minuteRungBefore = m_lastSeen.isValid() ? EpochMinute(m_lastSeen) : -1;
 }
 
 void AlarmEngine::Tick(const QDateTime& now)
@@ -40,13 +51,15 @@ void AlarmEngine::Tick(const QDateTime& now)
         }
         m_ring(alarmRing);
     };
-    if (m_lastSeen.isValid() && m_lastSeen.secsTo(now) > kGapSeconds) {
+    // A whole minute went by unseen (asleep, stalled, not running, or the clock jumped): its rings are missed ones.
+    if (m_lastSeen.isValid() && EpochMinute(m_lastSeen) < EpochMinute(now) - 1) {
         m_checker.CatchUp(m_lastSeen, now, ring);
     }
-    m_checker.Tick(now, ring);
+    if (EpochMinute(now) != m_minuteRungBefore) {
+        m_checker.Tick(now, ring);
+    }
     // Written once a minute: enough for the next run to know where this one stopped.
-    const bool newMinute
-        = !m_lastSeen.isValid() || m_lastSeen.secsTo(now) >= 60 || m_lastSeen.time().minute() != now.time().minute();
+    const bool newMinute = !m_lastSeen.isValid() || EpochMinute(m_lastSeen) != EpochMinute(now);
     m_lastSeen = now;
     if (newMinute && m_lastSeenStore.write) {
         m_lastSeenStore.write(now);

@@ -31,8 +31,6 @@ public:
         std::function<QDateTime()> read;
         std::function<void(const QDateTime&)> write;
     };
-    // Seconds between two ticks beyond which the time between them went by unseen.
-    static constexpr int kGapSeconds = 90;
 
     AlarmEngine(NowSource now, RingHandler ring, QObject* parent = nullptr);
     // Keeps the last moment seen where a later run finds it; the next tick catches up from the moment found there.
@@ -54,8 +52,8 @@ public:
     // Forgets a deleted alarm; it no longer rings.
     void Remove(const std::string& id);
 
-    // Deletes the stored specified-date alarms that are over, when the setting asks for it; tells AlarmsRemoved
-    // when any went.
+    // Deletes the stored specified-date alarms that are over (the caller asks when the setting is on); tells
+    // AlarmsRemoved when any went.
     void RemoveExpired(const QString& databaseFile, const QDateTime& now);
 
     AlarmList& Alarms() { return m_alarms; }
@@ -71,6 +69,8 @@ private:
     RingHandler m_ring;
     LastSeen m_lastSeenStore;
     QDateTime m_lastSeen;
+    // The minute (since the epoch) in which the previous run last saw time pass, or -1.
+    qint64 m_minuteRungBefore = -1;
     AlarmList m_alarms;
     MuteTimerTable m_muteTimers;
     AlarmChecker m_checker { m_alarms, m_muteTimers };

@@ -119,19 +119,20 @@ void CMyClockDlg::OnDelete()
     if (!PasswordCheckPasses(m_platform, this)) {
         return;
     }
-    RunGuarded(m_platform.messageBoxes, this, [this] {
+    // Identifiers, not rows: a store action that waits for a busy database lets timers run, and a refill they cause
+    // replaces every row.
+    QStringList selected;
+    for (const QTreeWidgetItem* row : m_list->selectedItems()) {
+        selected.append(row->text(kIdColumn));
+    }
+    RunGuarded(m_platform.messageBoxes, this, [&] {
         AlarmStore store(m_platform.programFolder.DatabaseFile(), m_platform.clock);
-        // From the last row up, so the rows still to visit keep their places. The others keep their numbers until
-        // the next refill.
-        for (int index = m_list->topLevelItemCount() - 1; index >= 0; --index) {
-            QTreeWidgetItem* row = m_list->topLevelItem(index);
-            if (!row->isSelected()) {
-                continue;
-            }
-            const std::string id = row->text(kIdColumn).toStdString();
-            store.remove(id);
-            delete row;
-            m_engine.Remove(id);
+        for (const QString& id : selected) {
+            store.remove(id.toStdString());
+            m_engine.Remove(id.toStdString());
+            // The other rows keep their numbers until the next refill.
+            const QList<QTreeWidgetItem*> rows = m_list->findItems(id, Qt::MatchExactly, kIdColumn);
+            qDeleteAll(rows);
         }
     });
 }

@@ -287,6 +287,11 @@ void CMainDlg::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     // The first frame reaches the screen once this paint returns to the event loop; what the window does not need
     // for it (the notification-area icon asks the session bus for a tray host) waits until then.
+    ScheduleFinishStartUp();
+}
+
+void CMainDlg::ScheduleFinishStartUp()
+{
     if (!m_startUpFinishing) {
         m_startUpFinishing = true;
         QTimer::singleShot(0, this, &CMainDlg::FinishStartUp);
@@ -309,6 +314,8 @@ void CMainDlg::showEvent(QShowEvent* event)
 void CMainDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // A window hidden before it ever painted (started minimised) still needs its icon: the only way back to it.
+    ScheduleFinishStartUp();
     // Nobody sees the clock line while the window is hidden: no reason to wake every second for it.
     m_timers->Stop(kClockTextTimer);
 }

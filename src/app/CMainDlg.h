@@ -105,6 +105,7 @@ private:
     void FillTodayPanel();
     void ShowClockText(const QDateTime& now);
     void HideWindow();
+    void ScheduleFinishStartUp();
     void FinishStartUp();
 
     const Platform& m_platform;

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The settings the timers and ringing windows consult, copied from the settings row when the main window is
-// built and kept current by the settings page, so that ticks need no database access. The main window owns them.
+// built, so that ticks need no database access. The main window owns them; the settings page is to keep them current
+// as it changes the row (until it does, they hold what the row said at start).
 struct SettingMirrors {
     bool hourChime = false;
     bool halfHourChime = false;

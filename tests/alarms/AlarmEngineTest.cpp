@@ -92,6 +92,28 @@ TEST_F(AlarmEngineTest, AStartKnowsWhatThePreviousRunMissed)
     EXPECT_EQ(Tick(*fresh, "2012-12-01 09:10:00"), std::vector<Seen> {});
 }
 
+TEST_F(AlarmEngineTest, AMinuteSkippedByAShortStallIsCaughtUpWithItsSnoozes)
+{
+    const auto engine = Start({ Alarm("a", "2012-12-01 06:59:00"), Alarm("s", "2012-12-01 06:50:00") });
+    ASSERT_EQ(Tick(*engine, "2012-12-01 06:50:00").size(), 1U);
+    engine->Snooze("s", AlarmMoment::At(At("2012-12-01 06:50:00")).wall.Minutes(), 0, 9, At("2012-12-01 06:50:10"));
+    Tick(*engine, "2012-12-01 06:58:59");
+    // 61 seconds later: the whole of 06:59 passed unseen.
+    EXPECT_EQ(Tick(*engine, "2012-12-01 07:00:00"), (std::vector<Seen> { { "a", true, false }, { "s", true, false } }));
+    EXPECT_EQ(Tick(*engine, "2012-12-01 07:00:01"), std::vector<Seen> {});
+}
+
+TEST_F(AlarmEngineTest, AStartInTheMinuteThePreviousRunRangDoesNotRingItAgain)
+{
+    {
+        const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00") });
+        ASSERT_EQ(Tick(*engine, "2012-12-01 07:00:05").size(), 1U);
+    }
+    const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00"), Alarm("b", "2012-12-01 07:01:00") });
+    EXPECT_EQ(Tick(*engine, "2012-12-01 07:00:40"), std::vector<Seen> {});
+    EXPECT_EQ(Tick(*engine, "2012-12-01 07:01:00"), (std::vector<Seen> { { "b", false, false } }));
+}
+
 TEST_F(AlarmEngineTest, ALateSnoozeStillRings)
 {
     const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00") });
