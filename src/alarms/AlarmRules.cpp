@@ -82,6 +82,37 @@ qint64 SnoozeMinute(qint64 rungMinute, int hours, int minutes, const WallTime& n
     return fromRing > now.Minutes() ? fromRing : now.Minutes() + span;
 }
 
+namespace {
+
+// The minutes of a day that do not exist because clocks go forward on it: [first, end), or none (-1).
+struct SkippedMinutes {
+    int first = -1;
+    int end = -1;
+};
+
+SkippedMinutes SkippedMinutesOf(const QDate& day)
+{
+    // At most one clock change a day: look for one between the start and the end of the day.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QTimeZone::OffsetData change = zone.nextTransition(day.startOfDay());
+    if (!change.atUtc.isValid() || change.atUtc >= day.addDays(1).startOfDay()) {
+        return {};
+    }
+    const int before = zone.offsetFromUtc(change.atUtc.addSecs(-1));
+    const int after = change.offsetFromUtc;
+    // When clocks go back, the repeated wall-clock minutes are the same minutes again: the checker rings each ring
+    // moment once, so nothing is needed for them.
+    if (after <= before) {
+        return {};
+    }
+    const QDateTime wallBefore = change.atUtc.toUTC().addSecs(before);
+    const QDateTime wallAfter = change.atUtc.toUTC().addSecs(after);
+    return { MinuteOfDay(wallBefore.time().hour(), wallBefore.time().minute()),
+        wallAfter.date() == day ? MinuteOfDay(wallAfter.time().hour(), wallAfter.time().minute()) : kMinutesPerDay };
+}
+
+} // namespace
+
 AlarmMoment AlarmMoment::At(const QDateTime& localNow)
 {
     AlarmMoment moment;
@@ -92,27 +123,20 @@ AlarmMoment AlarmMoment::At(const QDateTime& localNow)
     moment.wall = WallTimeOf(now);
     moment.weekday = now.date().dayOfWeek();
 
-    // At most one clock change a day: look for one between the start and the end of today.
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDateTime dayStart(now.date().startOfDay());
-    const QTimeZone::OffsetData change = zone.nextTransition(dayStart);
-    if (!change.atUtc.isValid() || change.atUtc >= now.date().addDays(1).startOfDay()) {
-        return moment;
+    // Asking the time zone costs more than the rest of a tick, and its answer holds for the whole day: it is kept
+    // for the day and the zone it was asked in.
+    struct Cached {
+        QDate day;
+        QByteArray zone;
+        SkippedMinutes skipped;
+    };
+    thread_local Cached cached;
+    const QByteArray zone = qgetenv("TZ");
+    if (cached.day != now.date() || cached.zone != zone) {
+        cached = { now.date(), zone, SkippedMinutesOf(now.date()) };
     }
-    const int before = zone.offsetFromUtc(change.atUtc.addSecs(-1));
-    const int after = change.offsetFromUtc;
-    const QDateTime wallBefore = change.atUtc.toUTC().addSecs(before);
-    const QDateTime wallAfter = change.atUtc.toUTC().addSecs(after);
-    const int minuteBefore = MinuteOfDay(wallBefore.time().hour(), wallBefore.time().minute());
-    const int minuteAfter = wallAfter.date() == now.date()
-        ? MinuteOfDay(wallAfter.time().hour(), wallAfter.time().minute())
-        : kMinutesPerDay;
-    // When clocks go back, the repeated wall-clock minutes are the same minutes again: the checker rings each ring
-    // moment once, so nothing is needed here.
-    if (after > before) {
-        moment.gapFirstMinute = minuteBefore;
-        moment.gapEndMinute = minuteAfter;
-    }
+    moment.gapFirstMinute = cached.skipped.first;
+    moment.gapEndMinute = cached.skipped.end;
     return moment;
 }
 
