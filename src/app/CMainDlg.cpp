@@ -53,8 +53,13 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
         m_screenWidth = screen->geometry().width();
     }
 
-    RunGuarded(m_platform.messageBoxes, nullptr,
-        [this] { m_mirrors = ReadSettingMirrors(m_platform.programFolder.DatabaseFile()); });
+    // The settings row is read once for the whole start-up.
+    RunGuarded(m_platform.messageBoxes, nullptr, [this] {
+        SettingsRecord settings;
+        SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
+        m_mirrors = MirrorsOf(settings);
+        m_checkForUpdates = settings.isAutoUpdate;
+    });
 
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
     m_alarmEngine = new AlarmEngine(
@@ -144,14 +149,10 @@ void CMainDlg::SetUp()
         m_instanceGuard->RecordMainWindow(this);
     }
 
-    RunGuarded(m_platform.messageBoxes, this, [this] {
-        SettingsRecord settings;
-        SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
-        if (settings.isAutoUpdate && m_platform.clock.Now().date().dayOfWeek() == Qt::Monday) {
-            // The update checker's job joins here; the timer runs once either way.
-            StartJob(kUpdateCheckTimer, kSecondMs, [](const QDateTime&) {});
-        }
-    });
+    if (m_checkForUpdates && m_platform.clock.Now().date().dayOfWeek() == Qt::Monday) {
+        // The update checker's job joins here; the timer runs once either way.
+        StartJob(kUpdateCheckTimer, kSecondMs, [](const QDateTime&) {});
+    }
 
     // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives.
     m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_s);

@@ -119,6 +119,7 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     NoteRegistry m_noteRegistry;
     SettingMirrors m_mirrors;
+    bool m_checkForUpdates = false;
     AlarmEngine* m_alarmEngine = nullptr;
     std::vector<QPointer<CAlarmDlg>> m_ringWindows;
     TimerTable* m_timers = nullptr;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTime>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -135,9 +136,7 @@ CAlarmDlg::CAlarmDlg(
 
     if (ring.missed) {
         const WallTime due = WallTime::FromMinutes(ring.minute);
-        SetStatus(FillPlaceholders(AlarmText(u"missed_at"),
-            { QString::number(due.hour).rightJustified(2, u'0') + u':'
-                + QString::number(due.minute).rightJustified(2, u'0') }));
+        SetStatus(FillPlaceholders(AlarmText(u"missed_at"), { QTime(due.hour, due.minute).toString(u"HH:mm"_s) }));
     }
     // A ring missed long ago only shows the alarm: its song, program or shutdown belonged to its moment.
     if (m_alarm->isRing && !ring.silent) {

@@ -1,11 +1,7 @@
 #include "store/SettingMirrors.h"
 
-#include "store/SettingsStore.h"
-
-SettingMirrors ReadSettingMirrors(const QString& databaseFile)
+SettingMirrors MirrorsOf(const SettingsRecord& settings)
 {
-    SettingsRecord settings;
-    SettingsStore(databaseFile).read(settings);
     return { settings.ZDBS, settings.BDBS, settings.isRestRemind, settings.restRemindInterval, settings.ringPlayType,
         settings.isAutoDelAlarmClock };
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "store/Records.h"
 
 // The settings the timers and ringing windows consult, copied from the settings row when the main window is
 // built, so that ticks need no database access. The main window owns them; the settings page is to keep them current
@@ -16,5 +16,5 @@ struct SettingMirrors {
     bool removeExpiredAlarms = false;
 };
 
-// Reads the mirrored settings from the settings row of the database file.
-SettingMirrors ReadSettingMirrors(const QString& databaseFile);
+// The mirrored settings of a settings row.
+SettingMirrors MirrorsOf(const SettingsRecord& settings);
