@@ -10,6 +10,7 @@
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
+#include "platform/Autostart.h"
 #include "platform/ResourceSource.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -30,12 +31,15 @@ namespace {
 constexpr int kAlarms = 500;
 
 // The page never rings here (no event loop runs its tick), so these services only have to exist.
-struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher {
+struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher, Autostart {
     std::unique_ptr<InhibitLock> BlockSleep(const QString&) override { return nullptr; }
     std::unique_ptr<SongPlayback> Play(const QString&) override { return nullptr; }
     bool Restart(const QString&, int) override { return false; }
     bool PowerOff() override { return false; }
     bool StartDetached(const QString&, const QStringList&) override { return false; }
+    bool IsOn() const override { return false; }
+    bool Set(bool) override { return false; }
+    QString EntryPath() const override { return {}; }
 };
 
 // The page with its store, built once for all benchmarks.
@@ -78,7 +82,7 @@ struct PageFixture {
     QtMessageBoxes messageBoxes;
     QtFileChooser files;
     Inert inert;
-    Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder };
+    Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder, inert };
     AlarmEngine engine { [this] { return clock.Now(); }, [](const AlarmRing&) {} };
     std::unique_ptr<CMyClockDlg> page;
 };

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -15,6 +19,7 @@ namespace {
 constexpr QByteArrayView kShowRequest = "show\n";
 constexpr QByteArrayView kShownReply = "shown\n";
 constexpr int kReplyTimeoutMs = 5000;
+constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
 } // namespace
 
@@ -37,9 +42,17 @@ CInstanceGuard::~CInstanceGuard()
     if (m_server != nullptr) {
         m_server->close();
     }
+    // The instance lock goes first: a restarted process takes the restart lock and then this one.
+    m_lock.Unlock();
+    m_restartLock.reset();
 }
 
-bool CInstanceGuard::Check(MessageBoxes& messageBoxes)
+void CInstanceGuard::HoldRestartLock(std::unique_ptr<FileLock> restartLock)
+{
+    m_restartLock = std::move(restartLock);
+}
+
+bool CInstanceGuard::Check(MessageBoxes& messageBoxes, int waitMs)
 {
     if (!m_lock.IsOpen()) {
         messageBoxes.Show(nullptr,
@@ -48,7 +61,14 @@ bool CInstanceGuard::Check(MessageBoxes& messageBoxes)
             u"Velmora"_s, MessageButtons::Ok, MessageIcon::Warning);
         return true;
     }
-    if (m_lock.TryLock()) {
+    // A predecessor that is ending lets go of the lock within moments; a running instance never does.
+    QDeadlineTimer deadline(waitMs);
+    bool locked = m_lock.TryLock();
+    while (!locked && !deadline.hasExpired()) {
+        std::this_thread::sleep_for(kLockRetry);
+        locked = m_lock.TryLock();
+    }
+    if (locked) {
         m_owner = true;
         WriteRecord(0);
         // A socket file left by a crashed instance would make listening fail; the lock says nobody uses it.

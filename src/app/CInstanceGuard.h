@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QPointer>
 
@@ -27,7 +29,12 @@ public:
     // one instance is allowed when it has no window yet, and returns false: the caller then ends with exit code 0.
     // When no safe lock can be had (no private lock folder, a lock file that is a link or not this user's) the
     // program says so and runs unguarded: this returns true. An alarm clock that will not start rings nothing.
-    bool Check(MessageBoxes& messageBoxes);
+    // waitMs: how long to wait for the lock first, for a restart whose predecessor is still ending.
+    bool Check(MessageBoxes& messageBoxes, int waitMs = 0);
+
+    // Keeps the restart lock of a restart under way until this guard has let go of the instance lock, so that the
+    // new process, which waits for the restart lock, finds the instance lock free.
+    void HoldRestartLock(std::unique_ptr<FileLock> restartLock);
 
     // Records the main window so that later starts can bring it forward.
     void RecordMainWindow(QWidget* window);
@@ -44,4 +51,5 @@ private:
     bool m_owner = false;
     QLocalServer* m_server = nullptr;
     QPointer<QWidget> m_window;
+    std::unique_ptr<FileLock> m_restartLock;
 };

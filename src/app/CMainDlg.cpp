@@ -14,10 +14,13 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CInstanceGuard.h"
+#include "app/RestartLauncher.h"
 #include "calendar/TodayPanel.h"
 #include "memos/CMyEventsDlg.h"
 #include "notes/CMyNotesDlg.h"
 #include "platform/Clock.h"
+#include "platform/FileLock.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Inhibitor.h"
 #include "platform/IniFile.h"
 #include "platform/LocalisedText.h"
@@ -183,7 +186,16 @@ void CMainDlg::CreatePages()
         new CMyClockDlg(m_platform, *m_alarmEngine, m_tabs),
         new CMyNotesDlg(m_platform, m_tabs),
         new CMyEventsDlg(m_platform, m_tabs),
-        new CSoftSettingDlg(m_platform, m_tabs),
+        new CSoftSettingDlg(m_platform,
+            SettingsPageLinks {
+                .autostart = m_platform.autostart,
+                .mirrors = m_mirrors,
+                .playChime = {},
+                .refreshMemos = {},
+                .showDesktopClock = {},
+                .restart = [this] { RestartProgram(); },
+            },
+            m_tabs),
         new CHomepageDlg(m_platform, m_tabs),
         new CAboutDlg(m_platform, m_tabs),
     };
@@ -334,6 +346,20 @@ void CMainDlg::changeEvent(QEvent* event)
         setWindowState(windowState() & ~Qt::WindowMinimized);
         HideWindow();
     }
+}
+
+void CMainDlg::RestartProgram()
+{
+    std::unique_ptr<FileLock> restartLock
+        = RestartSelf(m_platform.processes, QCoreApplication::applicationFilePath(), LockFolder());
+    if (!restartLock) {
+        m_platform.messageBoxes.Show(
+            this, u"Please restart the program"_s, u"Prompt"_s, MessageButtons::Ok, MessageIcon::Warning);
+    } else if (m_instanceGuard != nullptr) {
+        m_instanceGuard->HoldRestartLock(std::move(restartLock));
+    }
+    // An orderly end: the new process waits for this one to let go of its locks.
+    Q_EMIT Ended();
 }
 
 void CMainDlg::HideWindow()

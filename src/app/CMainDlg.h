@@ -105,6 +105,8 @@ private:
     void FillTodayPanel();
     void ShowClockText(const QDateTime& now);
     void HideWindow();
+    // Starts the program anew (the language changed) and ends this run.
+    void RestartProgram();
     void ScheduleFinishStartUp();
     void FinishStartUp();
 

@@ -8,6 +8,7 @@
 #include "app/LanguageSelection.h"
 #include "app/RestartLauncher.h"
 #include "app/TerminationSignals.h"
+#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
 #include "platform/FileChooser.h"
@@ -25,6 +26,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int kRestartHandOverMs = 10000;
 
 // GStreamer's start (it reads, and when stale rebuilds, its plugin registry) is not needed for the first frame: the
 // player is made once the window has shown, or at the first song should one come sooner.
@@ -61,13 +64,15 @@ CVelmoraApp::CVelmoraApp(int& argc, char** argv)
 int CVelmoraApp::Run()
 {
     const QString lockFolder = LockFolder();
-    if (IsRestartCommandLine(arguments())) {
+    const bool restarted = IsRestartCommandLine(arguments());
+    if (restarted) {
         WaitForRestartedPredecessor(lockFolder);
     }
 
     QtMessageBoxes messageBoxes;
     CInstanceGuard instanceGuard(lockFolder);
-    if (!instanceGuard.Check(messageBoxes)) {
+    // The predecessor of a restart lets go of the instance lock as it ends; it is given a while to.
+    if (!instanceGuard.Check(messageBoxes, restarted ? kRestartHandOverMs : 0)) {
         return 0;
     }
 
@@ -85,7 +90,9 @@ int CVelmoraApp::Run()
     LogindInhibitor inhibitor;
     DeferredSoundPlayer sound;
     LogindPower power;
-    const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder };
+    XdgAutostart autostart(applicationFilePath());
+    const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder,
+        autostart };
 
     auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
     connect(mainWindow.get(), &CMainDlg::Ended, this, [] { QCoreApplication::exit(0); });

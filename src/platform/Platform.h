@@ -1,5 +1,6 @@
 #pragma once
 
+class Autostart;
 class Clock;
 class FileChooser;
 class Inhibitor;
@@ -19,4 +20,5 @@ struct Platform {
     SoundPlayer& sound;
     Power& power;
     const ProgramFolder& programFolder;
+    Autostart& autostart;
 };

@@ -1,10 +1,272 @@
 #include "settings/CSoftSettingDlg.h"
 
-#include "platform/ResourceSource.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
 
-CSoftSettingDlg::CSoftSettingDlg(const Platform& platform, QWidget* parent)
+#include "password/CPwdInputDlg.h"
+#include "password/CPwdSettingDlg.h"
+#include "platform/Autostart.h"
+#include "platform/IniFile.h"
+#include "platform/LocalisedText.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResourceSource.h"
+#include "store/RunGuarded.h"
+#include "store/SettingMirrors.h"
+#include "store/SettingsStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRestIntervals = 5;
+
+QString PageText(QStringView key)
+{
+    return Text(u"SoftSetting", key);
+}
+
+} // namespace
+
+CSoftSettingDlg::CSoftSettingDlg(const Platform& platform, SettingsPageLinks links, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
+    , m_links(std::move(links))
     , m_form(LoadLayoutInto(u"dialog_149.ui", this))
+    , m_autoRun(RequireChild<QCheckBox>(m_form, u"check_auto_run"))
+    , m_password(RequireChild<QCheckBox>(m_form, u"check_password"))
+    , m_ringMusic(RequireChild<QComboBox>(m_form, u"combo_ring_music"))
+    , m_restInterval(RequireChild<QComboBox>(m_form, u"combo_rest_interval"))
+    , m_language(RequireChild<QComboBox>(m_form, u"combo_language"))
+    , m_showClock(RequireChild<QCheckBox>(m_form, u"check_show_clock"))
 {
+    Fill();
+
+    connect(m_autoRun, &QCheckBox::clicked, this, &CSoftSettingDlg::OnAutoRun);
+    Bind(
+        RequireChild<QCheckBox>(m_form, u"check_hour_chime"),
+        [](SettingsStore& store, bool on) { store.setHourChime(on); },
+        [this](bool on) { m_links.mirrors.hourChime = on; });
+    Bind(
+        RequireChild<QCheckBox>(m_form, u"check_half_hour_chime"),
+        [](SettingsStore& store, bool on) { store.setHalfHourChime(on); },
+        [this](bool on) { m_links.mirrors.halfHourChime = on; });
+    Bind(
+        RequireChild<QCheckBox>(m_form, u"check_auto_delete"),
+        [](SettingsStore& store, bool on) { store.setAutoDelAlarmClock(on); },
+        [this](bool on) { m_links.mirrors.removeExpiredAlarms = on; });
+    Bind(
+        RequireChild<QCheckBox>(m_form, u"check_rest_remind"),
+        [](SettingsStore& store, bool on) { store.setRestRemind(on); },
+        [this](bool on) { m_links.mirrors.restRemind = on; });
+    Bind(RequireChild<QCheckBox>(m_form, u"check_auto_update"),
+        [](SettingsStore& store, bool on) { store.setAutoUpdate(on); });
+    connect(m_password, &QCheckBox::clicked, this, &CSoftSettingDlg::OnPassword);
+    connect(m_showClock, &QCheckBox::clicked, this, &CSoftSettingDlg::OnShowClock);
+
+    connect(m_ringMusic, &QComboBox::currentIndexChanged, this, [this](int position) {
+        if (Store([position](SettingsStore& store) { store.setRingPlayType(position); })) {
+            m_links.mirrors.ringPlayType = position;
+        } else {
+            SelectQuietly(m_ringMusic, m_links.mirrors.ringPlayType);
+        }
+    });
+    connect(m_restInterval, &QComboBox::currentIndexChanged, this, [this](int position) {
+        if (Store([position](SettingsStore& store) { store.setRestRemindInterval(position + 1); })) {
+            m_links.mirrors.restRemindInterval = position + 1;
+        } else {
+            SelectQuietly(m_restInterval, m_links.mirrors.restRemindInterval - 1);
+        }
+    });
+    connect(m_language, &QComboBox::currentIndexChanged, this, &CSoftSettingDlg::OnLanguage);
+
+    for (const char16_t* link : { u"link_test_hour_chime", u"link_test_half_hour_chime" }) {
+        connect(RequireChild<QLabel>(m_form, link), &QLabel::linkActivated, this, [this] {
+            if (m_links.playChime) {
+                m_links.playChime();
+            }
+        });
+    }
+}
+
+void CSoftSettingDlg::Fill()
+{
+    for (const char16_t* key : { u"play_one_time", u"play_two_time", u"play_away" }) {
+        m_ringMusic->addItem(PageText(key));
+    }
+    for (int hours = 1; hours <= kRestIntervals; ++hours) {
+        m_restInterval->addItem(QString::number(hours));
+    }
+
+    SettingsRecord settings;
+    RunGuarded(
+        m_platform.messageBoxes, this, [&] { SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings); });
+    const std::pair<const char16_t*, bool> boxes[] = {
+        { u"check_half_hour_chime", settings.BDBS },
+        { u"check_auto_delete", settings.isAutoDelAlarmClock },
+        { u"check_password", settings.isPwdReq },
+        { u"check_hour_chime", settings.ZDBS },
+        { u"check_rest_remind", settings.isRestRemind },
+        { u"check_auto_update", settings.isAutoUpdate },
+    };
+    for (const auto& [name, on] : boxes) {
+        RequireChild<QCheckBox>(m_form, name)->setChecked(on);
+    }
+    // Whether the program really starts at log-in, rather than what was once stored: an entry may have been
+    // removed by hand, or name a program folder that has since moved.
+    m_autoRun->setChecked(m_links.autostart.IsOn());
+    ShowAutoRunEntry();
+    SelectQuietly(m_ringMusic, settings.ringPlayType);
+    SelectQuietly(m_restInterval, settings.restRemindInterval - 1);
+    RequireChild<QRadioButton>(m_form, u"radio_startup_clock")->setChecked(settings.startupWindow == 0);
+    RequireChild<QRadioButton>(m_form, u"radio_startup_main")->setChecked(settings.startupWindow == 1);
+
+    // The language names are the same in every language, so each reader finds their own.
+    m_language->addItems({ u"English"_s, u"简体中文"_s, u"繁體中文"_s });
+    const QString configFile = m_platform.programFolder.ConfigFile();
+    QString code = ReadIniValue(configFile, u"settings", u"language");
+    // Hong Kong's texts are Traditional Chinese as well.
+    if (code == u"zh_hk") {
+        code = u"zh_tw"_s;
+    }
+    int position = -1;
+    for (int i = 0; i < int(std::size(kLanguageCodes)); ++i) {
+        if (code == QStringView(kLanguageCodes[i])) {
+            position = i;
+        }
+    }
+    SelectQuietly(m_language, position);
+    m_languageShown = position;
+    m_showClock->setChecked(ReadIniValue(configFile, u"settings", u"showClock") == u"yes");
+}
+
+void CSoftSettingDlg::ShowAutoRunEntry()
+{
+    // The home folder is written the short way, so the path fits beside the box; the tip shows it whole.
+    const QString entry = m_links.autostart.EntryPath();
+    QString shown = entry;
+    const QString home = QDir::homePath() + u'/';
+    if (shown.startsWith(home)) {
+        shown.replace(0, home.size(), u"~/"_s);
+    }
+    auto* hint = RequireChild<QLabel>(m_form, u"label_auto_run_hint");
+    hint->setText(FillPlaceholders(PageText(u"auto_run_hint"), { shown }));
+    hint->setToolTip(entry);
+}
+
+bool CSoftSettingDlg::Store(const std::function<void(SettingsStore&)>& set)
+{
+    return RunGuarded(m_platform.messageBoxes, this, [&] {
+        SettingsStore store(m_platform.programFolder.DatabaseFile());
+        set(store);
+    });
+}
+
+void CSoftSettingDlg::Bind(
+    QCheckBox* box, const std::function<void(SettingsStore&, bool)>& set, const std::function<void(bool)>& stored)
+{
+    connect(box, &QCheckBox::clicked, this, [this, box, set, stored](bool on) {
+        if (!Store([&](SettingsStore& store) { set(store, on); })) {
+            SetQuietly(box, !on);
+            return;
+        }
+        if (stored) {
+            stored(on);
+        }
+    });
+}
+
+void CSoftSettingDlg::SetQuietly(QCheckBox* box, bool checked)
+{
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+}
+
+void CSoftSettingDlg::SelectQuietly(QComboBox* list, int position)
+{
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+void CSoftSettingDlg::OnAutoRun(bool on)
+{
+    if (!m_links.autostart.Set(on)) {
+        SetQuietly(m_autoRun, !on);
+        m_platform.messageBoxes.Show(
+            this, PageText(u"set_auto_run_faild"), PageText(u"prompt"), MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+    // The entry is what starts the program; the stored flag only follows it.
+    Store([on](SettingsStore& store) { store.setAutoRun(on); });
+}
+
+void CSoftSettingDlg::OnPassword(bool on)
+{
+    if (!on) {
+        // Only who knows the password may switch the protection off.
+        CPwdInputDlg asking(m_platform, this);
+        const bool allowed = asking.exec() == CPwdInputDlg::kAccepted
+            && Store([](SettingsStore& store) { store.setPasswordRequired(false); });
+        SetQuietly(m_password, !allowed);
+        if (allowed && m_links.refreshMemos) {
+            m_links.refreshMemos();
+        }
+        return;
+    }
+
+    SetQuietly(m_password, false);
+    CPwdSettingDlg first(m_platform.messageBoxes, PageText(u"enter_pwd"), this);
+    if (first.exec() != QDialog::Accepted) {
+        return;
+    }
+    CPwdSettingDlg second(m_platform.messageBoxes, PageText(u"enter_pwd_agin"), this);
+    if (second.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (second.EnteredPassword() != first.EnteredPassword()) {
+        m_platform.messageBoxes.Show(this, PageText(u"pwd_not_mathch"), PageText(u"pwd_not_match_notice"));
+        return;
+    }
+    // The password goes in before the protection is switched on: a protection without its password would lock the
+    // user out of their own alarms.
+    const QString password = first.EnteredPassword();
+    if (!Store([&](SettingsStore& store) {
+            store.setDeletePassword(password);
+            store.setPasswordRequired(true);
+        })) {
+        return;
+    }
+    SetQuietly(m_password, true);
+    if (m_links.refreshMemos) {
+        m_links.refreshMemos();
+    }
+}
+
+void CSoftSettingDlg::OnLanguage(int position)
+{
+    if (position < 0 || position >= int(std::size(kLanguageCodes))) {
+        return;
+    }
+    if (!WriteIniValue(
+            m_platform.programFolder.ConfigFile(), u"settings", u"language", QStringView(kLanguageCodes[position]))) {
+        m_platform.messageBoxes.Show(
+            this, PageText(u"language_not_saved"), PageText(u"prompt"), MessageButtons::Ok, MessageIcon::Error);
+        SelectQuietly(m_language, m_languageShown);
+        return;
+    }
+    if (m_links.restart) {
+        m_links.restart();
+    }
+}
+
+void CSoftSettingDlg::OnShowClock(bool on)
+{
+    WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock", on ? u"yes" : u"no");
+    if (m_links.showDesktopClock) {
+        m_links.showDesktopClock(on);
+    }
 }

@@ -1,18 +1,69 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
 #include "platform/Platform.h"
+#include "store/Records.h"
 
-// The settings page of the main window; every change is stored at once.
+class Autostart;
+class QCheckBox;
+class QComboBox;
+class SettingsStore;
+struct SettingMirrors;
+
+// What the settings page reaches beyond its own row and the configuration file; the main window wires it.
+struct SettingsPageLinks {
+    Autostart& autostart;
+    // The settings the timers consult, kept current with the row.
+    SettingMirrors& mirrors;
+    // Speaks the time now, whatever the chime boxes say.
+    std::function<void()> playChime;
+    // The memo list, which shows or hides its contents by the protection.
+    std::function<void()> refreshMemos;
+    // Creates or destroys the desktop clock; never makes a second one.
+    std::function<void(bool shown)> showDesktopClock;
+    // Starts the program anew in the language just written and ends this run.
+    std::function<void()> restart;
+};
+
+// The settings page of the main window. Every change takes effect and is stored at once; a change that cannot be
+// stored is reported and the control shows again what is stored.
 class CSoftSettingDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CSoftSettingDlg)
 
 public:
-    explicit CSoftSettingDlg(const Platform& platform, QWidget* parent = nullptr);
+    // The interface languages offered, in list order, by the code written to the configuration file.
+    static constexpr const char16_t* kLanguageCodes[] = { u"eng", u"zh_cn", u"zh_tw" };
+
+    CSoftSettingDlg(const Platform& platform, SettingsPageLinks links, QWidget* parent = nullptr);
 
 private:
+    void Fill();
+    void ShowAutoRunEntry();
+    void OnAutoRun(bool on);
+    void OnPassword(bool on);
+    void OnLanguage(int position);
+    void OnShowClock(bool on);
+    // Runs a one-column setter; true when it was stored. When it was not, the error has been shown.
+    bool Store(const std::function<void(SettingsStore&)>& set);
+    // Connects a check box to its setter and to what follows a stored change.
+    void Bind(QCheckBox* box, const std::function<void(SettingsStore&, bool)>& set,
+        const std::function<void(bool)>& stored = {});
+    static void SetQuietly(QCheckBox* box, bool checked);
+    static void SelectQuietly(QComboBox* list, int position);
+
     const Platform& m_platform;
+    SettingsPageLinks m_links;
     QWidget* m_form = nullptr;
+    QCheckBox* m_autoRun = nullptr;
+    QCheckBox* m_password = nullptr;
+    QComboBox* m_ringMusic = nullptr;
+    QComboBox* m_restInterval = nullptr;
+    QComboBox* m_language = nullptr;
+    // The language the list showed before the user chose another.
+    int m_languageShown = -1;
+    QCheckBox* m_showClock = nullptr;
 };

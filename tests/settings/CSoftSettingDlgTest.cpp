@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "password/CPwdInputDlg.h"
+#include "platform/IniFile.h"
+#include "platform/LocalisedText.h"
+#include "platform/ResourceSource.h"
+#include "settings/CSoftSettingDlg.h"
+#include "store/ReadyMadeDatabase.h"
+#include "store/SettingMirrors.h"
+#include "store/SettingsStore.h"
+#include "support/FakePlatform.h"
+#include "support/RunModal.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CSoftSettingDlgTest : public ::testing::Test {
+protected:
+    CSoftSettingDlgTest()
+    {
+        InitBuiltInResources();
+        CreateReadyMadeDatabase(m_fake.folder.Folder().DatabaseFile());
+        m_fake.folder.WriteFile(u"zh_cn.ini"_s,
+            "[SoftSetting]\nset_auto_run_faild=AUTORUN FAILED\nprompt=PROMPT\nenter_pwd=ENTER\nenter_pwd_agin=AGAIN\n"
+            "pwd_not_mathch=MISMATCH\npwd_not_match_notice=NOTICE\nauto_run_hint=(entry %s)\n"
+            "[PwdInput]\npwd_wrong=WRONG\n");
+        SetCurrentLanguage(kSimplifiedChinese, m_fake.folder.Folder().File(u"zh_cn.ini"));
+    }
+    ~CSoftSettingDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
+
+    std::unique_ptr<CSoftSettingDlg> Open()
+    {
+        SettingsPageLinks links {
+            .autostart = m_fake.autostart,
+            .mirrors = m_mirrors,
+            .playChime = [this] { ++m_chimes; },
+            .refreshMemos = [this] { ++m_memoRefills; },
+            .showDesktopClock = [this](bool shown) { m_clockCalls.append(shown); },
+            .restart = [this] { ++m_restarts; },
+        };
+        return std::make_unique<CSoftSettingDlg>(m_fake.services, links);
+    }
+
+    SettingsRecord Stored() const
+    {
+        SettingsRecord settings;
+        SettingsStore(m_fake.folder.Folder().DatabaseFile()).read(settings);
+        return settings;
+    }
+    SettingsStore Settings() const { return SettingsStore(m_fake.folder.Folder().DatabaseFile()); }
+    QString Config(QStringView key) const
+    {
+        return ReadIniValue(m_fake.folder.Folder().ConfigFile(), u"settings", key);
+    }
+
+    template <typename T> static T* Child(const QWidget& page, const char16_t* name)
+    {
+        return RequireChild<T>(&page, name);
+    }
+
+    // A database that can no longer be opened: every store action fails from now on.
+    void BreakDatabase()
+    {
+        m_fake.folder.WriteFile(u"velmora.db3"_s, QByteArray(4096, 'g'));
+        m_fake.messageBoxes.allowUnexpected = true;
+    }
+
+    FakePlatform m_fake;
+    SettingMirrors m_mirrors;
+    int m_chimes = 0;
+    int m_memoRefills = 0;
+    int m_restarts = 0;
+    QList<bool> m_clockCalls;
+};
+
+TEST_F(CSoftSettingDlgTest, OpeningShowsWhatIsStored)
+{
+    Settings().setHourChime(true);
+    Settings().setRestRemind(true);
+    Settings().setRestRemindInterval(3);
+    Settings().setRingPlayType(2);
+    Settings().setAutoUpdate(true);
+    m_fake.autostart.on = true;
+    m_fake.folder.WriteFile(u"cfg.ini"_s, "[settings]\nshowClock=yes\nlanguage=zh_cn\n");
+    const auto page = Open();
+    EXPECT_TRUE(Child<QCheckBox>(*page, u"check_hour_chime")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(*page, u"check_half_hour_chime")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*page, u"check_rest_remind")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*page, u"check_auto_update")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*page, u"check_auto_run")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*page, u"check_show_clock")->isChecked());
+    EXPECT_EQ(Child<QComboBox>(*page, u"combo_rest_interval")->currentText(), u"3"_s);
+    EXPECT_EQ(Child<QComboBox>(*page, u"combo_ring_music")->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>(*page, u"combo_language")->currentIndex(), 1);
+    // The entry's place replaces the hint about security software.
+    EXPECT_TRUE(Child<QLabel>(*page, u"label_auto_run_hint")->text().contains(u"Velmora.desktop"_s));
+    // Opening changes nothing.
+    EXPECT_EQ(m_fake.autostart.writes, 0);
+    EXPECT_EQ(m_restarts, 0);
+}
+
+TEST_F(CSoftSettingDlgTest, LanguageListOffersEveryShippedLanguage)
+{
+    const std::pair<const char*, int> cases[]
+        = { { "eng", 0 }, { "zh_cn", 1 }, { "zh_tw", 2 }, { "zh_hk", 2 }, { "fr", -1 }, { "", -1 } };
+    for (const auto& [code, position] : cases) {
+        m_fake.folder.WriteFile(u"cfg.ini"_s, QByteArray("[settings]\nlanguage=") + code + "\n");
+        const auto page = Open();
+        EXPECT_EQ(Child<QComboBox>(*page, u"combo_language")->currentIndex(), position) << code;
+    }
+    EXPECT_EQ(m_restarts, 0);
+
+    // Choosing writes the code and restarts.
+    const auto page = Open();
+    Child<QComboBox>(*page, u"combo_language")->setCurrentIndex(2);
+    EXPECT_EQ(Config(u"language"), u"zh_tw"_s);
+    EXPECT_EQ(m_restarts, 1);
+    Child<QComboBox>(*page, u"combo_language")->setCurrentIndex(0);
+    EXPECT_EQ(Config(u"language"), u"eng"_s);
+    EXPECT_EQ(m_restarts, 2);
+}
+
+TEST_F(CSoftSettingDlgTest, EachOptionIsStoredAndMirroredAtOnce)
+{
+    const auto page = Open();
+    struct Case {
+        const char16_t* box;
+        std::function<bool(const SettingsRecord&)> stored;
+        std::function<bool(const SettingMirrors&)> mirrored;
+    };
+    const Case cases[] = {
+        { u"check_hour_chime", [](const SettingsRecord& s) { return s.ZDBS; },
+            [](const SettingMirrors& m) { return m.hourChime; } },
+        { u"check_half_hour_chime", [](const SettingsRecord& s) { return s.BDBS; },
+            [](const SettingMirrors& m) { return m.halfHourChime; } },
+        { u"check_auto_delete", [](const SettingsRecord& s) { return s.isAutoDelAlarmClock; },
+            [](const SettingMirrors& m) { return m.removeExpiredAlarms; } },
+        { u"check_rest_remind", [](const SettingsRecord& s) { return s.isRestRemind; },
+            [](const SettingMirrors& m) { return m.restRemind; } },
+        { u"check_auto_update", [](const SettingsRecord& s) { return s.isAutoUpdate; }, nullptr },
+    };
+    for (const Case& c : cases) {
+        auto* box = Child<QCheckBox>(*page, c.box);
+        for (const bool on : { true, false }) {
+            box->click();
+            EXPECT_EQ(box->isChecked(), on);
+            EXPECT_EQ(c.stored(Stored()), on) << QString::fromUtf16(c.box).toStdString();
+            if (c.mirrored) {
+                EXPECT_EQ(c.mirrored(m_mirrors), on) << QString::fromUtf16(c.box).toStdString();
+            }
+        }
+    }
+
+    auto* interval = Child<QComboBox>(*page, u"combo_rest_interval");
+    for (const int position : { 0, 4, 2 }) {
+        interval->setCurrentIndex(position);
+        EXPECT_EQ(Stored().restRemindInterval, position + 1);
+        EXPECT_EQ(m_mirrors.restRemindInterval, position + 1);
+    }
+    Child<QComboBox>(*page, u"combo_ring_music")->setCurrentIndex(1);
+    EXPECT_EQ(Stored().ringPlayType, 1);
+    EXPECT_EQ(m_mirrors.ringPlayType, 1);
+
+    // The test links speak at once, whatever the boxes say.
+    for (const char16_t* link : { u"link_test_hour_chime", u"link_test_half_hour_chime" }) {
+        Q_EMIT Child<QLabel>(*page, link)->linkActivated(u"test"_s);
+    }
+    EXPECT_EQ(m_chimes, 2);
+}
+
+TEST_F(CSoftSettingDlgTest, AChangeThatCannotBeStoredIsShownAndUndone)
+{
+    const auto page = Open();
+    BreakDatabase();
+    auto* chime = Child<QCheckBox>(*page, u"check_hour_chime");
+    chime->click();
+    EXPECT_FALSE(chime->isChecked());
+    EXPECT_FALSE(m_mirrors.hourChime);
+    auto* interval = Child<QComboBox>(*page, u"combo_rest_interval");
+    interval->setCurrentIndex(3);
+    EXPECT_EQ(interval->currentIndex(), 0);
+    EXPECT_EQ(m_mirrors.restRemindInterval, 1);
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 2);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_s);
+}
+
+TEST_F(CSoftSettingDlgTest, StartAtLogInFollowsTheEntry)
+{
+    const auto page = Open();
+    auto* box = Child<QCheckBox>(*page, u"check_auto_run");
+    box->click();
+    EXPECT_TRUE(m_fake.autostart.on);
+    EXPECT_TRUE(Stored().isAutoRun);
+    box->click();
+    EXPECT_FALSE(m_fake.autostart.on);
+    EXPECT_FALSE(Stored().isAutoRun);
+
+    // A failed write puts the box back and says so; the stored flag stays.
+    m_fake.autostart.fail = true;
+    m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(Stored().isAutoRun);
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"AUTORUN FAILED"_s);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"PROMPT"_s);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].icon, MessageIcon::Error);
+}
+
+TEST_F(CSoftSettingDlgTest, DesktopClockBoxWritesTheFileAndShowsOrHidesTheClock)
+{
+    const auto page = Open();
+    auto* box = Child<QCheckBox>(*page, u"check_show_clock");
+    box->click();
+    EXPECT_EQ(Config(u"showClock"), u"yes"_s);
+    box->click();
+    EXPECT_EQ(Config(u"showClock"), u"no"_s);
+    EXPECT_EQ(m_clockCalls, (QList<bool> { true, false }));
+}
+
+// Types a password into the dialog that shows and presses one of its buttons, as the user does.
+ModalStep Type(const QString& password, const char16_t* button = u"button_ok")
+{
+    return [password, button](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>()->setText(password);
+        auto* press = dialog->findChild<QPushButton*>(QString::fromUtf16(button));
+        ASSERT_NE(press, nullptr);
+        press->click();
+    };
+}
+
+ModalStep Cancel()
+{
+    return Type(QString(), u"button_cancel");
+}
+
+TEST_F(CSoftSettingDlgTest, SwitchingProtectionOnNeedsTwoMatchingEntries)
+{
+    struct Case {
+        const char* what;
+        std::vector<ModalStep> steps;
+        bool on;
+        int messages;
+    };
+    std::vector<Case> cases;
+    cases.push_back({ "first cancelled", { Cancel() }, false, 0 });
+    cases.push_back({ "second cancelled", { Type(u"secret"_s), Cancel() }, false, 0 });
+    cases.push_back({ "mismatch", { Type(u"secret"_s), Type(u"Secret"_s) }, false, 1 });
+    cases.push_back({ "match, blanks trimmed", { Type(u"  secret "_s), Type(u"secret"_s) }, true, 0 });
+    for (Case& c : cases) {
+        Settings().setPasswordRequired(false);
+        Settings().setDeletePassword(u"old"_s);
+        m_fake.messageBoxes.shown.clear();
+        m_memoRefills = 0;
+        if (c.messages > 0) {
+            m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+        }
+        const auto page = Open();
+        auto* box = Child<QCheckBox>(*page, u"check_password");
+        RunModalSequence([&] { box->click(); }, std::move(c.steps));
+        EXPECT_EQ(box->isChecked(), c.on) << c.what;
+        EXPECT_EQ(Stored().isPwdReq, c.on) << c.what;
+        EXPECT_EQ(Stored().delPwd, c.on ? "secret" : "old") << c.what;
+        EXPECT_EQ(m_memoRefills, c.on ? 1 : 0) << c.what;
+        ASSERT_EQ(m_fake.messageBoxes.shown.size(), c.messages) << c.what;
+        if (c.messages > 0) {
+            EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"MISMATCH"_s);
+            EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"NOTICE"_s);
+        }
+    }
+}
+
+TEST_F(CSoftSettingDlgTest, SwitchingProtectionOffNeedsThePassword)
+{
+    Settings().setDeletePassword(u"secret"_s);
+    Settings().setPasswordRequired(true);
+    const auto page = Open();
+    auto* box = Child<QCheckBox>(*page, u"check_password");
+    ASSERT_TRUE(box->isChecked());
+
+    RunModal([&] { box->click(); }, Cancel());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(Stored().isPwdReq);
+
+    // A wrong password is refused in the dialog, which stays open for the right one.
+    m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+    RunModalSequence([&] { box->click(); }, { [](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>()->setText(u"SECRET"_s);
+        dialog->findChild<QPushButton*>(u"button_ok"_s)->click();
+        EXPECT_TRUE(dialog->isVisible());
+        Type(u"secret"_s)(dialog);
+    } });
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(Stored().isPwdReq);
+    // The old password stays stored.
+    EXPECT_EQ(Stored().delPwd, "secret");
+    EXPECT_EQ(m_memoRefills, 1);
+}
+
+} // namespace
