@@ -164,11 +164,15 @@ void CMainDlg::SetUp()
 void CMainDlg::FillTodayPanel()
 {
     const QDateTime now = m_platform.clock.Now();
-    const TodayPanel panel = BuildTodayPanel(PanelMoment::At(now.date().year(), now.date().month(), now.date().day(),
-                                                 now.time().hour(), now.time().minute()),
+    TodayPanel panel = BuildTodayPanel(PanelMoment::At(now.date().year(), now.date().month(), now.date().day(),
+                                           now.time().hour(), now.time().minute()),
         [](std::string_view key) {
             return Text(u"Main", QString::fromUtf8(key.data(), qsizetype(key.size()))).toStdString();
         });
+    const int language = CurrentLanguageIndex();
+    if (language == kTraditionalChineseTaiwan || language == kTraditionalChineseHongKong) {
+        panel = InTraditionalCharacters(std::move(panel));
+    }
     const std::pair<const char16_t*, const std::string*> lines[] = { { u"edit_1001", &panel.lunarDate },
         { u"edit_1002", &panel.solarTerm }, { u"edit_1003", &panel.springFestival }, { u"edit_1004", &panel.pillars },
         { u"edit_1006", &panel.greeting } };

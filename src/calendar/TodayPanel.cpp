@@ -118,3 +118,52 @@ TodayPanel BuildTodayPanel(const PanelMoment& now, const MainTextLookup& mainTex
     panel.dump = dump.str();
     return panel;
 }
+
+namespace {
+
+// Every character of the panel's own words that Traditional Chinese writes differently, UTF-8.
+constexpr std::pair<std::string_view, std::string_view> kTraditionalCharacters[] = {
+    { "节", "節" },
+    { "气", "氣" },
+    { "龙", "龍" },
+    { "马", "馬" },
+    { "鸡", "雞" },
+    { "猪", "豬" },
+    { "惊", "驚" },
+    { "蛰", "蟄" },
+    { "谷", "穀" },
+    { "满", "滿" },
+    { "种", "種" },
+    { "处", "處" },
+};
+
+std::string Traditional(const std::string& simplified)
+{
+    std::string traditional;
+    std::size_t at = 0;
+    while (at < simplified.size()) {
+        bool replaced = false;
+        for (const auto& [from, to] : kTraditionalCharacters) {
+            if (simplified.compare(at, from.size(), from) == 0) {
+                traditional.append(to);
+                at += from.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            traditional.push_back(simplified[at++]);
+        }
+    }
+    return traditional;
+}
+
+} // namespace
+
+TodayPanel InTraditionalCharacters(TodayPanel panel)
+{
+    for (std::string* line : { &panel.lunarDate, &panel.solarTerm, &panel.springFestival, &panel.pillars }) {
+        *line = Traditional(*line);
+    }
+    return panel;
+}

@@ -39,6 +39,11 @@ using MainTextLookup = std::function<std::string(std::string_view key)>;
 // lunar 2100).
 TodayPanel BuildTodayPanel(const PanelMoment& now, const MainTextLookup& mainText);
 
+// The panel as a reader of Traditional Chinese expects it: its fixed words and the names of years and solar terms
+// in Traditional characters (节气 becomes 節氣, 龙年 becomes 龍年, 谷雨 becomes 穀雨). The greeting comes from the
+// language file and the standard-output report is not shown, so both stay as they are.
+TodayPanel InTraditionalCharacters(TodayPanel panel);
+
 // A lunar date as the panel shows it: a day in a leap month carries the number of its namesake.
 struct PanelLunarDate {
     int year = 0;

@@ -78,6 +78,22 @@ TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
     EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
+TEST_F(CMainDlgTest, TodayPanelIsInTheCharactersOfTheInterfaceLanguage)
+{
+    m_clock.Set(QDateTime(QDate(2012, 12, 21), QTime(9, 0)));
+    const std::pair<int, QString> cases[] = {
+        { kSimplifiedChinese, u"节气：冬至"_s },
+        { kTraditionalChineseTaiwan, u"節氣：冬至"_s },
+        { kTraditionalChineseHongKong, u"節氣：冬至"_s },
+        { kEnglish, u"节气：冬至"_s },
+    };
+    for (const auto& [language, solarTerm] : cases) {
+        SetCurrentLanguage(language, m_folder.Folder().File(u"eng.ini"));
+        const auto window = Open();
+        EXPECT_EQ(window->findChild<QLineEdit*>(u"edit_1002"_s)->text(), solarTerm) << language;
+    }
+}
+
 TEST_F(CMainDlgTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)
 {
     {

@@ -46,6 +46,36 @@ TEST(TodayPanelTest, LinesOfADay)
     }
 }
 
+TEST(TodayPanelTest, TraditionalChineseReadsItsOwnCharacters)
+{
+    struct Case {
+        int year, month, day;
+        const char* lunarDate;
+        const char* solarTerm;
+        const char* springFestival;
+    };
+    const Case cases[] = {
+        { 2012, 12, 21, "壬辰 龍年十一月初九", "節氣：冬至", "2013年春節：2013-02-10" },
+        { 2014, 3, 6, "甲午 馬年　二月初六", "節氣：驚蟄", "2015年春節：2015-02-19" },
+        { 2017, 4, 20, "丁酉 雞年　三月廿四", "節氣：穀雨", "2018年春節：2018-02-16" },
+        { 2019, 6, 6, "己亥 豬年　五月初四", "節氣：芒種", "2020年春節：2020-01-25" },
+        { 2019, 5, 21, "己亥 豬年　四月十七", "節氣：小滿", "2020年春節：2020-01-25" },
+        { 2019, 8, 23, "己亥 豬年　七月廿三", "節氣：處暑", "2020年春節：2020-01-25" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day);
+        const TodayPanel simplified = PanelAt(c.year, c.month, c.day);
+        const TodayPanel panel = InTraditionalCharacters(simplified);
+        EXPECT_EQ(panel.lunarDate, c.lunarDate);
+        EXPECT_EQ(panel.solarTerm, c.solarTerm);
+        EXPECT_EQ(panel.springFestival, c.springFestival);
+        // Stems and branches are written alike; the greeting and the report are left alone.
+        EXPECT_EQ(panel.pillars, simplified.pillars);
+        EXPECT_EQ(panel.greeting, simplified.greeting);
+        EXPECT_EQ(panel.dump, simplified.dump);
+    }
+}
+
 TEST(TodayPanelTest, GreetingNamesTheDayOfTheWeek)
 {
     struct Case {
