@@ -180,3 +180,34 @@ TEST(LockFolderTest, WithoutARuntimeFolderAPrivateFolderOfTheUser)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CInstanceGuardTest, RestartedStartWaitsForItsPredecessorToLetGo)
+{
+    auto predecessor = std::make_unique<CInstanceGuard>(m_lockFolder.path());
+    ASSERT_TRUE(predecessor->Check(m_silent));
+    // The predecessor hands the restart lock to its guard, which lets go of it only after the instance lock.
+    auto restartLock = std::make_unique<FileLock>(m_lockFolder.path() + u"/restart"_s);
+    ASSERT_TRUE(restartLock->TryLock());
+    predecessor->HoldRestartLock(std::move(restartLock));
+
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        predecessor.reset();
+    });
+    CInstanceGuard restarted(m_lockFolder.path());
+    EXPECT_TRUE(restarted.Check(m_silent, 10000));
+    ending.join();
+    EXPECT_TRUE(m_silent.shown.isEmpty());
+    FileLock restartAgain(m_lockFolder.path() + u"/restart"_s);
+    EXPECT_TRUE(restartAgain.TryLock()) << "the restart lock outlived the guard that held it";
+
+    // Without a wait a held lock is reported at once.
+    CInstanceGuard later(m_lockFolder.path());
+    FakeMessageBoxes boxes;
+    boxes.allowUnexpected = true;
+    EXPECT_FALSE(later.Check(boxes, 0));
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "store/AlarmStore.h"
 #include "store/ReadyMadeDatabase.h"
+#include "VirtualDisplay.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +25,6 @@ namespace {
 
 const QString kRingTitle = u"设定时间到了"_s;
 const QString kAlarmTime = u"2026-12-11 08:00:00"_s;
-constexpr int kXvfbTimeoutMs = 30000;
 // A sanitised build on a busy machine may take a long while to show its first window.
 constexpr int kMainWindowTimeoutMs = 120000;
 // The faked clock is set this far before the alarm minute once the main window is up.
@@ -81,30 +81,16 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* process : { &m_program, &m_xvfb }) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(5000)) {
-                    process->kill();
-                    process->waitForFinished();
-                }
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.terminate();
+            if (!m_program.waitForFinished(5000)) {
+                m_program.kill();
+                m_program.waitForFinished();
             }
         }
     }
 
-    // Xvfb picks a free display itself and writes its number to standard output once it accepts clients.
-    void StartXvfb()
-    {
-        m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xvfb.start(
-            u"Xvfb"_s, { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x800x24"_s, u"-nolisten"_s, u"tcp"_s });
-        ASSERT_TRUE(m_xvfb.waitForStarted());
-        QDeadlineTimer deadline(kXvfbTimeoutMs);
-        while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(int(deadline.remainingTime()))) { }
-        const QByteArray number = m_xvfb.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not report its display";
-        m_display = u":"_s + QString::fromLatin1(number);
-    }
+    void StartXvfb() { ASSERT_TRUE(m_display.Start()) << "Xvfb did not report its display"; }
 
     // The program, its texts and a database with one silent alarm; the built-in resources.
     void PrepareProgramFolder()
@@ -151,7 +137,7 @@ protected:
     void StartProgram()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, m_display);
+        environment.insert(u"DISPLAY"_s, m_display.Name());
         environment.remove(u"QT_QPA_PLATFORM"_s);
         environment.insert(u"XDG_RUNTIME_DIR"_s, m_root.path() + u"/run"_s);
         environment.insert(u"LD_PRELOAD"_s, m_fakeTimeLibrary);
@@ -170,20 +156,7 @@ protected:
     }
 
     // Visible windows on the display that xdotool finds with these search options.
-    int VisibleWindows(const QStringList& search)
-    {
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, m_display);
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start(u"xdotool"_s, QStringList { u"search"_s, u"--onlyvisible"_s } + search);
-        xdotool.waitForFinished(5000);
-        int count = 0;
-        for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
-            count += line.trimmed().isEmpty() ? 0 : 1;
-        }
-        return count;
-    }
+    int VisibleWindows(const QStringList& search) const { return int(m_display.VisibleWindows(search).size()); }
 
     int VisibleRingWindows() { return VisibleWindows({ u"--name"_s, kRingTitle }); }
 
@@ -206,8 +179,7 @@ protected:
 
     QTemporaryDir m_root;
     QString m_fakeTimeLibrary;
-    QString m_display;
-    QProcess m_xvfb;
+    VirtualDisplay m_display;
     QProcess m_program;
 };
 
