@@ -14,6 +14,7 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CInstanceGuard.h"
+#include "app/ClockLine.h"
 #include "app/RestartLauncher.h"
 #include "calendar/TodayPanel.h"
 #include "memos/CMyEventsDlg.h"
@@ -128,7 +129,7 @@ void CMainDlg::SetUp()
     m_form = LoadLayoutInto(u"dialog_144.ui", this);
     setFixedSize(m_form->size());
     RequireChild<QLabel>(m_form, u"picture_145")->setPixmap(QPixmap(ResourceSource::Path(u"bitmap_145.png")));
-    m_clockText = RequireChild<QLineEdit>(m_form, u"edit_1000");
+    m_clockText = new ClockLine(RequireChild<QLineEdit>(m_form, u"edit_1000"));
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
     CreatePages();
@@ -295,7 +296,7 @@ void CMainDlg::OpenRingWindow(const AlarmRing& ring)
 void CMainDlg::ShowClockText(const QDateTime& now)
 {
     if (m_clockText != nullptr) {
-        m_clockText->setText(now.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        m_clockText->SetText(now.toString(u"yyyy-MM-dd HH:mm:ss"_s));
     }
 }
 

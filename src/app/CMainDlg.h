@@ -19,6 +19,7 @@
 class AlarmEngine;
 class CAlarmDlg;
 class CInstanceGuard;
+class ClockLine;
 class InhibitLock;
 class QLineEdit;
 class QMenu;
@@ -114,7 +115,7 @@ private:
     CInstanceGuard* m_instanceGuard;
     QWidget* m_form = nullptr;
     QTabWidget* m_tabs = nullptr;
-    QLineEdit* m_clockText = nullptr;
+    ClockLine* m_clockText = nullptr;
     std::array<QWidget*, kPageCount> m_pages {};
     int m_screenWidth = 0;
     bool m_visible = true;

@@ -1,5 +1,8 @@
 #include "platform/TimerTable.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QDateTime>
 #include <QTimer>
 
@@ -9,59 +12,78 @@ constexpr int kSecondMs = 1000;
 // Ticks land this long after the second begins, so a timer that wakes a little early still sees the new second.
 constexpr int kAfterSecondMs = 3;
 
-// The wall clock and QTimers of this process.
+// The wall clock and QTimers of this process. A one-second timer arms a new wake-up every second, so the QTimers of
+// ended wake-ups are kept for the next ones instead of being made and destroyed each time.
 class SystemTimeSource final : public TimerTable::TimeSource {
 public:
     qint64 NowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
 
     int WakeOnce(int delayMs, std::function<void()> onWake) override
     {
-        const int wake = m_nextWake++;
-        QTimer* timer = NewTimer(wake, Qt::PreciseTimer);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [this, wake, onWake = std::move(onWake)] {
-            // The call may arm new wake-ups or end this one's owner, so the timer is released first.
-            const std::function<void()> call = onWake;
-            Cancel(wake);
-            call();
-        });
-        timer->start(delayMs);
-        return wake;
+        return Arm(delayMs, Qt::PreciseTimer, true, std::move(onWake));
     }
 
     int WakeEvery(int periodMs, std::function<void()> onWake) override
     {
-        const int wake = m_nextWake++;
         // Longer periods need no precision; a coarse timer lets the system batch wake-ups.
-        QTimer* timer = NewTimer(wake, Qt::CoarseTimer);
-        QObject::connect(timer, &QTimer::timeout, timer, std::move(onWake));
-        timer->start(periodMs);
-        return wake;
+        return Arm(periodMs, Qt::CoarseTimer, false, std::move(onWake));
     }
 
     void Cancel(int wake) override
     {
-        const auto found = m_timers.find(wake);
-        if (found != m_timers.end()) {
-            // The timer may be the one whose timeout is running now.
-            found->second->stop();
-            found->second->deleteLater();
-            m_timers.erase(found);
+        const auto found = m_wakes.find(wake);
+        if (found != m_wakes.end()) {
+            // The timer may be the one whose timeout is running now; stopped, it can serve another wake-up at once.
+            found->second.timer->stop();
+            m_spare.push_back(found->second.timer);
+            m_wakes.erase(found);
         }
     }
 
 private:
-    QTimer* NewTimer(int wake, Qt::TimerType type)
+    struct Wake {
+        QTimer* timer = nullptr;
+        bool once = false;
+        std::function<void()> call;
+    };
+
+    int Arm(int delayMs, Qt::TimerType type, bool once, std::function<void()> onWake)
     {
-        auto* timer = new QTimer(&m_owner);
+        QTimer* timer = nullptr;
+        if (m_spare.empty()) {
+            timer = new QTimer(&m_owner);
+            QObject::connect(timer, &QTimer::timeout, timer, [this, timer] { OnTimeout(timer); });
+        } else {
+            timer = m_spare.back();
+            m_spare.pop_back();
+        }
+        const int wake = m_nextWake++;
+        m_wakes[wake] = Wake { timer, once, std::move(onWake) };
         timer->setTimerType(type);
-        m_timers.emplace(wake, timer);
-        return timer;
+        timer->setSingleShot(once);
+        timer->start(delayMs);
+        return wake;
     }
 
-    // Parent of the timers, so the ones still waiting for deleteLater end with the source.
+    void OnTimeout(QTimer* timer)
+    {
+        const auto found = std::find_if(
+            m_wakes.begin(), m_wakes.end(), [timer](const auto& entry) { return entry.second.timer == timer; });
+        if (found == m_wakes.end()) {
+            return;
+        }
+        // The call may arm new wake-ups or end this one's owner, so a one-time wake-up is released first.
+        const std::function<void()> call = found->second.call;
+        if (found->second.once) {
+            Cancel(found->first);
+        }
+        call();
+    }
+
+    // Parent of the timers, so they end with the source.
     QObject m_owner;
-    std::map<int, QTimer*> m_timers;
+    std::map<int, Wake> m_wakes;
+    std::vector<QTimer*> m_spare;
     int m_nextWake = 1;
 };
 

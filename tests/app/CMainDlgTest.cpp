@@ -10,6 +10,7 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CMainDlg.h"
+#include "app/ClockLine.h"
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "platform/TimerTable.h"
@@ -63,7 +64,7 @@ TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
     const auto window = Open();
     EXPECT_EQ(window->windowTitle(), u"Velmora"_s);
     EXPECT_EQ(window->TrayIcon()->toolTip(), u"Velmora"_s);
-    EXPECT_EQ(window->findChild<QLineEdit*>(u"edit_1000"_s)->text(), u"2026-12-07 09:15:30"_s);
+    EXPECT_EQ(window->findChild<ClockLine*>()->Text(), u"2026-12-07 09:15:30"_s);
 
     auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);
     ASSERT_EQ(tabs->count(), 6);

@@ -227,7 +227,7 @@ TEST(TimerTableSystemTest, RunsOnTheSystemTimersByDefault)
     int fastTicks = 0;
     int secondTicks = 0;
     TimerTable timers([&](int id) {
-        if (id == 1 && ++fastTicks == 2) {
+        if (id == 1 && ++fastTicks % 2 == 0) {
             timers.Stop(1);
         }
         if (id == 2) {
@@ -240,6 +240,16 @@ TEST(TimerTableSystemTest, RunsOnTheSystemTimersByDefault)
     ASSERT_TRUE(QTest::qWaitFor([&] { return fastTicks == 2 && secondTicks == 1; }, 5000));
     EXPECT_FALSE(timers.IsRunning(1));
     EXPECT_FALSE(timers.IsRunning(2));
+
+    // The timers of ended wake-ups serve the next ones: a second round ticks as the first did, and a stopped second
+    // timer stays silent.
+    timers.Start(2, 1000);
+    timers.Stop(2);
+    timers.Start(1, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fastTicks == 4; }, 5000));
+    QTest::qWait(1100);
+    EXPECT_EQ(fastTicks, 4);
+    EXPECT_EQ(secondTicks, 1);
 }
 
 } // namespace
