@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CMainDlg.h"
 #include "app/ClockLine.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "platform/TimerTable.h"
@@ -279,6 +285,52 @@ TEST_F(CMainDlgTest, TrayClickBringsForwardAShownWindowThatIsNotActive)
     window->OnTrayActivated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CMainDlgTest, ChoosingALanguageRestartsTheProgramOrAsksTheUserTo)
+{
+    // The restart lock lives in the runtime folder: a private one of the test's own.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+
+    for (const bool starts : { true, false }) {
+        m_fake.processes.succeed = starts;
+        m_fake.processes.started.clear();
+        m_messageBoxes.shown.clear();
+        WriteIniValue(m_folder.Folder().ConfigFile(), u"settings", u"language", u"eng");
+        if (!starts) {
+            m_messageBoxes.Expect(MessageAnswer::Ok);
+        }
+        const auto window = Open();
+        QSignalSpy ended(window.get(), &CMainDlg::Ended);
+        window->Page(CMainDlg::kSettingsPage)->findChild<QComboBox*>(u"combo_language"_s)->setCurrentIndex(2);
+
+        EXPECT_EQ(ReadIniValue(m_folder.Folder().ConfigFile(), u"settings", u"language"), u"zh_tw"_s);
+        ASSERT_EQ(m_fake.processes.started.size(), 1);
+        EXPECT_EQ(m_fake.processes.started[0].program, QCoreApplication::applicationFilePath());
+        EXPECT_EQ(m_fake.processes.started[0].arguments, QStringList { u"--Restart"_s });
+        // Either way this run ends (with exit code 0, through the main loop).
+        EXPECT_EQ(ended.size(), 1);
+        if (starts) {
+            EXPECT_TRUE(m_messageBoxes.shown.isEmpty());
+        } else {
+            ASSERT_EQ(m_messageBoxes.shown.size(), 1);
+            EXPECT_EQ(m_messageBoxes.shown[0].text, u"Please restart the program"_s);
+            EXPECT_EQ(m_messageBoxes.shown[0].caption, u"Prompt"_s);
+            EXPECT_EQ(m_messageBoxes.shown[0].icon, MessageIcon::Warning);
+        }
+    }
+    if (savedRuntime.isNull()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
 }
 
 } // namespace
