@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the 23 recordings of the time chime into OUTDIR: the bell (zhong.wav), a struck bell synthesised with sox,
-# and the spoken words, said by espeak-ng's Mandarin voice, trimmed of silence and brought to one loudness with sox so
+# and the spoken words, said by espeak-ng's Mandarin voice from their pinyin, trimmed of silence and brought to one loudness with sox so
 # that the sentence sounds like one voice. Prints each file's length, peak and RMS level. The build runs this into
 # the program folder's sound folder.
 set -euo pipefail
@@ -33,11 +33,13 @@ level() {
     sox -q "$1" -r "$rate" -c 1 -b 16 "$2" gain "$gain"
 }
 
-# say NAME TEXT: the word as Mandarin speech, without the silence espeak-ng puts around it, with a short pause after
+# say NAME PINYIN: the word as Mandarin speech, without the silence espeak-ng puts around it, with a short pause after
 # it so words follow one another like a sentence, and soft edges so no file starts or ends with a click.
 say() {
-    local name=$1 text=$2
-    espeak-ng -v cmn -s 140 -p 45 -w "$work/$name-voice.wav" "$text"
+    local name=$1 pinyin=$2
+    # Pinyin with tone numbers, not characters: the plain Mandarin voice reads the tone numbers of some characters
+    # aloud in English, and its dictionary lacks some words (凌晨).
+    espeak-ng -v cmn-latn-pinyin -s 140 -p 45 -w "$work/$name-voice.wav" "$pinyin"
     sox -q "$work/$name-voice.wav" -r "$rate" "$work/$name-cut.wav" \
         silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
     sox -q "$work/$name-cut.wav" "$work/$name-trim.wav" fade t 0.01 -0 0.03 pad 0.02 0.08
@@ -72,21 +74,22 @@ bell() {
 }
 
 bell
-say TIMENOW 现在时刻
-say AM0 凌晨
-say AM1 上午
-say PM 下午
-say EM 晚上
-numbers=(零 一 二 三 四 五 六 七 八 九 十)
+say TIMENOW "xian4 zai4 shi2 ke4" # 现在时刻
+say AM0 "ling2 chen2"               # 凌晨
+say AM1 "shang4 wu3"                # 上午
+say PM "xia4 wu3"                   # 下午
+say EM "wan3 shang4"                # 晚上
+# 零 一 二 三 四 五 六 七 八 九 十
+numbers=(ling2 yi1 er4 san1 si4 wu3 liu4 qi1 ba1 jiu3 shi2)
 for n in $(seq 0 10); do
     say "$(printf 'T%02d' "$n")" "${numbers[$n]}"
 done
-say T20 二十
-say T30 三十
-say T40 四十
-say T50 五十
-say POINT 点
-say MIN 分
+say T20 "er4 shi2"                  # 二十
+say T30 "san1 shi2"                 # 三十
+say T40 "si4 shi2"                  # 四十
+say T50 "wu3 shi2"                  # 五十
+say POINT dian3                     # 点
+say MIN fen1                        # 分
 
 for file in "$out"/*.wav; do
     sox "$file" -n stat 2>&1 | awk -v name="$(basename "$file")" '
