@@ -153,7 +153,7 @@ TEST_F(InhibitorTest, AnIdleBlockHoldsTheScreenSaverAndTheLoginManagerUntilItIsL
 
     lock.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_screenSaver.released == m_screenSaver.inhibited; }, 5000));
-    EXPECT_EQ(m_login.Held(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_login.Held() == 0; }, 5000));
 }
 
 // Let go before the screen saver answered: its cookie is handed back once the answer comes, so the screen saver
@@ -191,7 +191,8 @@ TEST_F(InhibitorTest, ASleepBlockIsASleepLock)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_login.Held() == 1; }, 5000));
     EXPECT_EQ(m_login.what, QStringList { u"sleep"_s });
     lock.reset();
-    EXPECT_EQ(m_login.Held(), 0);
+    // A lock whose answer was still on its way is let go when the answer comes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_login.Held() == 0; }, 5000));
 }
 
 } // namespace
