@@ -64,12 +64,15 @@ void CShowRemindDlg::BuildPicture(const QRect& screen)
 {
     const QSize size(screen.width() + kOverhang, screen.height() + kOverhang);
     m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_picture.fill(Qt::transparent);
+    // An opaque window shows black where the screen's picture does not reach (the part beyond the screen).
+    m_picture.fill(m_seeThrough ? Qt::transparent : Qt::black);
     QPainter painter(&m_picture);
     if (!m_seeThrough) {
         // The screen as it is now, taken before the veil covers it.
         if (QScreen* primary = QGuiApplication::primaryScreen()) {
-            painter.drawPixmap(0, 0, primary->grabWindow(0));
+            // A grab without alpha may carry stray bytes where the alpha would be; the conversion makes it opaque.
+            painter.drawImage(
+                0, 0, primary->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
