@@ -7,7 +7,6 @@
 
 #include <QGuiApplication>
 
-
 bool WindowsCanBeSeeThrough()
 {
     const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -25,8 +24,8 @@ bool WindowsCanBeSeeThrough()
     }
     const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(screen);
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection,
-            xcb_intern_atom(connection, 0, uint16_t(selection.size()), selection.constData()), nullptr),
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(selection.size()), selection.constData()), nullptr),
         &std::free);
     if (!atom) {
         return true;

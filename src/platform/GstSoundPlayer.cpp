@@ -215,7 +215,8 @@ private:
                 m_bus = bus;
             }
         }
-        if (outcome != Outcome::kStopped && gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
+        if (outcome != Outcome::kStopped
+            && gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
             const auto types = GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION);
             if (GstMessage* message = gst_bus_timed_pop_filtered(bus, kLongestSound, types)) {
                 switch (GST_MESSAGE_TYPE(message)) {

@@ -71,8 +71,8 @@ private:
     void HandBack()
     {
         if (m_cookie) {
-            QDBusMessage call
-                = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService, u"UnInhibit"_s);
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                kScreenSaverService, kScreenSaverPath, kScreenSaverService, u"UnInhibit"_s);
             call << *m_cookie;
             m_bus.send(call);
             m_cookie.reset();

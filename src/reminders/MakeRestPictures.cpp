@@ -31,7 +31,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir().mkpath(folder);
-    if (!DrawRestBackdrop().save(folder + u"/bitmap_245.png"_s) || !DrawRestCard(texts).save(folder + u"/bitmap_243.png"_s)) {
+    if (!DrawRestBackdrop().save(folder + u"/bitmap_245.png"_s)
+        || !DrawRestCard(texts).save(folder + u"/bitmap_243.png"_s)) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder));
         return 1;
     }

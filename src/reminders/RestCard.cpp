@@ -99,8 +99,8 @@ QImage DrawRestCard(const RestCardTexts& texts)
     painter.drawLine(textLeft, ruleY, textLeft + textWidth, ruleY);
     painter.setPen(QColor(0x7D, 0x85, 0x7E));
     painter.setFont(CardFont(14, QFont::Normal));
-    painter.drawText(QRect(textLeft, ruleY + 6, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        texts.hint);
+    painter.drawText(
+        QRect(textLeft, ruleY + 6, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts.hint);
     painter.end();
     return card;
 }

@@ -114,7 +114,8 @@ protected:
         QDir().mkpath(m_root.path() + u"/plugins"_s);
         for (const char* plugin : kSilentPlugins) {
             const QString name = u"libgst"_s + QString::fromLatin1(plugin) + u".so"_s;
-            QFile::link(QString::fromUtf8(VELMORA_GST_PLUGINS_DIR) + u'/' + name, m_root.path() + u"/plugins/"_s + name);
+            QFile::link(
+                QString::fromUtf8(VELMORA_GST_PLUGINS_DIR) + u'/' + name, m_root.path() + u"/plugins/"_s + name);
         }
         QDir().mkpath(m_root.path() + u"/run"_s);
         QFile::setPermissions(m_root.path() + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -181,7 +182,8 @@ TEST_F(ChimeEndToEndTest, TheHalfHourIsSpokenOnceInOrderAndNothingAfter)
     while (!spoken.hasExpired() && OpenedRecordings().size() < 7) {
         m_program.waitForFinished(200);
     }
-    std::printf("the half hour was spoken %lld ms after 07:30:00\n", static_cast<long long>(kSentenceMs - spoken.remainingTime()));
+    std::printf("the half hour was spoken %lld ms after 07:30:00\n",
+        static_cast<long long>(kSentenceMs - spoken.remainingTime()));
     // And after it, past 07:30:01, nothing more.
     m_program.waitForFinished(3000);
     ASSERT_EQ(m_program.state(), QProcess::Running);

@@ -25,7 +25,8 @@ public:
     PrivateBus()
     {
         m_daemon.start(u"dbus-daemon"_s,
-            { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s, u"--address=unix:path="_s + m_dir.path() + u"/bus"_s });
+            { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s,
+                u"--address=unix:path="_s + m_dir.path() + u"/bus"_s });
         if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000)) {
             m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
         }
@@ -124,8 +125,8 @@ protected:
         ASSERT_TRUE(m_bus.IsUp()) << "dbus-daemon did not start (tools/install-deps.sh installs it)";
         ASSERT_TRUE(m_services.isConnected());
         ASSERT_TRUE(m_services.registerService(u"org.freedesktop.ScreenSaver"_s));
-        ASSERT_TRUE(m_services.registerObject(u"/org/freedesktop/ScreenSaver"_s, &m_screenSaver,
-            QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(m_services.registerObject(
+            u"/org/freedesktop/ScreenSaver"_s, &m_screenSaver, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(m_services.registerService(u"org.freedesktop.login1"_s));
         ASSERT_TRUE(m_services.registerObject(u"/org/freedesktop/login1"_s, &m_login, QDBusConnection::ExportAllSlots));
     }

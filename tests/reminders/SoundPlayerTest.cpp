@@ -93,7 +93,8 @@ public:
     {
         player.ReportSequences([this](const QString& file, const QString& sounded) {
             const std::lock_guard lock(m_mutex);
-            m_entries.append(file.section(u'/', -1) + u" -> "_s + (sounded.isEmpty() ? u"tone"_s : sounded.section(u'/', -1)));
+            m_entries.append(
+                file.section(u'/', -1) + u" -> "_s + (sounded.isEmpty() ? u"tone"_s : sounded.section(u'/', -1)));
         });
     }
 
@@ -123,7 +124,8 @@ TEST(GstSoundPlayerTest, PlaysASequenceFileByFileEachToItsEnd)
     SequenceLog log(player);
     QElapsedTimer clock;
     clock.start();
-    player.PlaySequence({ folder.Folder().File(u"a.wav"), folder.Folder().File(u"b.wav"), folder.Folder().File(u"c.wav") });
+    player.PlaySequence(
+        { folder.Folder().File(u"a.wav"), folder.Folder().File(u"b.wav"), folder.Folder().File(u"c.wav") });
     // The caller is not held up while it plays.
     EXPECT_LT(clock.elapsed(), 250);
     ASSERT_TRUE(log.WaitFor(3));
