@@ -6,14 +6,47 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QWidget>
+
+namespace {
+
+xcb_connection_t* X11Connection()
+{
+    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const QByteArray& name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
+            nullptr),
+        &std::free);
+    return atom ? atom->atom : XCB_ATOM_NONE;
+}
+
+} // namespace
+
+void KeepOffTaskbar(QWidget& window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    // Qt keeps the states already on an unmapped window when it adds its own at the first show.
+    const xcb_atom_t states[] = { Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+        Atom(connection, "_NET_WM_STATE_SKIP_PAGER") };
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window.winId()),
+        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(connection);
+}
 
 bool WindowsCanBeSeeThrough()
 {
-    const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
         return true;
     }
-    xcb_connection_t* connection = x11->connection();
     int screen = 0;
     if (const char* display = std::getenv("DISPLAY")) {
         const QByteArray name(display);

@@ -53,6 +53,7 @@ void CShowRemindDlg::Open()
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
     BuildPicture(area);
     setGeometry(area.x(), area.y(), area.width() + kOverhang, area.height() + kOverhang);
+    KeepOffTaskbar(*this);
     m_idleBlock = m_inhibitor.BlockIdle(u"A rest reminder is on the screen"_s);
     show();
     raise();
