@@ -22,7 +22,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const QByteArray& name)
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
             nullptr),
         &std::free);
-    return atom ? atom->atom : XCB_ATOM_NONE;
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 } // namespace
