@@ -19,8 +19,8 @@ xcb_connection_t* X11Connection()
 xcb_atom_t Atom(xcb_connection_t* connection, const QByteArray& name)
 {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
-            nullptr),
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr),
         &std::free);
     return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -34,8 +34,8 @@ void KeepOffTaskbar(QWidget& window)
         return;
     }
     // Qt keeps the states already on an unmapped window when it adds its own at the first show.
-    const xcb_atom_t states[] = { Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-        Atom(connection, "_NET_WM_STATE_SKIP_PAGER") };
+    const xcb_atom_t states[]
+        = { Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(connection, "_NET_WM_STATE_SKIP_PAGER") };
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window.winId()),
         Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
     xcb_flush(connection);
