@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -67,4 +68,28 @@ bool WindowsCanBeSeeThrough()
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
         &std::free);
     return owner && owner->owner != XCB_NONE;
+}
+
+XScreenSaverSuspension::XScreenSaverSuspension()
+{
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_screensaver_id);
+    if (extension == nullptr || extension->present == 0) {
+        return;
+    }
+    xcb_screensaver_suspend(connection, 1);
+    xcb_flush(connection);
+    m_suspended = true;
+}
+
+XScreenSaverSuspension::~XScreenSaverSuspension()
+{
+    xcb_connection_t* connection = m_suspended ? X11Connection() : nullptr;
+    if (connection != nullptr) {
+        xcb_screensaver_suspend(connection, 0);
+        xcb_flush(connection);
+    }
 }

@@ -55,6 +55,7 @@ void CShowRemindDlg::Open()
     setGeometry(area.x(), area.y(), area.width() + kOverhang, area.height() + kOverhang);
     KeepOffTaskbar(*this);
     m_idleBlock = m_inhibitor.BlockIdle(u"A rest reminder is on the screen"_s);
+    m_xScreenSaverOff = std::make_unique<XScreenSaverSuspension>();
     show();
     raise();
     activateWindow();
@@ -105,6 +106,7 @@ void CShowRemindDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_idleBlock.reset();
+    m_xScreenSaverOff.reset();
     // A hidden reminder is never shown again: its screen-sized picture need not stay in memory.
     m_picture = QImage();
 }

@@ -8,6 +8,7 @@
 
 class InhibitLock;
 class Inhibitor;
+class XScreenSaverSuspension;
 
 // The rest reminder: a veil over the whole primary screen, reaching 10 pixels beyond its right and bottom edges, with
 // the reminder card in its middle. It stays above every window, takes every click, has no taskbar entry, and hides
@@ -45,4 +46,5 @@ private:
     bool m_seeThrough = true;
     QImage m_picture;
     std::unique_ptr<InhibitLock> m_idleBlock;
+    std::unique_ptr<XScreenSaverSuspension> m_xScreenSaverOff;
 };
