@@ -33,7 +33,9 @@ constexpr int kAlarms = 500;
 // The page never rings here (no event loop runs its tick), so these services only have to exist.
 struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher, Autostart {
     std::unique_ptr<InhibitLock> BlockSleep(const QString&) override { return nullptr; }
+    std::unique_ptr<InhibitLock> BlockIdle(const QString&) override { return nullptr; }
     std::unique_ptr<SongPlayback> Play(const QString&) override { return nullptr; }
+    void PlaySequence(const QStringList&) override { }
     bool Restart(const QString&, int) override { return false; }
     bool PowerOff() override { return false; }
     bool StartDetached(const QString&, const QStringList&) override { return false; }

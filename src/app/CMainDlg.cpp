@@ -29,7 +29,11 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
 #include "platform/TimerTable.h"
+#include "platform/WallClockTimer.h"
 #include "reminders/CAlarmDlg.h"
+#include "reminders/CShowRemindDlg.h"
+#include "reminders/RestReminder.h"
+#include "reminders/TimeChime.h"
 #include "settings/CSoftSettingDlg.h"
 #include "store/RunGuarded.h"
 #include "store/SettingsStore.h"
@@ -66,6 +70,8 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
     });
 
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
+    m_chime = std::make_unique<TimeChime>(m_mirrors, m_platform.sound, m_platform.programFolder);
+    m_restReminder = std::make_unique<RestReminder>(m_mirrors, [this] { OpenRestReminder(); });
     m_alarmEngine = new AlarmEngine(
         [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);
     // The last moment the engine saw lives in the configuration file, so the next start knows what it missed.
@@ -87,6 +93,7 @@ CMainDlg::~CMainDlg()
     for (CAlarmDlg* window : RingWindows()) {
         delete window;
     }
+    m_restReminders.clear();
     if (m_trayIcon != nullptr) {
         m_trayIcon->hide();
     }
@@ -142,6 +149,18 @@ void CMainDlg::SetUp()
         RunGuardedTimerWork(m_platform.messageBoxes, this,
             [&] { m_alarmEngine->RemoveExpired(m_platform.programFolder.DatabaseFile(), now); });
     });
+    // The chime wakes only at the full or half hour it is due at (and when the wall clock is stepped), not every
+    // second; the tick then checks that it is second 0 of that minute.
+    m_chimeWake = new WallClockTimer(this);
+    connect(m_chimeWake, &WallClockTimer::Timeout, this, [this] { OnTimer(kChimeTimer); });
+    connect(m_chimeWake, &WallClockTimer::ClockChanged, this, &CMainDlg::ArmChime);
+    m_jobs[kChimeTimer] = [this](const QDateTime& now) {
+        m_chime->Tick(now);
+        ArmChime();
+    };
+    // The rest count's minute tick runs only while the reminder is on.
+    m_jobs[kRestTimer] = [this](const QDateTime& now) { m_restReminder->Tick(now); };
+    MirrorsChanged();
     // The clock line ticks only while the window shows (see showEvent and hideEvent).
     m_jobs[kClockTextTimer] = [this](const QDateTime& now) { ShowClockText(now); };
     ShowClockText(m_platform.clock.Now());
@@ -195,7 +214,8 @@ void CMainDlg::CreatePages()
             SettingsPageLinks {
                 .autostart = m_platform.autostart,
                 .mirrors = m_mirrors,
-                .playChime = {},
+                .mirrorsChanged = [this] { MirrorsChanged(); },
+                .playChime = [this] { PlayChime(); },
                 .refreshMemos = {},
                 .showDesktopClock = {},
                 .restart = [this] { RestartProgram(); },
@@ -291,6 +311,52 @@ void CMainDlg::OpenRingWindow(const AlarmRing& ring)
     m_ringWindows.emplace_back(window);
     window->raise();
     window->activateWindow();
+}
+
+std::vector<CShowRemindDlg*> CMainDlg::RestReminders() const
+{
+    std::vector<CShowRemindDlg*> all;
+    for (const auto& popup : m_restReminders) {
+        all.push_back(popup.get());
+    }
+    return all;
+}
+
+void CMainDlg::MirrorsChanged()
+{
+    ArmChime();
+    if (!m_mirrors.restRemind) {
+        m_timers->Stop(kRestTimer);
+    } else if (!m_timers->IsRunning(kRestTimer)) {
+        m_timers->Start(kRestTimer, kMinuteMs);
+    }
+}
+
+void CMainDlg::PlayChime()
+{
+    m_chime->Play(m_platform.clock.Now());
+}
+
+void CMainDlg::ArmChime()
+{
+    if (m_chimeWake == nullptr) {
+        return;
+    }
+    const QDateTime now = m_platform.clock.Now();
+    m_nextChime = m_chime->NextChime(now);
+    if (m_nextChime) {
+        m_chimeWake->Start(now.msecsTo(*m_nextChime));
+    } else {
+        m_chimeWake->Stop();
+    }
+}
+
+void CMainDlg::OpenRestReminder()
+{
+    // An older reminder still on the screen stays until its own Esc; the new one comes above it.
+    auto popup = std::make_unique<CShowRemindDlg>(m_platform.inhibitor);
+    popup->Open();
+    m_restReminders.push_back(std::move(popup));
 }
 
 void CMainDlg::ShowClockText(const QDateTime& now)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QPointer>
@@ -18,6 +19,10 @@
 
 class AlarmEngine;
 class CAlarmDlg;
+class CShowRemindDlg;
+class RestReminder;
+class TimeChime;
+class WallClockTimer;
 class CInstanceGuard;
 class ClockLine;
 class InhibitLock;
@@ -83,6 +88,15 @@ public:
     AlarmEngine& Alarms() { return *m_alarmEngine; }
     // The ringing windows still open.
     std::vector<CAlarmDlg*> RingWindows() const;
+    // Every rest reminder opened, shown or hidden.
+    std::vector<CShowRemindDlg*> RestReminders() const;
+    const RestReminder& RestCount() const { return *m_restReminder; }
+    // The settings page changed the mirrored settings: the chime and the rest count follow them from now on.
+    void MirrorsChanged();
+    // Chimes the present time at once (the settings page's test links); a chime still playing stops.
+    void PlayChime();
+    // When the chime is to wake next, none while both chimes are off.
+    std::optional<QDateTime> NextChimeWake() const { return m_nextChime; }
     int ScreenWidth() const { return m_screenWidth; }
     bool VisibleFlag() const { return m_visible; }
 
@@ -102,6 +116,9 @@ private:
     void StartJob(int timer, int periodMs, Job job);
     void CreatePages();
     void OpenRingWindow(const AlarmRing& ring);
+    void OpenRestReminder();
+    // Sets the chime's wake-up to the next full or half hour it is due at.
+    void ArmChime();
     // The lunar date, solar term, next Spring Festival, pillars and greeting of the start-up moment.
     void FillTodayPanel();
     void ShowClockText(const QDateTime& now);
@@ -128,5 +145,10 @@ private:
     TimerTable* m_timers = nullptr;
     std::map<int, Job> m_jobs;
     std::unique_ptr<InhibitLock> m_sleepBlock;
+    std::unique_ptr<TimeChime> m_chime;
+    WallClockTimer* m_chimeWake = nullptr;
+    std::optional<QDateTime> m_nextChime;
+    std::unique_ptr<RestReminder> m_restReminder;
+    std::vector<std::unique_ptr<CShowRemindDlg>> m_restReminders;
     bool m_startUpFinishing = false;
 };

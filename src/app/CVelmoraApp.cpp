@@ -46,6 +46,12 @@ public:
         return m_player->Play(file);
     }
 
+    void PlaySequence(const QStringList& files) override
+    {
+        Start();
+        m_player->PlaySequence(files);
+    }
+
 private:
     std::optional<GstSoundPlayer> m_player;
 };

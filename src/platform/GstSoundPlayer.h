@@ -1,13 +1,41 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include <QStringList>
+
 #include "platform/SoundPlayer.h"
 
+class SequenceRun;
+
 // Through GStreamer's playbin into the given audio sink: the system's default output, or "fakesink" for tests.
+// Sequences play on a thread of their own; a file of one that cannot be played is replaced by the bell of the
+// freedesktop sound theme, found in the data folders, or by a short tone of our own when no theme is installed.
 class GstSoundPlayer final : public SoundPlayer {
 public:
-    explicit GstSoundPlayer(QString audioSink = QString::fromUtf16(u"autoaudiosink"));
+    // What a sequence sounded for one of its files: the file itself, the theme's bell in its place, or an empty name
+    // for the built-in tone. Told on the sequence's thread, after the sound ended.
+    using SequenceReport = std::function<void(const QString& file, const QString& sounded)>;
+
+    explicit GstSoundPlayer(
+        QString audioSink = QString::fromUtf16(u"autoaudiosink"), QStringList dataFolders = SystemDataFolders());
+    ~GstSoundPlayer() override;
+
     std::unique_ptr<SongPlayback> Play(const QString& file) override;
+    void PlaySequence(const QStringList& files) override;
+    // Stops the sequence playing, if any, and waits for its thread.
+    void StopSequence();
+    void ReportSequences(SequenceReport report) { m_report = std::move(report); }
+
+    // The freedesktop theme's bell in the given data folders, empty when none has it.
+    static QString FindThemeBell(const QStringList& dataFolders);
+    // The user's data folder and the system's ($XDG_DATA_HOME, $XDG_DATA_DIRS).
+    static QStringList SystemDataFolders();
 
 private:
     QString m_audioSink;
+    QStringList m_dataFolders;
+    SequenceReport m_report;
+    std::unique_ptr<SequenceRun> m_sequence;
 };

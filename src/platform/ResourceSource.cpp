@@ -108,6 +108,7 @@ QString ResourceSource::BuiltInPath(QStringView name)
 void InitBuiltInResources()
 {
     Q_INIT_RESOURCE(zh_cn);
+    Q_INIT_RESOURCE(rest_zh_cn);
 }
 
 QWidget* LoadLayout(QStringView name, QWidget* parent)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // One song being played; it ends by itself at the end of the file, or when the object is destroyed.
 class SongPlayback : public QObject {
@@ -24,4 +25,8 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     virtual std::unique_ptr<SongPlayback> Play(const QString& file) = 0;
+    // Plays the files one after the other, each to its end, away from the calling thread, and returns at once. One
+    // sequence plays at a time: a new one stops the one still playing. A file that cannot be played sounds the
+    // desktop's bell in its place, and the sequence goes on.
+    virtual void PlaySequence(const QStringList& files) = 0;
 };

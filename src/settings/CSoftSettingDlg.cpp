@@ -71,6 +71,7 @@ CSoftSettingDlg::CSoftSettingDlg(const Platform& platform, SettingsPageLinks lin
     connect(m_ringMusic, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (Store([position](SettingsStore& store) { store.setRingPlayType(position); })) {
             m_links.mirrors.ringPlayType = position;
+            MirrorsChanged();
         } else {
             SelectQuietly(m_ringMusic, m_links.mirrors.ringPlayType);
         }
@@ -78,6 +79,7 @@ CSoftSettingDlg::CSoftSettingDlg(const Platform& platform, SettingsPageLinks lin
     connect(m_restInterval, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (Store([position](SettingsStore& store) { store.setRestRemindInterval(position + 1); })) {
             m_links.mirrors.restRemindInterval = position + 1;
+            MirrorsChanged();
         } else {
             SelectQuietly(m_restInterval, m_links.mirrors.restRemindInterval - 1);
         }
@@ -176,8 +178,16 @@ void CSoftSettingDlg::Bind(
         }
         if (stored) {
             stored(on);
+            MirrorsChanged();
         }
     });
+}
+
+void CSoftSettingDlg::MirrorsChanged()
+{
+    if (m_links.mirrorsChanged) {
+        m_links.mirrorsChanged();
+    }
 }
 
 void CSoftSettingDlg::SetQuietly(QCheckBox* box, bool checked)

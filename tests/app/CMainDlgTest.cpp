@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include "platform/TimerTable.h"
 #include "store/ReadyMadeDatabase.h"
 #include "reminders/CAlarmDlg.h"
+#include "reminders/CShowRemindDlg.h"
+#include "reminders/RestReminder.h"
 #include "store/AlarmStore.h"
 #include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
@@ -287,6 +291,87 @@ TEST_F(CMainDlgTest, TrayClickBringsForwardAShownWindowThatIsNotActive)
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
+TEST_F(CMainDlgTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecondZero)
+{
+    {
+        SettingsStore settings(m_folder.Folder().DatabaseFile());
+        settings.setHourChime(true);
+        settings.setHalfHourChime(true);
+    }
+    m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(9, 59, 58)));
+    const auto window = Open();
+    EXPECT_EQ(window->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+
+    // A wake-up that comes a second late chimes nothing for that hour, and waits for the half hour.
+    m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(10, 0, 1)));
+    window->OnTimer(CMainDlg::kChimeTimer);
+    EXPECT_TRUE(m_fake.sound.sequences.isEmpty());
+    EXPECT_EQ(window->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(10, 30)));
+
+    m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(10, 30, 0, 2)));
+    window->OnTimer(CMainDlg::kChimeTimer);
+    ASSERT_EQ(m_fake.sound.sequences.size(), 1);
+    EXPECT_TRUE(m_fake.sound.sequences.at(0).last().endsWith(u"/sound/MIN.wav"_s));
+    EXPECT_EQ(window->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(11, 0)));
+
+    // The settings page turns both off: nothing more to wake for.
+    window->Mirrors().hourChime = false;
+    window->Mirrors().halfHourChime = false;
+    window->MirrorsChanged();
+    EXPECT_EQ(window->NextChimeWake(), std::nullopt);
+    // Its test link plays at once all the same.
+    window->PlayChime();
+    EXPECT_EQ(m_fake.sound.sequences.size(), 2);
+}
+
+TEST_F(CMainDlgTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTheFocusedOne)
+{
+    SettingsStore(m_folder.Folder().DatabaseFile()).setRestRemind(true);
+    const auto window = Open();
+    ASSERT_TRUE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    const auto tick = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            window->OnTimer(CMainDlg::kRestTimer);
+        }
+    };
+
+    tick(59);
+    EXPECT_TRUE(window->RestReminders().empty());
+    tick(1);
+    ASSERT_EQ(window->RestReminders().size(), 1u);
+    CShowRemindDlg* first = window->RestReminders().at(0);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(m_inhibitor.idleHeld, 1);
+
+    // The first is still open when the next comes; both stand until their own Esc.
+    tick(60);
+    ASSERT_EQ(window->RestReminders().size(), 2u);
+    CShowRemindDlg* second = window->RestReminders().at(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    EXPECT_EQ(m_inhibitor.idleHeld, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(m_inhibitor.idleHeld, 1);
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(m_inhibitor.idleHeld, 0);
+    // Hidden reminders stay with the window.
+    EXPECT_EQ(window->RestReminders().size(), 2u);
+
+    // Switched off, the count stops where it stands and its timer with it.
+    tick(30);
+    window->Mirrors().restRemind = false;
+    window->MirrorsChanged();
+    EXPECT_FALSE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    window->Mirrors().restRemind = true;
+    window->MirrorsChanged();
+    EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    EXPECT_EQ(window->RestCount().Count(), 30);
+}
+
 } // namespace
 
 namespace {
@@ -331,6 +416,24 @@ TEST_F(CMainDlgTest, ChoosingALanguageRestartsTheProgramOrAsksTheUserTo)
     } else {
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CMainDlgTest, SettingsPageChangesReachTheTimersAtOnce)
+{
+    const auto window = Open();
+    ASSERT_FALSE(window->NextChimeWake().has_value());
+    QWidget* page = window->Page(CMainDlg::kSettingsPage);
+    page->findChild<QCheckBox*>(u"check_hour_chime"_s)->click();
+    EXPECT_TRUE(window->Mirrors().hourChime);
+    EXPECT_TRUE(window->NextChimeWake().has_value()) << "the chime was not armed";
+    page->findChild<QCheckBox*>(u"check_rest_remind"_s)->click();
+    EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    page->findChild<QCheckBox*>(u"check_rest_remind"_s)->click();
+    EXPECT_FALSE(window->Timers().IsRunning(CMainDlg::kRestTimer));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,112 @@ TEST(GstSoundPlayerTest, SystemSongsPlay)
                                                           : failed.at(0).at(0).toString().toStdString());
         EXPECT_EQ(finished.count(), 0);
     }
+}
+
+// Collects what a player's sequences sounded, told on their threads.
+class SequenceLog {
+public:
+    explicit SequenceLog(GstSoundPlayer& player)
+    {
+        player.ReportSequences([this](const QString& file, const QString& sounded) {
+            const std::lock_guard lock(m_mutex);
+            m_entries.append(
+                file.section(u'/', -1) + u" -> "_s + (sounded.isEmpty() ? u"tone"_s : sounded.section(u'/', -1)));
+        });
+    }
+
+    QStringList Entries() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_entries;
+    }
+
+    bool WaitFor(int count, int timeoutMs = 10000) const
+    {
+        return QTest::qWaitFor([&] { return Entries().size() >= count; }, timeoutMs);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_entries;
+};
+
+TEST(GstSoundPlayerTest, PlaysASequenceFileByFileEachToItsEnd)
+{
+    TempProgramFolder folder;
+    for (const char16_t* name : { u"a.wav", u"b.wav", u"c.wav" }) {
+        folder.WriteFile(QString::fromUtf16(name), SilentWav(300));
+    }
+    GstSoundPlayer player(u"fakesink"_s, {});
+    SequenceLog log(player);
+    QElapsedTimer clock;
+    clock.start();
+    player.PlaySequence(
+        { folder.Folder().File(u"a.wav"), folder.Folder().File(u"b.wav"), folder.Folder().File(u"c.wav") });
+    // The caller is not held up while it plays.
+    EXPECT_LT(clock.elapsed(), 250);
+    ASSERT_TRUE(log.WaitFor(3));
+    EXPECT_GE(clock.elapsed(), 850);
+    EXPECT_EQ(log.Entries(), (QStringList { u"a.wav -> a.wav"_s, u"b.wav -> b.wav"_s, u"c.wav -> c.wav"_s }));
+}
+
+// A missing or unplayable file sounds the theme's bell in its place, or the built-in tone without a theme, and the
+// sequence goes on.
+TEST(GstSoundPlayerTest, AFileThatCannotBePlayedIsReplacedAndTheSequenceGoesOn)
+{
+    TempProgramFolder folder;
+    folder.WriteFile(u"ok.wav"_s, SilentWav(100));
+    folder.WriteFile(u"broken.wav"_s, QByteArray(3000, 'x'));
+    folder.WriteFile(u"theme/sounds/freedesktop/stereo/bell.oga"_s, SilentWav(100));
+    const QStringList files
+        = { folder.Folder().File(u"absent.wav"), folder.Folder().File(u"broken.wav"), folder.Folder().File(u"ok.wav") };
+    const struct {
+        QStringList dataFolders;
+        const char16_t* standIn;
+    } cases[] = {
+        { { folder.Path() + u"/nothing"_s, folder.Path() + u"/theme"_s }, u"bell.oga" },
+        { { folder.Path() + u"/nothing"_s }, u"tone" },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QString::fromUtf16(each.standIn).toStdString());
+        GstSoundPlayer player(u"fakesink"_s, each.dataFolders);
+        SequenceLog log(player);
+        player.PlaySequence(files);
+        ASSERT_TRUE(log.WaitFor(3));
+        const QString standIn = QString::fromUtf16(each.standIn);
+        EXPECT_EQ(log.Entries(),
+            (QStringList { u"absent.wav -> "_s + standIn, u"broken.wav -> "_s + standIn, u"ok.wav -> ok.wav"_s }));
+    }
+}
+
+// One chime at a time: a test link clicked during a chime stops it, so two sentences never speak over each other.
+TEST(GstSoundPlayerTest, ANewSequenceStopsTheOneStillPlaying)
+{
+    TempProgramFolder folder;
+    folder.WriteFile(u"long.wav"_s, SilentWav(3000));
+    folder.WriteFile(u"short.wav"_s, SilentWav(200));
+    GstSoundPlayer player(u"fakesink"_s, {});
+    SequenceLog log(player);
+    QElapsedTimer clock;
+    clock.start();
+    player.PlaySequence({ folder.Folder().File(u"long.wav"), folder.Folder().File(u"short.wav") });
+    QTest::qWait(300);
+    player.PlaySequence({ folder.Folder().File(u"short.wav") });
+    ASSERT_TRUE(log.WaitFor(1));
+    EXPECT_LT(clock.elapsed(), 2000);
+    QTest::qWait(400);
+    EXPECT_EQ(log.Entries(), QStringList { u"short.wav -> short.wav"_s });
+}
+
+// The recordings the build made are there and play to their end.
+TEST(GstSoundPlayerTest, TheChimeRecordingsPlay)
+{
+    GstSoundPlayer player(u"fakesink"_s, {});
+    SequenceLog log(player);
+    const QString sound = QString::fromUtf8(VELMORA_APP_DIR) + u"/sound/"_s;
+    player.PlaySequence({ sound + u"zhong.wav"_s, sound + u"T07.wav"_s });
+    ASSERT_TRUE(log.WaitFor(2));
+    EXPECT_EQ(log.Entries(), (QStringList { u"zhong.wav -> zhong.wav"_s, u"T07.wav -> T07.wav"_s }));
 }
 
 } // namespace

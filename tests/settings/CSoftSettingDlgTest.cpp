@@ -40,6 +40,7 @@ protected:
         SettingsPageLinks links {
             .autostart = m_fake.autostart,
             .mirrors = m_mirrors,
+            .mirrorsChanged = [this] { ++m_mirrorChanges; },
             .playChime = [this] { ++m_chimes; },
             .refreshMemos = [this] { ++m_memoRefills; },
             .showDesktopClock = [this](bool shown) { m_clockCalls.append(shown); },
@@ -77,6 +78,7 @@ protected:
     int m_chimes = 0;
     int m_memoRefills = 0;
     int m_restarts = 0;
+    int m_mirrorChanges = 0;
     QList<bool> m_clockCalls;
 };
 
@@ -154,6 +156,8 @@ TEST_F(CSoftSettingDlgTest, EachOptionIsStoredAndMirroredAtOnce)
             EXPECT_EQ(c.stored(Stored()), on) << QString::fromUtf16(c.box).toStdString();
             if (c.mirrored) {
                 EXPECT_EQ(c.mirrored(m_mirrors), on) << QString::fromUtf16(c.box).toStdString();
+                EXPECT_GT(m_mirrorChanges, 0);
+                m_mirrorChanges = 0;
             }
         }
     }

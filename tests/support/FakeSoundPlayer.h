@@ -22,7 +22,11 @@ public:
         return playback;
     }
 
+    void PlaySequence(const QStringList& files) override { sequences.append(files); }
+
     QStringList played;
+    // Every sequence asked for, in order.
+    QList<QStringList> sequences;
     // The playback last started, none once its owner let it go.
     QPointer<Playback> current;
 };

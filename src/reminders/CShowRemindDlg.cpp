@@ -1,0 +1,112 @@
+#include "reminders/CShowRemindDlg.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/Compositing.h"
+#include "platform/Inhibitor.h"
+#include "platform/LocalisedText.h"
+#include "platform/ResourceSource.h"
+#include "reminders/RestCard.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The veil reaches this far beyond the screen's right and bottom edges.
+constexpr int kOverhang = 10;
+
+QString CardText(QStringView key)
+{
+    return Text(u"ShowRemind", key).trimmed();
+}
+
+// A picture of the current resource source, or the one drawn here when the source lacks it.
+QImage ResourcePicture(QStringView name, const std::function<QImage()>& draw)
+{
+    QImage picture(ResourceSource::Path(name));
+    return picture.isNull() ? draw() : picture;
+}
+
+} // namespace
+
+CShowRemindDlg::CShowRemindDlg(Inhibitor& inhibitor, SeeThroughCheck seeThrough, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    , m_inhibitor(inhibitor)
+    , m_seeThrough(seeThrough ? seeThrough() : WindowsCanBeSeeThrough())
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // See-through only where the display can show it; otherwise the window is opaque and carries the screen's picture.
+    setAttribute(Qt::WA_TranslucentBackground, m_seeThrough);
+    setAttribute(Qt::WA_NoSystemBackground, m_seeThrough);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(CardText(u"card_title"));
+}
+
+CShowRemindDlg::~CShowRemindDlg() = default;
+
+void CShowRemindDlg::Open()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    BuildPicture(area);
+    setGeometry(area.x(), area.y(), area.width() + kOverhang, area.height() + kOverhang);
+    KeepOffTaskbar(*this);
+    m_idleBlock = m_inhibitor.BlockIdle(u"A rest reminder is on the screen"_s);
+    m_xScreenSaverOff = std::make_unique<XScreenSaverSuspension>();
+    show();
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void CShowRemindDlg::BuildPicture(const QRect& screen)
+{
+    const QSize size(screen.width() + kOverhang, screen.height() + kOverhang);
+    m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // An opaque window shows black where the screen's picture does not reach (the part beyond the screen).
+    m_picture.fill(m_seeThrough ? Qt::transparent : Qt::black);
+    QPainter painter(&m_picture);
+    if (!m_seeThrough) {
+        // The screen as it is now, taken before the veil covers it.
+        if (QScreen* primary = QGuiApplication::primaryScreen()) {
+            // A grab without alpha may carry stray bytes where the alpha would be; the conversion makes it opaque.
+            painter.drawImage(
+                0, 0, primary->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size), ResourcePicture(u"bitmap_245.png", DrawRestBackdrop));
+    const QImage card = ResourcePicture(u"bitmap_243.png", [] {
+        return DrawRestCard({ CardText(u"card_title"), CardText(u"card_advice"), CardText(u"card_hint") });
+    });
+    // The card at its own size, in the middle of the whole veil.
+    painter.drawImage((size.width() - card.width()) / 2, (size.height() - card.height()) / 2, card);
+}
+
+void CShowRemindDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void CShowRemindDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CShowRemindDlg::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_idleBlock.reset();
+    m_xScreenSaverOff.reset();
+    // A hidden reminder is never shown again: its screen-sized picture need not stay in memory.
+    m_picture = QImage();
+}

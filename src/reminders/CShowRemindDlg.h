@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QImage>
+#include <QWidget>
+
+class InhibitLock;
+class Inhibitor;
+class XScreenSaverSuspension;
+
+// The rest reminder: a veil over the whole primary screen, reaching 10 pixels beyond its right and bottom edges, with
+// the reminder card in its middle. It stays above every window, takes every click, has no taskbar entry, and hides
+// when Esc is pressed while it has the focus; the object stays for its owner. While it shows, the screen saver, the
+// monitor's power-off and the system's idle actions and sleep are kept away.
+//
+// A window of X11 is see-through only while a compositing manager runs; without one the veil shows the screen as it
+// was just before it opened, darkened by the same backdrop, so it looks the same.
+class CShowRemindDlg final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CShowRemindDlg)
+
+public:
+    // Asked when the reminder opens; the display's own answer unless a test gives one.
+    using SeeThroughCheck = std::function<bool()>;
+
+    explicit CShowRemindDlg(Inhibitor& inhibitor, SeeThroughCheck seeThrough = {}, QWidget* parent = nullptr);
+    ~CShowRemindDlg() override;
+
+    // Covers the screen and takes the focus.
+    void Open();
+    bool SeeThrough() const { return m_seeThrough; }
+    // What the veil shows, at its own size.
+    const QImage& Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildPicture(const QRect& screen);
+
+    Inhibitor& m_inhibitor;
+    bool m_seeThrough = true;
+    QImage m_picture;
+    std::unique_ptr<InhibitLock> m_idleBlock;
+    std::unique_ptr<XScreenSaverSuspension> m_xScreenSaverOff;
+};

@@ -1,0 +1,193 @@
+// The built program with both chimes on, on its own Xvfb display under libfaketime, started a few seconds before
+// 07:30:00: strace, from outside the program, records the recordings it opens. It must speak the half hour once, in
+// order, and nothing more. The sound goes nowhere: GStreamer sees only the plugins that decode, none that plays to
+// a sound card, so its automatic output falls back to a silent one.
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "store/ReadyMadeDatabase.h"
+#include "store/SettingsStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kStart = u"2026-12-11 07:29:45"_s;
+// Real time from the start to 07:30:00 of the faked clock, and the time the spoken half hour takes at most.
+constexpr int kLeadMs = 15000;
+constexpr int kSentenceMs = 40000;
+
+// The decoding plugins a chime needs; with no output plugin among them, autoaudiosink plays into a fake sink.
+const char* const kSilentPlugins[] = { "coreelements", "playback", "typefindfunctions", "wavparse", "audioconvert",
+    "audioresample", "volume", "autodetect", "audiotestsrc", "ogg", "vorbis", "pbtypes", "rawparse" };
+
+QString FindFakeTimeLibrary()
+{
+    const QString architecture = QString::fromUtf8(VELMORA_LIBRARY_ARCHITECTURE);
+    for (const QString& folder : { u"/usr/lib/"_s + architecture, u"/usr/lib64"_s, u"/usr/lib"_s }) {
+        for (const QString& candidate : { folder + u"/faketime/libfaketime.so.1"_s, folder + u"/libfaketime.so.1"_s }) {
+            if (QFile::exists(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return {};
+}
+
+class ChimeEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fakeTime = FindFakeTimeLibrary();
+        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() || QStandardPaths::findExecutable(u"strace"_s).isEmpty()
+            || m_fakeTime.isEmpty()) {
+            GTEST_FAIL() << "Xvfb, strace and libfaketime are needed (tools/install-deps.sh installs them)";
+        }
+        m_xvfb.start(
+            u"Xvfb"_s, { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s });
+        ASSERT_TRUE(m_xvfb.waitForStarted());
+        QDeadlineTimer deadline(30000);
+        while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(int(deadline.remainingTime()))) { }
+        const QByteArray display = m_xvfb.readLine().trimmed();
+        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
+        m_display = u":"_s + QString::fromLatin1(display);
+        PrepareProgramFolder();
+    }
+
+    void TearDown() override
+    {
+        // The program is strace's child: ending it ends strace.
+        QFile children(u"/proc/%1/task/%1/children"_s.arg(m_program.processId()));
+        if (m_program.state() != QProcess::NotRunning && children.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& child : children.readAll().trimmed().split(' ')) {
+                if (!child.isEmpty()) {
+                    QProcess::execute(u"kill"_s, { QString::fromLatin1(child) });
+                }
+            }
+            m_program.waitForFinished(10000);
+        }
+        for (QProcess* process : { &m_program, &m_xvfb }) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(10000)) {
+                    process->kill();
+                    process->waitForFinished();
+                }
+            }
+        }
+    }
+
+    void PrepareProgramFolder()
+    {
+        const QString source = QString::fromUtf8(VELMORA_APP_DIR);
+        const QString folder = m_root.path() + u"/program"_s;
+        QDir().mkpath(folder + u"/language/velmora"_s);
+        QDir().mkpath(folder + u"/sound"_s);
+        ASSERT_TRUE(QFile::copy(source + u"/velmora"_s, folder + u"/velmora"_s));
+        QFile::setPermissions(folder + u"/velmora"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QFile::copy(source + u"/language/velmora/zh_cn.ini"_s, folder + u"/language/velmora/zh_cn.ini"_s));
+        const QStringList recordings = QDir(source + u"/sound"_s).entryList({ u"*.wav"_s });
+        ASSERT_EQ(recordings.size(), 23);
+        for (const QString& name : recordings) {
+            ASSERT_TRUE(QFile::copy(source + u"/sound/"_s + name, folder + u"/sound/"_s + name));
+        }
+        QFile config(folder + u"/cfg.ini"_s);
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[settings]\nlanguage=zh_cn\n");
+        config.close();
+        CreateReadyMadeDatabase(folder + u"/velmora.db3"_s);
+        SettingsStore settings(folder + u"/velmora.db3"_s);
+        settings.setHourChime(true);
+        settings.setHalfHourChime(true);
+
+        QDir().mkpath(m_root.path() + u"/plugins"_s);
+        for (const char* plugin : kSilentPlugins) {
+            const QString name = u"libgst"_s + QString::fromLatin1(plugin) + u".so"_s;
+            QFile::link(
+                QString::fromUtf8(VELMORA_GST_PLUGINS_DIR) + u'/' + name, m_root.path() + u"/plugins/"_s + name);
+        }
+        QDir().mkpath(m_root.path() + u"/run"_s);
+        QFile::setPermissions(m_root.path() + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The recordings the program opened, in order, by their names without folder and extension. GStreamer opens a
+    // file a few times to play it once, so opens of the same file in a row count once.
+    QStringList OpenedRecordings() const
+    {
+        QFile log(m_root.path() + u"/opened.log"_s);
+        if (!log.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        static const QRegularExpression opened(uR"(openat\(.*"[^"]*/sound/([A-Za-z0-9]+)\.wav".*\)\s*=\s*\d+)"_s);
+        QStringList names;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            const QRegularExpressionMatch match = opened.match(QString::fromUtf8(line));
+            if (match.hasMatch() && (names.isEmpty() || names.last() != match.captured(1))) {
+                names << match.captured(1);
+            }
+        }
+        return names;
+    }
+
+    QTemporaryDir m_root;
+    QString m_fakeTime;
+    QString m_display;
+    QProcess m_xvfb;
+    QProcess m_program;
+};
+
+TEST_F(ChimeEndToEndTest, TheHalfHourIsSpokenOnceInOrderAndNothingAfter)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, m_display);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, m_root.path() + u"/run"_s);
+    environment.insert(u"LD_PRELOAD"_s, m_fakeTime);
+    // The faked wall clock starts at kStart when the program starts and runs on; timers keep the real monotonic one.
+    environment.insert(u"FAKETIME"_s, u"@"_s + kStart);
+    environment.insert(u"FAKETIME_DONT_FAKE_MONOTONIC"_s, u"1"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, u"verify_asan_link_order=0:detect_leaks=0"_s);
+    environment.insert(u"GST_PLUGIN_SYSTEM_PATH_1_0"_s, m_root.path() + u"/plugins"_s);
+    environment.insert(u"GST_PLUGIN_PATH_1_0"_s, m_root.path() + u"/plugins"_s);
+    environment.insert(u"GST_REGISTRY_1_0"_s, m_root.path() + u"/registry.bin"_s);
+    m_program.setProcessEnvironment(environment);
+    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_program.setStandardOutputFile(QProcess::nullDevice());
+    m_program.start(u"strace"_s,
+        { u"-f"_s, u"-qq"_s, u"--seccomp-bpf"_s, u"-e"_s, u"trace=openat"_s, u"-e"_s, u"signal=none"_s, u"-o"_s,
+            m_root.path() + u"/opened.log"_s, m_root.path() + u"/program/velmora"_s });
+    ASSERT_TRUE(m_program.waitForStarted());
+    QDeadlineTimer halfHour(kLeadMs);
+
+    // Until the half hour only the bell may have been opened, and only just.
+    while (!halfHour.hasExpired()) {
+        ASSERT_EQ(m_program.state(), QProcess::Running);
+        m_program.waitForFinished(200);
+        if (halfHour.remainingTime() > 1000) {
+            ASSERT_TRUE(OpenedRecordings().isEmpty()) << "a chime before 07:30:00";
+        }
+    }
+    QDeadlineTimer spoken(kSentenceMs);
+    while (!spoken.hasExpired() && OpenedRecordings().size() < 7) {
+        m_program.waitForFinished(200);
+    }
+    std::printf("the half hour was spoken %lld ms after 07:30:00\n",
+        static_cast<long long>(kSentenceMs - spoken.remainingTime()));
+    // And after it, past 07:30:01, nothing more.
+    m_program.waitForFinished(3000);
+    ASSERT_EQ(m_program.state(), QProcess::Running);
+    EXPECT_EQ(OpenedRecordings().join(u' ').toStdString(), "zhong TIMENOW AM1 T07 POINT T30 MIN");
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "platform/ResourceSource.h"
+#include "reminders/CShowRemindDlg.h"
+#include "reminders/RestCard.h"
+#include "support/FakeInhibitor.h"
+
+namespace {
+
+class CShowRemindDlgTest : public ::testing::Test {
+protected:
+    CShowRemindDlgTest() { InitBuiltInResources(); }
+
+    FakeInhibitor m_inhibitor;
+    const QRect m_screen = QGuiApplication::primaryScreen()->geometry();
+};
+
+TEST_F(CShowRemindDlgTest, CoversThePrimaryScreenAndTenPixelsMoreAboveEveryWindow)
+{
+    CShowRemindDlg popup(m_inhibitor, [] { return true; });
+    popup.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    EXPECT_EQ(popup.geometry(), QRect(m_screen.topLeft(), m_screen.size() + QSize(10, 10)));
+    const Qt::WindowFlags flags = popup.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    // A tool window has no taskbar entry.
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(popup.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+// The backdrop over everything, the card at its own size in the middle of the whole veil; see-through where the
+// display can show it, and otherwise opaque over the picture of the screen.
+TEST_F(CShowRemindDlgTest, ThePictureIsTheBackdropWithTheCardInItsMiddle)
+{
+    const QImage card(ResourceSource::Path(u"bitmap_243.png"));
+    ASSERT_EQ(card.size(), kRestCardSize);
+    for (const bool seeThrough : { true, false }) {
+        SCOPED_TRACE(seeThrough ? "see-through" : "opaque");
+        CShowRemindDlg popup(m_inhibitor, [seeThrough] { return seeThrough; });
+        popup.Open();
+        const QImage& picture = popup.Picture();
+        const QSize size = m_screen.size() + QSize(10, 10);
+        ASSERT_EQ(picture.size(), size);
+        for (const QPoint corner : { QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1) }) {
+            const QColor veil = picture.pixelColor(corner);
+            EXPECT_EQ(veil.alpha(), seeThrough ? kRestBackdropAlpha : 255);
+            if (seeThrough) {
+                EXPECT_EQ(veil.red() + veil.green() + veil.blue(), 0);
+            }
+        }
+        const QPoint cardAt((size.width() - card.width()) / 2, (size.height() - card.height()) / 2);
+        const QPoint middle(card.width() / 2, card.height() / 2);
+        EXPECT_EQ(picture.pixelColor(cardAt + middle), card.pixelColor(middle));
+        EXPECT_EQ(picture.pixelColor(cardAt + QPoint(card.width() / 2, 1)).alpha(), 255);
+        EXPECT_EQ(popup.testAttribute(Qt::WA_TranslucentBackground), seeThrough);
+    }
+}
+
+TEST_F(CShowRemindDlgTest, EscHidesItAndLetsTheScreenSaverBack)
+{
+    CShowRemindDlg popup(m_inhibitor, [] { return true; });
+    popup.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    EXPECT_EQ(m_inhibitor.idleHeld, 1);
+    // Other keys and clicks do nothing.
+    QTest::keyClick(&popup, Qt::Key_Return);
+    QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(popup.isVisible());
+    QTest::keyClick(&popup, Qt::Key_Escape);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(m_inhibitor.idleHeld, 0);
+}
+
+} // namespace

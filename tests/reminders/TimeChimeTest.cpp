@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "reminders/ChimeSequence.h"
+#include "reminders/TimeChime.h"
+#include "store/SettingMirrors.h"
+#include "support/FakeSoundPlayer.h"
+#include "support/TempProgramFolder.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList Names(const QStringList& files)
+{
+    QStringList names;
+    for (const QString& file : files) {
+        names << file.section(u'/', -1).section(u'.', 0, 0);
+    }
+    return names;
+}
+
+TEST(ChimeSequenceTest, SpeaksEachTimeWithItsRecordings)
+{
+    const struct {
+        int hour;
+        int minute;
+        const char* files;
+    } cases[] = {
+        { 0, 0, "zhong TIMENOW AM0 T00 POINT" },
+        { 7, 30, "zhong TIMENOW AM1 T07 POINT T30 MIN" },
+        { 12, 0, "zhong TIMENOW PM T00 POINT" },
+        { 14, 30, "zhong TIMENOW PM T02 POINT T30 MIN" },
+        { 23, 0, "zhong TIMENOW EM T10 T01 POINT" },
+        { 8, 5, "zhong TIMENOW AM1 T08 POINT T00 T05 MIN" },
+        { 8, 10, "zhong TIMENOW AM1 T08 POINT T10 MIN" },
+        { 8, 47, "zhong TIMENOW AM1 T08 POINT T40 T07 MIN" },
+        // The edges of the parts of the day, and the two hours that take two words.
+        { 4, 0, "zhong TIMENOW AM0 T04 POINT" },
+        { 5, 0, "zhong TIMENOW AM1 T05 POINT" },
+        { 11, 0, "zhong TIMENOW AM1 T10 T01 POINT" },
+        { 18, 30, "zhong TIMENOW PM T06 POINT T30 MIN" },
+        { 19, 0, "zhong TIMENOW EM T07 POINT" },
+        { 20, 59, "zhong TIMENOW EM T08 POINT T50 T09 MIN" },
+        { 13, 20, "zhong TIMENOW PM T01 POINT T20 MIN" },
+        { 10, 19, "zhong TIMENOW AM1 T10 POINT T10 T09 MIN" },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QString(u"%1:%2"_s).arg(each.hour).arg(each.minute).toStdString());
+        EXPECT_EQ(Names(ChimeSequence(each.hour, each.minute)).join(u' ').toStdString(), each.files);
+    }
+}
+
+TEST(ChimeSequenceTest, NamesOnlyTheTwentyThreeRecordings)
+{
+    QSet<QString> used;
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int minute = 0; minute < 60; ++minute) {
+            for (const QString& file : ChimeSequence(hour, minute)) {
+                used.insert(file);
+            }
+        }
+    }
+    QSet<QString> expected;
+    for (const char* name : { "zhong", "TIMENOW", "AM0", "AM1", "PM", "EM", "T00", "T01", "T02", "T03", "T04", "T05",
+             "T06", "T07", "T08", "T09", "T10", "T20", "T30", "T40", "T50", "POINT", "MIN" }) {
+        expected.insert(u"sound/"_s + QString::fromLatin1(name) + u".wav"_s);
+    }
+    EXPECT_EQ(used, expected);
+}
+
+class TimeChimeTest : public ::testing::Test {
+protected:
+    static QDateTime At(int hour, int minute, int second, int ms = 0)
+    {
+        return QDateTime(QDate(2026, 12, 11), QTime(hour, minute, second, ms));
+    }
+
+    SettingMirrors m_mirrors;
+    FakeSoundPlayer m_sound;
+    TempProgramFolder m_folder;
+    TimeChime m_chime { m_mirrors, m_sound, m_folder.Folder() };
+};
+
+TEST_F(TimeChimeTest, ChimesAtSecondZeroOfTheHoursAndHalfHoursThatAreOn)
+{
+    const struct {
+        bool hour;
+        bool halfHour;
+        QDateTime now;
+        bool chimes;
+    } cases[] = {
+        { true, true, At(10, 0, 0), true },
+        { true, true, At(10, 30, 0, 999), true },
+        { true, true, At(10, 0, 1), false },
+        { true, true, At(10, 29, 59, 999), false },
+        { true, true, At(10, 15, 0), false },
+        { true, false, At(10, 0, 0), true },
+        { true, false, At(10, 30, 0), false },
+        { false, true, At(10, 0, 0), false },
+        { false, true, At(10, 30, 0), true },
+        { false, false, At(10, 0, 0), false },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.now.toString(Qt::ISODateWithMs).toStdString() + (each.hour ? " hour" : "")
+            + (each.halfHour ? " half-hour" : ""));
+        m_mirrors.hourChime = each.hour;
+        m_mirrors.halfHourChime = each.halfHour;
+        m_sound.sequences.clear();
+        EXPECT_EQ(m_chime.Tick(each.now), each.chimes);
+        EXPECT_EQ(m_sound.sequences.size(), each.chimes ? 1 : 0);
+    }
+}
+
+TEST_F(TimeChimeTest, PlaysTheRecordingsOfTheProgramFolder)
+{
+    m_mirrors.halfHourChime = true;
+    ASSERT_TRUE(m_chime.Tick(At(7, 30, 0)));
+    ASSERT_EQ(m_sound.sequences.size(), 1);
+    const QStringList files = m_sound.sequences.at(0);
+    EXPECT_EQ(Names(files).join(u' '), u"zhong TIMENOW AM1 T07 POINT T30 MIN"_s);
+    for (const QString& file : files) {
+        EXPECT_TRUE(file.startsWith(m_folder.Path() + u"/sound/"_s)) << file.toStdString();
+    }
+}
+
+TEST_F(TimeChimeTest, NextChimeIsTheNextFullOrHalfHourThatIsOn)
+{
+    const struct {
+        bool hour;
+        bool halfHour;
+        QDateTime now;
+        QDateTime next;
+    } cases[] = {
+        { true, true, At(7, 29, 55), At(7, 30, 0) },
+        { true, true, At(7, 30, 0), At(8, 0, 0) },
+        { true, true, At(7, 30, 0, 5), At(8, 0, 0) },
+        { true, false, At(7, 29, 55), At(8, 0, 0) },
+        { false, true, At(7, 31, 0), At(8, 30, 0) },
+        { false, true, At(7, 0, 0), At(7, 30, 0) },
+        { true, false, At(23, 40, 0), QDateTime(QDate(2026, 12, 12), QTime(0, 0)) },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.now.toString(Qt::ISODateWithMs).toStdString());
+        m_mirrors.hourChime = each.hour;
+        m_mirrors.halfHourChime = each.halfHour;
+        EXPECT_EQ(m_chime.NextChime(each.now), std::optional(each.next));
+    }
+    m_mirrors.hourChime = false;
+    m_mirrors.halfHourChime = false;
+    EXPECT_EQ(m_chime.NextChime(At(7, 0, 0)), std::nullopt);
+}
+
+// On the night the clocks go forward, 02:00 to 02:59 does not exist; the next full hour after 01:30 is 03:00.
+TEST_F(TimeChimeTest, NextChimeAcrossAClockChangeIsAFullHourOfLocalTime)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    m_mirrors.hourChime = true;
+    const QDateTime now(QDate(2026, 3, 29), QTime(1, 40), berlin);
+    const std::optional<QDateTime> next = m_chime.NextChime(now);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->time(), QTime(3, 0));
+    EXPECT_EQ(now.secsTo(*next), 20 * 60);
+}
+
+} // namespace
