@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "alarms/AlarmEngine.h"
+#include "alarms/NextRing.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CInstanceGuard.h"
 #include "calendar/TodayPanel.h"
@@ -64,6 +65,13 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
     m_alarmEngine = new AlarmEngine(
         [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);
+    connect(m_alarmEngine, &AlarmEngine::NextRingChanged, this, [this] {
+        if (m_trayIcon != nullptr) {
+            m_trayIcon->setToolTip(NextAlarmToolTip(m_alarmEngine->NextRing()));
+        }
+    });
+    UseTrayHost([] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+        [this](const QString& message) { TrayIcon()->showMessage(u"Velmora"_s, message); });
     // The last moment the engine saw lives in the configuration file, so the next start knows what it missed.
     const QString configFile = m_platform.programFolder.ConfigFile();
     m_alarmEngine->UseLastSeen({
@@ -93,7 +101,7 @@ QSystemTrayIcon* CMainDlg::TrayIcon()
     if (m_trayIcon == nullptr) {
         // The icon is always the executable's own, whatever language library is loaded.
         m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
-        m_trayIcon->setToolTip(u"Velmora"_s);
+        m_trayIcon->setToolTip(NextAlarmToolTip(m_alarmEngine->NextRing()));
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CMainDlg::OnTrayActivated);
         if (QMenu* menu = LoadPopupMenu(u"menu_134.xml", this)) {
             connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
@@ -101,6 +109,12 @@ QSystemTrayIcon* CMainDlg::TrayIcon()
         }
     }
     return m_trayIcon;
+}
+
+void CMainDlg::UseTrayHost(std::function<bool()> available, std::function<void(const QString& message)> notify)
+{
+    m_trayAvailable = std::move(available);
+    m_trayNotify = std::move(notify);
 }
 
 std::vector<CAlarmDlg*> CMainDlg::RingWindows() const
@@ -331,13 +345,26 @@ void CMainDlg::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        HideWindow();
+        if (m_trayAvailable()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            HideWindow();
+        } else {
+            m_visible = false;
+        }
     }
 }
 
 void CMainDlg::HideWindow()
 {
     m_visible = false;
+    // Without a notification area a hidden window could never be brought back: it is minimised instead.
+    if (!m_trayAvailable()) {
+        showMinimized();
+        return;
+    }
     hide();
+    if (!m_toldStillRunning) {
+        m_toldStillRunning = true;
+        m_trayNotify(Text(u"Tray", u"keeps_running").trimmed());
+    }
 }

@@ -75,6 +75,8 @@ public:
 
     // Made after the window's first frame (or when first asked for), with its menu.
     QSystemTrayIcon* TrayIcon();
+    // Whether the desktop has a notification area, and how the icon tells the user something; tests replace both.
+    void UseTrayHost(std::function<bool()> available, std::function<void(const QString& message)> notify);
     QWidget* Page(int index) const { return m_pages.at(index); }
     const TimerTable& Timers() const { return *m_timers; }
     NoteRegistry& Notes() { return m_noteRegistry; }
@@ -126,4 +128,7 @@ private:
     std::map<int, Job> m_jobs;
     std::unique_ptr<InhibitLock> m_sleepBlock;
     bool m_startUpFinishing = false;
+    std::function<bool()> m_trayAvailable;
+    std::function<void(const QString& message)> m_trayNotify;
+    bool m_toldStillRunning = false;
 };
