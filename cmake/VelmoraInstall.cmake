@@ -101,9 +101,10 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "The Velmora developers")
 set(CPACK_PACKAGE_CONTACT "The Velmora developers <velmora@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "alarm clock, desktop notes and memos in the notification area")
-set(CPACK_PACKAGE_DESCRIPTION "Velmora is a desktop alarm clock and personal reminder that lives in the
-notification area: alarms with songs, programs and shutdowns, desktop sticky notes, memos, a spoken time chime, a
-rest reminder, a desktop clock and the Chinese lunar calendar.")
+set(CPACK_PACKAGE_DESCRIPTION "Velmora is a desktop alarm clock and personal reminder that lives in the\n\
+notification area: alarms that play songs, run programs or switch the computer off,\n\
+desktop sticky notes, memos, a spoken time chime, a rest reminder, a desktop clock\n\
+and the Chinese lunar calendar.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -139,8 +139,7 @@ QString NextAlarmToolTip(const std::optional<NextAlarm>& next)
     const QDateTime moment(when.Date(), QTime(when.hour, when.minute));
     const QString weekday = Text(u"Main", kWeekdayKeys[when.Date().dayOfWeek() - 1]).trimmed();
     tip += u'\n'
-        + FillPlaceholders(
-            Text(u"Tray", u"next_alarm").trimmed(), { weekday, moment.toString(u"yyyy-MM-dd HH:mm"_s) });
+        + FillPlaceholders(Text(u"Tray", u"next_alarm").trimmed(), { weekday, moment.toString(u"yyyy-MM-dd HH:mm"_s) });
     QString content = ShownText(next->alarm->content).simplified();
     if (content.size() > kToolTipTextLength) {
         content = content.left(kToolTipTextLength - 1) + u'…';

@@ -31,8 +31,8 @@ public:
 private:
     const AlarmMoment& Day(qint64 julianDay);
     // The first ring of the alarm on the day after the minute of the day `after` (-1: the whole day counts).
-    std::optional<int> FirstRingOfDay(const AlarmRecord& record, const WallTime& alarm, const AlarmMoment& day,
-        int after) const;
+    std::optional<int> FirstRingOfDay(
+        const AlarmRecord& record, const WallTime& alarm, const AlarmMoment& day, int after) const;
 
     AlarmMoment m_now;
     std::map<qint64, AlarmMoment> m_days;

@@ -119,8 +119,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
         std::fputs(VersionText().toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     case CommandLine::Action::Usage:
-        std::fputs(QString(u"velmora: "_s + commandLine.problem + u"\n\n"_s + UsageText()).toLocal8Bit().constData(),
-            stderr);
+        std::fputs(
+            QString(u"velmora: "_s + commandLine.problem + u"\n\n"_s + UsageText()).toLocal8Bit().constData(), stderr);
         return 2;
     }
     return std::nullopt;

@@ -53,8 +53,8 @@ ProgramFolder ProgramFolder::OfExecutable()
         QString::fromUtf8(VELMORA_SHARED_FROM_EXECUTABLE));
 }
 
-ProgramFolder ProgramFolder::Locate(const QString& executableFolder, const QString& dataHome,
-    const QString& configHome, const QString& sharedFromExecutable)
+ProgramFolder ProgramFolder::Locate(const QString& executableFolder, const QString& dataHome, const QString& configHome,
+    const QString& sharedFromExecutable)
 {
     const QDir executableDir(executableFolder);
     const bool hasLanguageFiles = QFileInfo(executableDir.filePath(u"language/velmora"_s)).isDir();
