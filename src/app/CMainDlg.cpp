@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "alarms/AlarmEngine.h"
-#include "alarms/NextRing.h"
 #include "alarms/CMyClockDlg.h"
+#include "alarms/NextRing.h"
 #include "app/CInstanceGuard.h"
 #include "calendar/TodayPanel.h"
 #include "memos/CMyEventsDlg.h"

@@ -37,13 +37,15 @@ ProgramFolder::ProgramFolder(QString path)
     : m_path(std::move(path))
     , m_dataFolder(m_path)
     , m_configFolder(m_path)
+    , m_executableFolder(m_path)
 {
 }
 
-ProgramFolder::ProgramFolder(QString path, QString dataFolder, QString configFolder)
+ProgramFolder::ProgramFolder(QString path, QString dataFolder, QString configFolder, QString executableFolder)
     : m_path(std::move(path))
     , m_dataFolder(std::move(dataFolder))
     , m_configFolder(std::move(configFolder))
+    , m_executableFolder(executableFolder.isEmpty() ? m_path : std::move(executableFolder))
 {
 }
 
@@ -68,7 +70,7 @@ ProgramFolder ProgramFolder::Locate(const QString& executableFolder, const QStri
         shared = installed;
     }
     const QString name = QString::fromUtf16(kUserFolderName);
-    return ProgramFolder(shared, QDir(dataHome).filePath(name), QDir(configHome).filePath(name));
+    return ProgramFolder(shared, QDir(dataHome).filePath(name), QDir(configHome).filePath(name), executableFolder);
 }
 
 QString ProgramFolder::DataHome()
@@ -84,6 +86,11 @@ QString ProgramFolder::ConfigHome()
 QString ProgramFolder::File(QStringView relative) const
 {
     return m_path + u'/' + relative.toString();
+}
+
+QString ProgramFolder::ExecutableFile(QStringView name) const
+{
+    return m_executableFolder + u'/' + name.toString();
 }
 
 QString ProgramFolder::ConfigFile() const

@@ -10,8 +10,9 @@ class ProgramFolder final {
 public:
     // Everything in one folder.
     explicit ProgramFolder(QString path);
-    // Shared files in path, the database in dataFolder, the configuration in configFolder.
-    ProgramFolder(QString path, QString dataFolder, QString configFolder);
+    // Shared files in path, the database in dataFolder, the configuration in configFolder, the executables in
+    // executableFolder (path when empty).
+    ProgramFolder(QString path, QString dataFolder, QString configFolder, QString executableFolder = {});
 
     // The running program's folders: Locate for its executable's folder and the user's XDG base folders.
     static ProgramFolder OfExecutable();
@@ -29,6 +30,8 @@ public:
     // The shared, read-only files.
     const QString& Path() const { return m_path; }
     QString File(QStringView relative) const;
+    // Another executable of the program (velmora-cal, the updater): always beside this one, installed or not.
+    QString ExecutableFile(QStringView name) const;
     const QString& DataFolder() const { return m_dataFolder; }
     const QString& ConfigFolder() const { return m_configFolder; }
     QString ConfigFile() const;
@@ -43,4 +46,5 @@ private:
     QString m_path;
     QString m_dataFolder;
     QString m_configFolder;
+    QString m_executableFolder;
 };

@@ -62,6 +62,8 @@ TEST_F(ProgramFolderTest, AProgramFolderKeepsEverythingAnInstalledProgramUsesThe
         EXPECT_EQ(folder.DatabaseFile(), Path(QString::fromUtf8(c.data)) + u"/velmora.db3"_s);
         EXPECT_EQ(folder.ConfigFile(), Path(QString::fromUtf8(c.config)) + u"/cfg.ini"_s);
         EXPECT_EQ(folder.LanguageTextFile(u"eng"), Path(QString::fromUtf8(c.shared)) + u"/language/velmora/eng.ini"_s);
+        EXPECT_EQ(
+            folder.ExecutableFile(u"velmora-cal"), Path(QString::fromUtf8(c.executableFolder)) + u"/velmora-cal"_s);
     }
 }
 
