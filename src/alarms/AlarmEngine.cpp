@@ -68,7 +68,8 @@ void AlarmEngine::Tick(const QDateTime& now)
     }
     // The next ring moves on when an alarm rang, when its minute has come (or passed unseen) and when the clock
     // went back past the minute it was worked out in.
-    const qint64 minute = AlarmMoment::At(now).wall.Minutes();
+    const WallTime wall = AlarmMoment::At(now).wall;
+    const qint64 minute = wall.IsValid() ? wall.Minutes() : -1;
     if (rang || minute < m_nextRingFrom || (m_nextRing && minute >= m_nextRing->minute)) {
         UpdateNextRing(now);
     }
@@ -77,7 +78,8 @@ void AlarmEngine::Tick(const QDateTime& now)
 void AlarmEngine::UpdateNextRing(const QDateTime& now)
 {
     std::optional<NextAlarm> next = NextRingFinder(now).Of(m_alarms);
-    m_nextRingFrom = AlarmMoment::At(now).wall.Minutes();
+    const WallTime wall = AlarmMoment::At(now).wall;
+    m_nextRingFrom = wall.IsValid() ? wall.Minutes() : -1;
     const bool same = next.has_value() == m_nextRing.has_value()
         && (!next || (next->alarm == m_nextRing->alarm && next->minute == m_nextRing->minute));
     m_nextRing = std::move(next);
