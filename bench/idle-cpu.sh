@@ -115,10 +115,11 @@ EOF
 measure shown
 close_window "$window"
 sleep 2
-if xdotool search --onlyvisible --pid "$program_pid" >/dev/null; then
+if xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
     echo "the main window did not hide" >&2
     exit 1
 fi
 kill -0 "$program_pid" 2>/dev/null || { echo "the program ended instead of hiding" >&2; exit 1; }
-sleep 3
+# The first hide shows a message by the icon for ten seconds; the idle program is the one after it.
+sleep 11
 measure hidden

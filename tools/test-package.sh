@@ -49,8 +49,9 @@ step "installing $(basename "$package") into a fresh root"
 root="$work/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-# The root holds no other package: its dependencies are this machine's libraries, which the program uses.
-dpkg --root="$root" --force-depends -i "$package" >"$work/dpkg.log" 2>&1 || {
+# The root holds no other package: its dependencies are this machine's libraries, which the program uses. Slimmed
+# systems tell dpkg to leave out manual pages and such (path-exclude): this root takes every file of the package.
+dpkg --root="$root" --force-depends --path-include='*' -i "$package" >"$work/dpkg.log" 2>&1 || {
     cat "$work/dpkg.log" >&2
     fail "dpkg could not install the package"
 }
