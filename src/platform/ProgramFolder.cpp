@@ -13,7 +13,7 @@ constexpr char16_t kUserFolderName[] = u"velmora";
 QString BaseFolder(const char* variable, const QString& underHome)
 {
     const QString value = qEnvironmentVariable(variable);
-    // The base directory specification ignores a relative path.
+    // A relative path in these variables is invalid and ignored, as the XDG base directory rules say.
     if (!value.isEmpty() && QDir::isAbsolutePath(value)) {
         return QDir::cleanPath(value);
     }
