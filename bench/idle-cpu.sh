@@ -13,9 +13,10 @@ program_folder=${VELMORA_PROGRAM_FOLDER:-build/app}
 
 work=$(mktemp -d)
 xvfb_pid=""
+tray_pid=""
 program_pid=""
 cleanup() {
-    for pid in $program_pid $xvfb_pid; do
+    for pid in $program_pid $tray_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -31,6 +32,13 @@ for _ in $(seq 300); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+# A notification area to hide into: without one the program minimises its window instead of hiding it.
+trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+tray_pid=$!
+for _ in $(seq 100); do
+    xdotool search --class trayer >/dev/null 2>&1 && break
+    sleep 0.1
+done
 
 cp -a "$program_folder" "$work/program"
 mkdir -m 700 "$work/runtime"
@@ -107,10 +115,11 @@ EOF
 measure shown
 close_window "$window"
 sleep 2
-if xdotool search --onlyvisible --pid "$program_pid" >/dev/null; then
+if xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
     echo "the main window did not hide" >&2
     exit 1
 fi
 kill -0 "$program_pid" 2>/dev/null || { echo "the program ended instead of hiding" >&2; exit 1; }
-sleep 3
+# The first hide shows a message by the icon for ten seconds; the idle program is the one after it.
+sleep 11
 measure hidden

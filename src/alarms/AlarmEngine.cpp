@@ -45,10 +45,12 @@ void AlarmEngine::UseLastSeen(LastSeen lastSeen)
 
 void AlarmEngine::Tick(const QDateTime& now)
 {
-    const AlarmChecker::Ring ring = [this](const AlarmRing& alarmRing, std::optional<int> muteTimer) {
+    bool rang = false;
+    const AlarmChecker::Ring ring = [this, &rang](const AlarmRing& alarmRing, std::optional<int> muteTimer) {
         if (muteTimer) {
             m_timers->Start(*muteTimer, AlarmChecker::kMuteMs);
         }
+        rang = true;
         m_ring(alarmRing);
     };
     // A whole minute went by unseen (asleep, stalled, not running, or the clock jumped): its rings are missed ones.
@@ -64,11 +66,32 @@ void AlarmEngine::Tick(const QDateTime& now)
     if (newMinute && m_lastSeenStore.write) {
         m_lastSeenStore.write(now);
     }
+    // The next ring moves on when an alarm rang, when its minute has come (or passed unseen) and when the clock
+    // went back past the minute it was worked out in.
+    const WallTime wall = AlarmMoment::At(now).wall;
+    const qint64 minute = wall.IsValid() ? wall.Minutes() : -1;
+    if (rang || minute < m_nextRingFrom || (m_nextRing && minute >= m_nextRing->minute)) {
+        UpdateNextRing(now);
+    }
+}
+
+void AlarmEngine::UpdateNextRing(const QDateTime& now)
+{
+    std::optional<NextAlarm> next = NextRingFinder(now).Of(m_alarms);
+    const WallTime wall = AlarmMoment::At(now).wall;
+    m_nextRingFrom = wall.IsValid() ? wall.Minutes() : -1;
+    const bool same = next.has_value() == m_nextRing.has_value()
+        && (!next || (next->alarm == m_nextRing->alarm && next->minute == m_nextRing->minute));
+    m_nextRing = std::move(next);
+    if (!same) {
+        Q_EMIT NextRingChanged();
+    }
 }
 
 void AlarmEngine::Snooze(const std::string& id, qint64 rungMinute, int hours, int minutes, const QDateTime& now)
 {
     m_checker.Snooze(id, SnoozeMinute(rungMinute, hours, minutes, AlarmMoment::At(now).wall));
+    UpdateNextRing(now);
 }
 
 void AlarmEngine::OnTimer(int id)
@@ -93,6 +116,7 @@ void AlarmEngine::Rebuild(std::vector<AlarmRecord> alarms)
             }
         }
     }
+    UpdateNextRing(m_now());
 }
 
 void AlarmEngine::Remove(const std::string& id)
@@ -101,6 +125,7 @@ void AlarmEngine::Remove(const std::string& id)
         m_muteTimers.Remove(id);
     }
     m_alarms.Remove(id);
+    UpdateNextRing(m_now());
 }
 
 void AlarmEngine::RemoveExpired(const QString& databaseFile, const QDateTime& now)

@@ -10,6 +10,7 @@
 #include "alarms/AlarmChecker.h"
 #include "alarms/AlarmList.h"
 #include "alarms/MuteTimerTable.h"
+#include "alarms/NextRing.h"
 
 class TimerTable;
 
@@ -56,6 +57,9 @@ public:
     // AlarmsRemoved when any went.
     void RemoveExpired(const QString& databaseFile, const QDateTime& now);
 
+    // The alarm that rings next after the present minute, kept up to date as alarms change, ring and are snoozed.
+    const std::optional<NextAlarm>& NextRing() const { return m_nextRing; }
+
     AlarmList& Alarms() { return m_alarms; }
     MuteTimerTable& MuteTimers() { return m_muteTimers; }
     const TimerTable& Timers() const { return *m_timers; }
@@ -63,8 +67,12 @@ public:
 Q_SIGNALS:
     // Stored alarms were deleted as expired; the alarm page lists them no longer.
     void AlarmsRemoved();
+    // NextRing names another alarm or moment.
+    void NextRingChanged();
 
 private:
+    void UpdateNextRing(const QDateTime& now);
+
     NowSource m_now;
     RingHandler m_ring;
     LastSeen m_lastSeenStore;
@@ -76,4 +84,7 @@ private:
     AlarmChecker m_checker { m_alarms, m_muteTimers };
     TimerTable* m_timers = nullptr;
     bool m_filledOnce = false;
+    std::optional<NextAlarm> m_nextRing;
+    // The wall-clock minute NextRing was worked out in.
+    qint64 m_nextRingFrom = -1;
 };

@@ -140,6 +140,20 @@ AlarmMoment AlarmMoment::At(const QDateTime& localNow)
     return moment;
 }
 
+AlarmMoment AlarmMoment::StartOf(const QDate& day)
+{
+    AlarmMoment moment;
+    if (!day.isValid()) {
+        return moment;
+    }
+    moment.wall = { day.year(), day.month(), day.day(), 0, 0, 0 };
+    moment.weekday = day.dayOfWeek();
+    const SkippedMinutes skipped = SkippedMinutesOf(day);
+    moment.gapFirstMinute = skipped.first;
+    moment.gapEndMinute = skipped.end;
+    return moment;
+}
+
 AlarmKind KindOf(const AlarmRecord& record)
 {
     if (record.isEveryday) {

@@ -38,6 +38,8 @@ struct AlarmMoment {
     int gapEndMinute = -1;
 
     static AlarmMoment At(const QDateTime& localNow);
+    // The first moment of a day, with that day's clock change (asked afresh, not kept).
+    static AlarmMoment StartOf(const QDate& day);
 };
 
 // The kinds of alarm, numbered as the editors' kind lists order them.

@@ -126,6 +126,8 @@ void CInstanceGuard::ServeConnection()
             }
             const bool show = socket->readLine() == kShowRequest && m_window != nullptr;
             if (show) {
+                // A window minimised on a desktop without a notification area comes back as well.
+                m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
                 m_window->show();
                 m_window->raise();
                 m_window->activateWindow();

@@ -13,6 +13,7 @@
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
+#include "alarms/NextRing.h"
 #include "app/CInstanceGuard.h"
 #include "app/ClockLine.h"
 #include "app/RestartLauncher.h"
@@ -74,6 +75,13 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
     m_restReminder = std::make_unique<RestReminder>(m_mirrors, [this] { OpenRestReminder(); });
     m_alarmEngine = new AlarmEngine(
         [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);
+    connect(m_alarmEngine, &AlarmEngine::NextRingChanged, this, [this] {
+        if (m_trayIcon != nullptr) {
+            m_trayIcon->setToolTip(NextAlarmToolTip(m_alarmEngine->NextRing()));
+        }
+    });
+    UseTrayHost([] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+        [this](const QString& message) { TrayIcon()->showMessage(u"Velmora"_s, message); });
     // The last moment the engine saw lives in the configuration file, so the next start knows what it missed.
     const QString configFile = m_platform.programFolder.ConfigFile();
     m_alarmEngine->UseLastSeen({
@@ -104,7 +112,7 @@ QSystemTrayIcon* CMainDlg::TrayIcon()
     if (m_trayIcon == nullptr) {
         // The icon is always the executable's own, whatever language library is loaded.
         m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
-        m_trayIcon->setToolTip(u"Velmora"_s);
+        m_trayIcon->setToolTip(NextAlarmToolTip(m_alarmEngine->NextRing()));
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CMainDlg::OnTrayActivated);
         if (QMenu* menu = LoadPopupMenu(u"menu_134.xml", this)) {
             connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
@@ -112,6 +120,12 @@ QSystemTrayIcon* CMainDlg::TrayIcon()
         }
     }
     return m_trayIcon;
+}
+
+void CMainDlg::UseTrayHost(std::function<bool()> available, std::function<void(const QString& message)> notify)
+{
+    m_trayAvailable = std::move(available);
+    m_trayNotify = std::move(notify);
 }
 
 std::vector<CAlarmDlg*> CMainDlg::RingWindows() const
@@ -414,8 +428,12 @@ void CMainDlg::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        HideWindow();
+        if (m_trayAvailable()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            HideWindow();
+        } else {
+            m_visible = false;
+        }
     }
 }
 
@@ -436,5 +454,14 @@ void CMainDlg::RestartProgram()
 void CMainDlg::HideWindow()
 {
     m_visible = false;
+    // Without a notification area a hidden window could never be brought back: it is minimised instead.
+    if (!m_trayAvailable()) {
+        showMinimized();
+        return;
+    }
     hide();
+    if (!m_toldStillRunning) {
+        m_toldStillRunning = true;
+        m_trayNotify(Text(u"Tray", u"keeps_running").trimmed());
+    }
 }

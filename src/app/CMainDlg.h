@@ -81,6 +81,8 @@ public:
 
     // Made after the window's first frame (or when first asked for), with its menu.
     QSystemTrayIcon* TrayIcon();
+    // Whether the desktop has a notification area, and how the icon tells the user something; tests replace both.
+    void UseTrayHost(std::function<bool()> available, std::function<void(const QString& message)> notify);
     QWidget* Page(int index) const { return m_pages.at(index); }
     const TimerTable& Timers() const { return *m_timers; }
     NoteRegistry& Notes() { return m_noteRegistry; }
@@ -151,4 +153,7 @@ private:
     std::unique_ptr<RestReminder> m_restReminder;
     std::vector<std::unique_ptr<CShowRemindDlg>> m_restReminders;
     bool m_startUpFinishing = false;
+    std::function<bool()> m_trayAvailable;
+    std::function<void(const QString& message)> m_trayNotify;
+    bool m_toldStillRunning = false;
 };

@@ -63,6 +63,8 @@ CVelmoraApp::CVelmoraApp(int& argc, char** argv)
 {
     setApplicationName(u"Velmora"_s);
     setApplicationVersion(QString::fromUtf8(VELMORA_VERSION));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    setDesktopFileName(u"org.velmora.Velmora"_s);
     // Hiding the main window must not end the program.
     setQuitOnLastWindowClosed(false);
 }
@@ -87,7 +89,9 @@ int CVelmoraApp::Run()
     SelectLanguage(programFolder);
     // Start-up reads the database in several places: a damaged or locked file is reported once for all of them.
     auto startUpReports = std::make_unique<StartUpReports>();
-    // A missing database is written afresh; a broken one is reported when it is used and left as it is.
+    // A missing database is written afresh; a broken one is reported when it is used and left as it is. An
+    // installed program keeps it in the user's data folder, made on the first start.
+    programFolder.MakeUserFolders();
     RunGuarded(messageBoxes, nullptr, [&] { EnsureDatabaseExists(programFolder.DatabaseFile()); });
 
     SystemClock clock;

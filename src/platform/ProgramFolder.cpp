@@ -1,17 +1,86 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr char16_t kUserFolderName[] = u"velmora";
+
+QString BaseFolder(const char* variable, const QString& underHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    // A relative path in these variables is invalid and ignored, as the XDG base directory rules say.
+    if (!value.isEmpty() && QDir::isAbsolutePath(value)) {
+        return QDir::cleanPath(value);
+    }
+    return QDir::homePath() + u'/' + underHome;
+}
+
+bool MakePrivateFolder(const QString& path)
+{
+    if (QFileInfo(path).isDir()) {
+        return true;
+    }
+    if (!QDir().mkpath(path)) {
+        return false;
+    }
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
 ProgramFolder::ProgramFolder(QString path)
     : m_path(std::move(path))
+    , m_dataFolder(m_path)
+    , m_configFolder(m_path)
+    , m_executableFolder(m_path)
+{
+}
+
+ProgramFolder::ProgramFolder(QString path, QString dataFolder, QString configFolder, QString executableFolder)
+    : m_path(std::move(path))
+    , m_dataFolder(std::move(dataFolder))
+    , m_configFolder(std::move(configFolder))
+    , m_executableFolder(executableFolder.isEmpty() ? m_path : std::move(executableFolder))
 {
 }
 
 ProgramFolder ProgramFolder::OfExecutable()
 {
-    return ProgramFolder(QCoreApplication::applicationDirPath());
+    return Locate(QCoreApplication::applicationDirPath(), DataHome(), ConfigHome(),
+        QString::fromUtf8(VELMORA_SHARED_FROM_EXECUTABLE));
+}
+
+ProgramFolder ProgramFolder::Locate(const QString& executableFolder, const QString& dataHome, const QString& configHome,
+    const QString& sharedFromExecutable)
+{
+    const QDir executableDir(executableFolder);
+    const bool hasLanguageFiles = QFileInfo(executableDir.filePath(u"language/velmora"_s)).isDir();
+    const bool hasDatabase = QFileInfo::exists(executableDir.filePath(u"velmora.db3"_s));
+    if ((hasDatabase || hasLanguageFiles) && QFileInfo(executableFolder).isWritable()) {
+        return ProgramFolder(executableFolder);
+    }
+    QString shared = executableFolder;
+    const QString installed = QDir::cleanPath(executableDir.filePath(sharedFromExecutable));
+    if (!hasLanguageFiles && QFileInfo(installed).isDir()) {
+        shared = installed;
+    }
+    const QString name = QString::fromUtf16(kUserFolderName);
+    return ProgramFolder(shared, QDir(dataHome).filePath(name), QDir(configHome).filePath(name), executableFolder);
+}
+
+QString ProgramFolder::DataHome()
+{
+    return BaseFolder("XDG_DATA_HOME", u".local/share"_s);
+}
+
+QString ProgramFolder::ConfigHome()
+{
+    return BaseFolder("XDG_CONFIG_HOME", u".config"_s);
 }
 
 QString ProgramFolder::File(QStringView relative) const
@@ -19,14 +88,19 @@ QString ProgramFolder::File(QStringView relative) const
     return m_path + u'/' + relative.toString();
 }
 
+QString ProgramFolder::ExecutableFile(QStringView name) const
+{
+    return m_executableFolder + u'/' + name.toString();
+}
+
 QString ProgramFolder::ConfigFile() const
 {
-    return File(u"cfg.ini");
+    return m_configFolder + u"/cfg.ini"_s;
 }
 
 QString ProgramFolder::DatabaseFile() const
 {
-    return File(u"velmora.db3");
+    return m_dataFolder + u"/velmora.db3"_s;
 }
 
 QString ProgramFolder::LanguageTextFile(QStringView code) const
@@ -37,4 +111,9 @@ QString ProgramFolder::LanguageTextFile(QStringView code) const
 QString ProgramFolder::LanguageLibraryFile(QStringView code) const
 {
     return File(QString(u"language/velmora/"_s + code.toString() + u".rcc"_s));
+}
+
+bool ProgramFolder::MakeUserFolders() const
+{
+    return MakePrivateFolder(m_dataFolder) && MakePrivateFolder(m_configFolder);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
 
@@ -123,6 +125,42 @@ TEST_F(AlarmEngineTest, ALateSnoozeStillRings)
     engine->Snooze("a", rung, 0, 1, At("2012-12-01 07:03:10"));
     EXPECT_EQ(Tick(*engine, "2012-12-01 07:03:11"), std::vector<Seen> {});
     EXPECT_EQ(Tick(*engine, "2012-12-01 07:04:00"), (std::vector<Seen> { { "a", false, false } }));
+}
+
+TEST_F(AlarmEngineTest, NextRingFollowsEditsRingsSnoozesDeletionsAndTheClock)
+{
+    // The next ring as "alarm HH:mm", or "none".
+    const auto next = [](const AlarmEngine& engine) -> std::string {
+        if (!engine.NextRing()) {
+            return "none";
+        }
+        const WallTime wall = WallTime::FromMinutes(engine.NextRing()->minute);
+        return engine.NextRing()->alarm->id + ' ' + QTime(wall.hour, wall.minute).toString(u"HH:mm"_s).toStdString();
+    };
+    m_now = At("2012-12-01 06:00:00");
+    const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00"), Alarm("b", "2012-12-01 08:00:00") });
+    QSignalSpy changed(engine.get(), &AlarmEngine::NextRingChanged);
+    EXPECT_EQ(next(*engine), "a 07:00");
+
+    Tick(*engine, "2012-12-01 06:30:00");
+    EXPECT_EQ(changed.count(), 0) << "nothing changed";
+    Tick(*engine, "2012-12-01 07:00:00");
+    EXPECT_EQ(next(*engine), "b 08:00") << "a rang";
+    engine->Snooze("a", AlarmMoment::At(At("2012-12-01 07:00:00")).wall.Minutes(), 0, 30, At("2012-12-01 07:00:10"));
+    EXPECT_EQ(next(*engine), "a 07:30") << "snoozed";
+    engine->Remove("a");
+    EXPECT_EQ(next(*engine), "b 08:00") << "deleted";
+    m_now = At("2012-12-01 07:10:00");
+    engine->Rebuild({ Alarm("b", "2012-12-01 07:45:00") });
+    EXPECT_EQ(next(*engine), "b 07:45") << "edited";
+    EXPECT_EQ(changed.count(), 4);
+
+    // Its minute passing unseen moves it on as a ring does; a clock set back brings it back.
+    Tick(*engine, "2012-12-01 09:00:00");
+    EXPECT_EQ(next(*engine), "none");
+    Tick(*engine, "2012-12-01 07:20:00");
+    EXPECT_EQ(next(*engine), "b 07:45");
+    EXPECT_EQ(changed.count(), 6);
 }
 
 } // namespace

@@ -76,18 +76,26 @@ TEST_F(CInstanceGuardTest, LaterStartBeforeTheWindowExistsSaysOnlyOneInstanceIsA
     EXPECT_EQ(messageBoxes.shown[0].caption, u"Error"_s);
 }
 
-TEST_F(CInstanceGuardTest, LaterStartShowsTheHiddenWindowWithoutAMessage)
+TEST_F(CInstanceGuardTest, LaterStartShowsTheHiddenOrMinimisedWindowWithoutAMessage)
 {
-    CInstanceGuard first(m_lockFolder.path());
-    ASSERT_TRUE(first.Check(m_silent));
-    QWidget window;
-    first.RecordMainWindow(&window);
-    ASSERT_FALSE(window.isVisible());
+    // Hidden in the notification area, or minimised on a desktop without one.
+    for (const bool minimised : { false, true }) {
+        SCOPED_TRACE(minimised ? "minimised" : "hidden");
+        CInstanceGuard first(m_lockFolder.path());
+        ASSERT_TRUE(first.Check(m_silent));
+        QWidget window;
+        if (minimised) {
+            window.showMinimized();
+            ASSERT_TRUE(window.isMinimized());
+        }
+        first.RecordMainWindow(&window);
 
-    FakeMessageBoxes messageBoxes;
-    EXPECT_FALSE(CheckFromAnotherStart(messageBoxes));
-    EXPECT_TRUE(messageBoxes.shown.isEmpty());
-    EXPECT_TRUE(window.isVisible());
+        FakeMessageBoxes messageBoxes;
+        EXPECT_FALSE(CheckFromAnotherStart(messageBoxes));
+        EXPECT_TRUE(messageBoxes.shown.isEmpty());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.isMinimized());
+    }
 }
 
 TEST_F(CInstanceGuardTest, AStaleRecordOfAnEndedInstanceDoesNotBlockAStart)

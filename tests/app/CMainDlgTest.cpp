@@ -47,7 +47,7 @@ protected:
         CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
         m_folder.WriteFile(u"eng.ini"_s,
             "[Main]\nmy_alarm=Alarms\nmy_note=Notes\nmy_event=Memos\nsettings=Settings\nhomepage=Homepage\n"
-            "help=Help\n");
+            "help=Help\nmonday=Monday\n[Tray]\nnext_alarm=Next alarm: %s %s\nkeeps_running=Still running\n");
         SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
     }
     ~CMainDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
@@ -55,6 +55,7 @@ protected:
     std::unique_ptr<CMainDlg> Open()
     {
         auto window = std::make_unique<CMainDlg>(m_platform, nullptr);
+        window->UseTrayHost([this] { return m_trayAvailable; }, [this](const QString& message) { m_told << message; });
         window->SetUp();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -67,6 +68,8 @@ protected:
     FakeMessageBoxes& m_messageBoxes = m_fake.messageBoxes;
     FakeInhibitor& m_inhibitor = m_fake.inhibitor;
     const Platform& m_platform = m_fake.services;
+    bool m_trayAvailable = true;
+    QStringList m_told;
 };
 
 TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
@@ -434,6 +437,56 @@ TEST_F(CMainDlgTest, SettingsPageChangesReachTheTimersAtOnce)
     EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kRestTimer));
     page->findChild<QCheckBox*>(u"check_rest_remind"_s)->click();
     EXPECT_FALSE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+}
+
+TEST_F(CMainDlgTest, TheFirstHideToTheNotificationAreaSaysTheProgramKeepsRunningOncePerRun)
+{
+    const auto window = Open();
+    window->close();
+    EXPECT_EQ(m_told, QStringList { u"Still running"_s });
+    window->show();
+    window->setWindowState(Qt::WindowMinimized);
+    window->show();
+    window->OnCommand(CMainDlg::kHide);
+    EXPECT_EQ(m_told.size(), 1);
+}
+
+TEST_F(CMainDlgTest, WithoutANotificationAreaCloseMinimiseAndHideMinimise)
+{
+    m_trayAvailable = false;
+    const auto window = Open();
+    QSignalSpy ended(window.get(), &CMainDlg::Ended);
+    const std::function<void()> hides[] = {
+        [&] { window->close(); },
+        [&] { window->setWindowState(Qt::WindowMinimized); },
+        [&] { window->OnCommand(CMainDlg::kHide); },
+    };
+    for (const auto& hide : hides) {
+        window->showNormal();
+        ASSERT_FALSE(window->isMinimized());
+        hide();
+        // Still on the desktop's task list, where the user finds it again.
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isMinimized());
+        EXPECT_FALSE(window->VisibleFlag());
+    }
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
+TEST_F(CMainDlgTest, TrayToolTipNamesTheNextAlarmAndFollowsItsChanges)
+{
+    AlarmInput meeting;
+    meeting.alarmTime = u"2026-12-07 10:00:00"_s;
+    meeting.content = u"Meeting"_s;
+    std::string id;
+    ASSERT_TRUE(AlarmStore(m_folder.Folder().DatabaseFile(), m_clock).add(meeting, &id));
+    const auto window = Open();
+    QSystemTrayIcon* icon = window->TrayIcon();
+    EXPECT_EQ(icon->toolTip(), u"Velmora\nNext alarm: Monday 2026-12-07 10:00\nMeeting"_s);
+
+    window->Alarms().Remove(id);
+    EXPECT_EQ(icon->toolTip(), u"Velmora"_s);
 }
 
 } // namespace

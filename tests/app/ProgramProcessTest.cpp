@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,15 +57,17 @@ protected:
 
     QString Executable() const { return m_programFolder + u"/velmora"_s; }
 
-    QProcess* Start(const QStringList& arguments = {})
+    QProcess* Start(const QStringList& arguments = {}, const QString& executable = {})
     {
         auto* process = new QProcess;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         environment.insert(u"XDG_RUNTIME_DIR"_s, m_lockFolder);
+        environment.insert(u"XDG_DATA_HOME"_s, m_root.path() + u"/data"_s);
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_root.path() + u"/config"_s);
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(Executable(), arguments);
+        process->start(executable.isEmpty() ? Executable() : executable, arguments);
         m_processes.append(process);
         EXPECT_TRUE(process->waitForStarted());
         return process;
@@ -222,6 +225,60 @@ TEST_F(ProgramProcessTest, RestartedProgramWaitsUntilItsPredecessorHasEnded)
     predecessor.reset();
     ASSERT_TRUE(WaitForMainWindow(restarted));
     EndGracefully(restarted);
+}
+
+TEST_F(ProgramProcessTest, HelpVersionAndAWrongCommandLineAnswerWithoutADisplay)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QByteArray out;
+        QByteArray error;
+    };
+    const Case cases[] = {
+        { { u"--help"_s }, 0, "Usage: velmora [--help] [--version]\n", {} },
+        { { u"--version"_s }, 0, "velmora " VELMORA_VERSION "\n", {} },
+        { { u"--bogus"_s }, 2, {}, "velmora: unknown option '--bogus'\n\nUsage: velmora [--help] [--version]\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        process.setProcessEnvironment(environment);
+        process.start(Executable(), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(kStartTimeoutMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        const QByteArray out = process.readAllStandardOutput();
+        const QByteArray error = process.readAllStandardError();
+        // The first lines say it all; the rest is the usage text.
+        EXPECT_EQ(out.left(c.out.size()), c.out);
+        EXPECT_EQ(out.isEmpty(), c.out.isEmpty());
+        EXPECT_EQ(error.left(c.error.size()), c.error);
+        EXPECT_EQ(error.isEmpty(), c.error.isEmpty());
+    }
+}
+
+TEST_F(ProgramProcessTest, AnInstalledProgramKeepsItsDataInTheUsersFoldersAndWritesNothingBesideItself)
+{
+    // The layout of an installation: the executable in bin, the shared files in share/velmora.
+    const QString prefix = m_root.path() + u"/usr"_s;
+    ASSERT_TRUE(QDir().mkpath(prefix + u"/bin"_s));
+    ASSERT_TRUE(QFile::copy(Executable(), prefix + u"/bin/velmora"_s));
+    ASSERT_TRUE(QDir().mkpath(prefix + u"/share/velmora"_s));
+    ASSERT_TRUE(QDir().rename(m_programFolder + u"/language"_s, prefix + u"/share/velmora/language"_s));
+
+    QProcess* program = Start({}, prefix + u"/bin/velmora"_s);
+    ASSERT_TRUE(WaitForMainWindow(program));
+    EndGracefully(program);
+    EXPECT_TRUE(QFile::exists(m_root.path() + u"/data/velmora/velmora.db3"_s));
+    EXPECT_TRUE(QFileInfo(m_root.path() + u"/config/velmora"_s).isDir());
+    EXPECT_EQ(QDir(prefix + u"/bin"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { u"velmora"_s });
+    EXPECT_FALSE(QFile::exists(m_programFolder + u"/velmora.db3"_s));
 }
 
 } // namespace
