@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QTabWidget;
 class TimerTable;
+class UpdateCheck;
 
 // The program's one top-level window: the clock and today panel on the left, the six pages on the right, the
 // notification-area icon and the main timers. It owns what runs for the whole program (the alarm engine, the
@@ -84,6 +85,9 @@ public:
     std::vector<CAlarmDlg*> RingWindows() const;
     int ScreenWidth() const { return m_screenWidth; }
     bool VisibleFlag() const { return m_visible; }
+    // The update server the Monday check asks (the one the program was built with unless told otherwise).
+    void UseUpdateServer(const QString& address) { m_updateServer = address; }
+    const UpdateCheck* RunningUpdateCheck() const { return m_updateCheck.get(); }
 
 Q_SIGNALS:
     void Ended();
@@ -126,4 +130,6 @@ private:
     std::map<int, Job> m_jobs;
     std::unique_ptr<InhibitLock> m_sleepBlock;
     bool m_startUpFinishing = false;
+    QString m_updateServer;
+    std::unique_ptr<UpdateCheck> m_updateCheck;
 };

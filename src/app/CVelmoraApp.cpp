@@ -8,6 +8,7 @@
 #include "app/LanguageSelection.h"
 #include "app/RestartLauncher.h"
 #include "app/TerminationSignals.h"
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
 #include "platform/FileChooser.h"
@@ -85,7 +86,8 @@ int CVelmoraApp::Run()
     LogindInhibitor inhibitor;
     DeferredSoundPlayer sound;
     LogindPower power;
-    const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder };
+    SystemBrowser browser;
+    const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder, browser };
 
     auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
     connect(mainWindow.get(), &CMainDlg::Ended, this, [] { QCoreApplication::exit(0); });

@@ -1,5 +1,6 @@
 #pragma once
 
+class Browser;
 class Clock;
 class FileChooser;
 class Inhibitor;
@@ -19,4 +20,5 @@ struct Platform {
     SoundPlayer& sound;
     Power& power;
     const ProgramFolder& programFolder;
+    Browser& browser;
 };

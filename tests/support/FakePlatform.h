@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "support/FakeBrowser.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileChooser.h"
 #include "support/FakeInhibitor.h"
@@ -20,5 +21,6 @@ struct FakePlatform {
     FakeInhibitor inhibitor;
     FakeSoundPlayer sound;
     FakePower power;
-    Platform services { clock, messageBoxes, files, processes, inhibitor, sound, power, folder.Folder() };
+    FakeBrowser browser;
+    Platform services { clock, messageBoxes, files, processes, inhibitor, sound, power, folder.Folder(), browser };
 };
