@@ -10,7 +10,9 @@ CAboutDlg::CAboutDlg(const Platform& platform, QWidget* parent)
     , m_platform(platform)
     , m_form(LoadLayoutInto(u"dialog_100.ui", this))
 {
-    RequireChild<QLabel>(m_form, u"picture_icon")->setPixmap(QPixmap(ResourceSource::Path(u"icon_32803.png")));
+    auto* icon = RequireChild<QLabel>(m_form, u"picture_icon");
+    icon->setPixmap(QPixmap(ResourceSource::Path(u"icon_32803.png"))
+                        .scaled(icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     RequireChild<QLabel>(m_form, u"label_version")->setText(QString::fromStdString(LocalVersion()));
     // There is no feedback service: its link stays hidden for good.
     RequireChild<QLabel>(m_form, u"link_1064")->hide();

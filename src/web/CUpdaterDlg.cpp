@@ -47,10 +47,12 @@ CUpdaterDlg::CUpdaterDlg(Browser& browser, QString server, QString downloadPage,
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(versions);
+    layout->addSpacing(6);
     layout->addWidget(m_status);
     layout->addStretch();
+    layout->addSpacing(6);
     layout->addLayout(buttons);
-    setMinimumWidth(420);
+    setMinimumSize(460, 170);
 }
 
 void CUpdaterDlg::Check()

@@ -10,9 +10,10 @@ namespace {
 
 // A drop's radius in pixels.
 constexpr int kDropRadius = 3;
-// Height shifts of a ripple move the picture by 1/8 of the slope, and lighten or darken it by 1/4.
-constexpr int kRefractionShift = 3;
-constexpr int kLightShift = 2;
+// The slope of the water moves the picture by 1/8 of it and lightens or darkens it by 1/4. Divisions, not shifts:
+// they round toward zero, so the faint leftovers of old ripples leave the picture still.
+constexpr int kRefraction = 8;
+constexpr int kLight = 4;
 // Each step keeps 63/64 of the motion, so ripples fade within a few seconds.
 constexpr int kDampingShift = 6;
 constexpr int kGentleDrop = 320;
@@ -105,10 +106,10 @@ void CWaterPicture::Step()
             const std::size_t i = row + std::size_t(x);
             const int slopeX = m_height[i - 1] - m_height[i + 1];
             const int slopeY = m_height[i - width] - m_height[i + width];
-            const int sourceX = std::clamp(x + (slopeX >> kRefractionShift), 0, width - 1);
-            const int sourceY = std::clamp(y + (slopeY >> kRefractionShift), 0, height - 1);
+            const int sourceX = std::clamp(x + slopeX / kRefraction, 0, width - 1);
+            const int sourceY = std::clamp(y + slopeY / kRefraction, 0, height - 1);
             const QRgb pixel = source[std::size_t(sourceY) * std::size_t(width) + std::size_t(sourceX)];
-            const int light = slopeX >> kLightShift;
+            const int light = slopeX / kLight;
             target[x] = qRgb(std::clamp(qRed(pixel) + light, 0, 255), std::clamp(qGreen(pixel) + light, 0, 255),
                 std::clamp(qBlue(pixel) + light, 0, 255));
         }

@@ -6,13 +6,15 @@
 
 #include "web/HttpTransfer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The header lines of the request, each one line, from text whose lines end in CR LF.
 std::vector<std::string> HeaderLines(const HttpRequestHeader& header)
 {
     std::vector<std::string> lines;
-    for (const QString& line : header.extraHeaders.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+    for (const QString& line : header.extraHeaders.split(QRegularExpression(u"[\r\n]+"_s))) {
         if (!line.trimmed().isEmpty()) {
             lines.push_back(line.toStdString());
         }
@@ -47,11 +49,11 @@ FCHttpRequest::FCHttpRequest(int id, const HttpRequestHeader& header)
             m_scheme = UrlPart(url, CURLUPART_SCHEME);
             m_hostName = UrlPart(url, CURLUPART_HOST);
             const QString port = UrlPart(url, CURLUPART_PORT);
-            m_port = port.isEmpty() ? (m_scheme == QStringLiteral("https") ? 443 : 80) : port.toInt();
+            m_port = port.isEmpty() ? (m_scheme == u"https" ? 443 : 80) : port.toInt();
             m_path = UrlPart(url, CURLUPART_PATH);
             const QString query = UrlPart(url, CURLUPART_QUERY);
             if (!query.isEmpty()) {
-                m_path += QLatin1Char('?') + query;
+                m_path += u'?' + query;
             }
         }
         curl_url_cleanup(url);
@@ -66,7 +68,7 @@ FCHttpRequest::FCHttpRequest(int id, const HttpRequestHeader& header)
     transfer.userAgent = header.userAgent.left(1023).toStdString();
     transfer.headerLines = HeaderLines(header);
     if (!header.proxyHost.isEmpty()) {
-        transfer.proxy = QStringLiteral("%1:%2").arg(header.proxyHost).arg(header.proxyPort).toStdString();
+        transfer.proxy = u"%1:%2"_s.arg(header.proxyHost).arg(header.proxyPort).toStdString();
         transfer.proxyUser = header.proxyUser.toStdString();
         transfer.proxyPassword = header.proxyPassword.toStdString();
     }

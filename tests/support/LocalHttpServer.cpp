@@ -108,12 +108,13 @@ LocalHttpServer::~LocalHttpServer()
 
 void LocalHttpServer::Route(const std::string& path, Handler handler)
 {
+    std::scoped_lock lock(m_mutex);
     m_routes[path] = std::move(handler);
 }
 
 QString LocalHttpServer::Address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QString::fromUtf8("http://127.0.0.1:%1").arg(m_port);
 }
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::Requests() const
@@ -200,16 +201,20 @@ void LocalHttpServer::Serve(int socket)
         }
         request.body.append(chunk, std::size_t(got));
     }
+    Handler handler;
     {
         std::scoped_lock lock(m_mutex);
         m_requests.push_back(request);
+        const auto route = m_routes.find(request.path.substr(0, request.path.find('?')));
+        if (route != m_routes.end()) {
+            handler = route->second;
+        }
     }
     Connection connection(socket, m_stopping);
-    const auto route = m_routes.find(request.path.substr(0, request.path.find('?')));
-    if (route == m_routes.end()) {
-        connection.Respond(404, "not here");
+    if (handler) {
+        handler(request, connection);
     } else {
-        route->second(request, connection);
+        connection.Respond(404, "not here");
     }
     shutdown(socket, SHUT_WR);
     ++m_closed;

@@ -50,7 +50,6 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
     ~LocalHttpServer();
 
-    // Set up routes before any request can reach them.
     void Route(const std::string& path, Handler handler);
     int Port() const { return m_port; }
     // "http://127.0.0.1:PORT"

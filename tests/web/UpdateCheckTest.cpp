@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <QTest>
 
 #include "support/FakeProcessLauncher.h"
@@ -108,7 +110,8 @@ protected:
     {
         m_server.Route("/appVersion/velmora/versionInfo.xml",
             [this](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
-                connection.Respond(m_status, m_answer);
+                const auto [status, answer] = Answer();
+                connection.Respond(status, answer);
             });
     }
 
@@ -125,10 +128,24 @@ protected:
         return processes.started;
     }
 
+    // What the server answers; its threads read it while the test sets it.
+    void SetAnswer(int status, std::string answer)
+    {
+        std::scoped_lock lock(m_mutex);
+        m_status = status;
+        m_answer = std::move(answer);
+    }
+    std::pair<int, std::string> Answer() const
+    {
+        std::scoped_lock lock(m_mutex);
+        return { m_status, m_answer };
+    }
+
     TempProgramFolder m_folder;
-    LocalHttpServer m_server;
+    mutable std::mutex m_mutex;
     int m_status = 200;
     std::string m_answer;
+    LocalHttpServer m_server;
 };
 
 TEST_F(UpdateCheckServerTest, UpdaterStartsOnceForANewerVersionOnly)
@@ -149,8 +166,7 @@ TEST_F(UpdateCheckServerTest, UpdaterStartsOnceForANewerVersionOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_status = c.status;
-        m_answer = c.answer;
+        SetAnswer(c.status, c.answer);
         const QList<FakeProcessLauncher::Start> started = Check(m_server.Address());
         if (c.starts) {
             ASSERT_EQ(started.size(), 1);
@@ -173,7 +189,7 @@ TEST_F(UpdateCheckServerTest, UnreachableServerStartsNothing)
 
 TEST_F(UpdateCheckServerTest, AnswerBytesAreTakenFromTheRequest)
 {
-    m_answer = "<a><b>1.0</b></a>";
+    SetAnswer(200, "<a><b>1.0</b></a>");
     std::optional<std::string> seen;
     int answers = 0;
     VersionQuery query(m_server.Address(), [&](const std::optional<std::string>& version) {
@@ -183,7 +199,7 @@ TEST_F(UpdateCheckServerTest, AnswerBytesAreTakenFromTheRequest)
     query.Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1; }, kWaitMs));
     EXPECT_EQ(seen, "1.0");
-    EXPECT_EQ(query.AnswerBytes(), m_answer);
+    EXPECT_EQ(query.AnswerBytes(), "<a><b>1.0</b></a>");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -100,11 +102,16 @@ TEST_F(WebPagesTest, WaterRipplesSpreadFromADropAndFade)
 
 TEST_F(WebPagesTest, UpdaterShowsBothVersionsAndOffersTheDownloadPage)
 {
-    LocalHttpServer server;
+    // Set by the test, read by the server's threads.
+    std::mutex mutex;
     std::string answer;
+    LocalHttpServer server;
     server.Route("/appVersion/velmora/versionInfo.xml",
-        [&answer](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
-            connection.Respond(200, answer);
+        [&](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
+            std::unique_lock lock(mutex);
+            const std::string copy = answer;
+            lock.unlock();
+            connection.Respond(200, copy);
         });
     struct Case {
         std::string answer;
@@ -118,7 +125,10 @@ TEST_F(WebPagesTest, UpdaterShowsBothVersionsAndOffersTheDownloadPage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        answer = c.answer;
+        {
+            std::scoped_lock lock(mutex);
+            answer = c.answer;
+        }
         m_fake.browser.opened.clear();
         CUpdaterDlg window(m_fake.browser, server.Address(), u"https://download.example/"_s);
         window.show();
