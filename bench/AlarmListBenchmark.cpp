@@ -11,6 +11,7 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "platform/ResourceSource.h"
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
 #include "platform/Inhibitor.h"
@@ -30,12 +31,13 @@ namespace {
 constexpr int kAlarms = 500;
 
 // The page never rings here (no event loop runs its tick), so these services only have to exist.
-struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher {
+struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher, Browser {
     std::unique_ptr<InhibitLock> BlockSleep(const QString&) override { return nullptr; }
     std::unique_ptr<SongPlayback> Play(const QString&) override { return nullptr; }
     bool Restart(const QString&, int) override { return false; }
     bool PowerOff() override { return false; }
     bool StartDetached(const QString&, const QStringList&) override { return false; }
+    void OpenInBrowser(const QString&) override { }
 };
 
 // The page with its store, built once for all benchmarks.
@@ -78,7 +80,7 @@ struct PageFixture {
     QtMessageBoxes messageBoxes;
     QtFileChooser files;
     Inert inert;
-    Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder };
+    Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder, inert };
     AlarmEngine engine { [this] { return clock.Now(); }, [](const AlarmRing&) {} };
     std::unique_ptr<CMyClockDlg> page;
 };

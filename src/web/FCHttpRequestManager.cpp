@@ -145,7 +145,7 @@ int FCHttpRequestManager::AddRequest(const HttpRequestHeader& header)
     const int id = m_nextId++;
     auto request = std::unique_ptr<FCHttpRequest>(new FCHttpRequest(id, header));
     request->Start(m_window->Mailbox());
-    if (header.timeoutMs != 0) {
+    if (header.timeoutMs > 0) {
         m_window->StartRequestTimer(id, header.timeoutMs);
     }
     m_active.push_back(std::move(request));

@@ -26,7 +26,7 @@ struct HttpRequestHeader {
     // Further header lines, each ending in CR LF.
     QString extraHeaders;
     std::uint32_t openFlags = kFlagReload | kFlagNoCacheWrite;
-    // Time limit in milliseconds; 0 for none.
+    // Time limit in milliseconds; 0 (or less) for none.
     int timeoutMs = 0;
     // Empty: the system's proxy settings (the http_proxy, https_proxy and no_proxy variables).
     QString proxyHost;

@@ -11,182 +11,183 @@
 
 #include "web/FCHttpRequestManager.h"
 
-namespace inner {
-
 namespace {
 
-    constexpr int kStageConnected = 0;
-    constexpr int kStageResponse = 1;
-    constexpr int kStageFinished = 2;
-    constexpr int kPollMs = 1000;
+using inner::ResponseInformation;
+using inner::StageMailbox;
+using inner::Transfer;
 
-    // Trims blanks and line ends from both sides.
-    std::string_view Trimmed(std::string_view text)
+constexpr int kStageConnected = 0;
+constexpr int kStageResponse = 1;
+constexpr int kStageFinished = 2;
+constexpr int kPollMs = 1000;
+
+// Trims blanks and line ends from both sides.
+std::string_view Trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool HasName(std::string_view line, std::string_view name)
+{
+    if (line.size() <= name.size() || line[name.size()] != ':') {
+        return false;
+    }
+    return std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+template <typename Number> Number LeadingNumber(std::string_view text)
+{
+    text = Trimmed(text);
+    Number value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The worker's own view of one exchange; lives on the worker's stack.
+class Exchange {
+public:
+    Exchange(Transfer& transfer, StageMailbox& mailbox)
+        : m_transfer(transfer)
+        , m_mailbox(mailbox)
     {
-        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        while (!text.empty() && blank(text.front())) {
-            text.remove_prefix(1);
-        }
-        while (!text.empty() && blank(text.back())) {
-            text.remove_suffix(1);
-        }
-        return text;
     }
 
-    bool HasName(std::string_view line, std::string_view name)
+    void PostOnce(int stage)
     {
-        if (line.size() <= name.size() || line[name.size()] != ':') {
-            return false;
+        if (!m_posted[stage]) {
+            m_posted[stage] = true;
+            m_mailbox.Post(m_transfer.id, stage);
         }
-        return std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
     }
 
-    template <typename Number> Number LeadingNumber(std::string_view text)
+    // Response header lines arrive one by one for every response, redirects and interim answers included; the
+    // response the body belongs to is known at its closing blank line.
+    void OnHeaderLine(std::string_view line)
     {
-        text = Trimmed(text);
-        Number value = 0;
-        std::from_chars(text.data(), text.data() + text.size(), value);
-        return value;
-    }
-
-    // The worker's own view of one exchange; lives on the worker's stack.
-    class Exchange {
-    public:
-        Exchange(Transfer& transfer, StageMailbox& mailbox)
-            : m_transfer(transfer)
-            , m_mailbox(mailbox)
-        {
+        if (line.starts_with("HTTP/")) {
+            m_current = {};
+            m_currentRedirects = false;
+            const std::size_t blank = line.find(' ');
+            if (blank != std::string_view::npos) {
+                m_current.statusCode = LeadingNumber<int>(line.substr(blank + 1));
+            }
+            return;
         }
-
-        void PostOnce(int stage)
-        {
-            if (!m_posted[stage]) {
-                m_posted[stage] = true;
-                m_mailbox.Post(m_transfer.id, stage);
-            }
-        }
-
-        // Response header lines arrive one by one for every response, redirects and interim answers included; the
-        // response the body belongs to is known at its closing blank line.
-        void OnHeaderLine(std::string_view line)
-        {
-            if (line.starts_with("HTTP/")) {
-                m_current = {};
-                m_currentRedirects = false;
-                const std::size_t blank = line.find(' ');
-                if (blank != std::string_view::npos) {
-                    m_current.statusCode = LeadingNumber<int>(line.substr(blank + 1));
-                }
-                return;
-            }
-            const std::string_view trimmed = Trimmed(line);
-            if (trimmed.empty()) {
-                m_last = m_current;
-                const int status = m_current.statusCode;
-                const bool interim = status >= 100 && status < 200;
-                if (!interim && !m_currentRedirects) {
-                    Publish(m_current);
-                    PostOnce(kStageResponse);
-                }
-                return;
-            }
-            const auto value = [&](std::string_view name) { return Trimmed(trimmed.substr(name.size() + 1)); };
-            if (HasName(trimmed, "content-length")) {
-                m_current.contentLength = LeadingNumber<std::int64_t>(value("content-length"));
-            } else if (HasName(trimmed, "last-modified")) {
-                m_current.lastModified = value("last-modified");
-            } else if (HasName(trimmed, "server")) {
-                m_current.server = value("server");
-            } else if (HasName(trimmed, "location")) {
-                const int status = m_current.statusCode;
-                m_currentRedirects = status >= 300 && status < 400;
-            }
-        }
-
-        std::size_t OnBody(const char* data, std::size_t size)
-        {
-            if (m_transfer.aborted.load()) {
-                return 0;
-            }
-            const std::int64_t before = m_transfer.receivedCount.load();
-            const auto room = static_cast<std::size_t>(std::max<std::int64_t>(0, kMaxResponseBytes - before));
-            const std::size_t taken = std::min(size, room);
-            {
-                std::scoped_lock lock(m_transfer.received);
-                m_transfer.received.bytes.append(data, taken);
-            }
-            m_transfer.receivedCount.fetch_add(static_cast<std::int64_t>(taken));
-            // Anything past the cap ends the read as a failure instead of filling memory.
-            return taken;
-        }
-
-        // After the transfer: the stages not reported yet, with what is known.
-        void Finish(bool readSucceeded)
-        {
-            PostOnce(kStageConnected);
-            if (!m_posted[kStageResponse]) {
-                Publish(m_last);
+        const std::string_view trimmed = Trimmed(line);
+        if (trimmed.empty()) {
+            m_last = m_current;
+            const int status = m_current.statusCode;
+            const bool interim = status >= 100 && status < 200;
+            if (!interim && !m_currentRedirects) {
+                Publish(m_current);
                 PostOnce(kStageResponse);
             }
-            {
-                std::scoped_lock lock(m_transfer.resultMutex);
-                m_transfer.readSucceeded = readSucceeded;
-            }
-            PostOnce(kStageFinished);
+            return;
         }
+        const auto value = [&](std::string_view name) { return Trimmed(trimmed.substr(name.size() + 1)); };
+        if (HasName(trimmed, "content-length")) {
+            m_current.contentLength = LeadingNumber<std::int64_t>(value("content-length"));
+        } else if (HasName(trimmed, "last-modified")) {
+            m_current.lastModified = value("last-modified");
+        } else if (HasName(trimmed, "server")) {
+            m_current.server = value("server");
+        } else if (HasName(trimmed, "location")) {
+            const int status = m_current.statusCode;
+            m_currentRedirects = status >= 300 && status < 400;
+        }
+    }
 
-        static constexpr std::int64_t kMaxResponseBytes = FCHttpRequestManager::kMaxResponseBytes;
+    std::size_t OnBody(const char* data, std::size_t size)
+    {
+        if (m_transfer.aborted.load()) {
+            return 0;
+        }
+        const std::int64_t before = m_transfer.receivedCount.load();
+        const auto room = static_cast<std::size_t>(std::max<std::int64_t>(0, kMaxResponseBytes - before));
+        const std::size_t taken = std::min(size, room);
+        {
+            std::scoped_lock lock(m_transfer.received);
+            m_transfer.received.bytes.append(data, taken);
+        }
+        m_transfer.receivedCount.fetch_add(static_cast<std::int64_t>(taken));
+        // Anything past the cap ends the read as a failure instead of filling memory.
+        return taken;
+    }
 
-    private:
-        void Publish(const ResponseInformation& information)
+    // After the transfer: the stages not reported yet, with what is known.
+    void Finish(bool readSucceeded)
+    {
+        PostOnce(kStageConnected);
+        if (!m_posted[kStageResponse]) {
+            Publish(m_last);
+            PostOnce(kStageResponse);
+        }
         {
             std::scoped_lock lock(m_transfer.resultMutex);
-            m_transfer.response = information;
+            m_transfer.readSucceeded = readSucceeded;
         }
-
-        Transfer& m_transfer;
-        StageMailbox& m_mailbox;
-        bool m_posted[3] = { false, false, false };
-        ResponseInformation m_current;
-        ResponseInformation m_last;
-        bool m_currentRedirects = false;
-    };
-
-    extern "C" {
-
-    int OnConnected(void* exchange, char*, char*, int, int)
-    {
-        static_cast<Exchange*>(exchange)->PostOnce(kStageConnected);
-        return CURL_PREREQFUNC_OK;
+        PostOnce(kStageFinished);
     }
 
-    std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* exchange)
+    static constexpr std::int64_t kMaxResponseBytes = FCHttpRequestManager::kMaxResponseBytes;
+
+private:
+    void Publish(const ResponseInformation& information)
     {
-        static_cast<Exchange*>(exchange)->OnHeaderLine(std::string_view(data, size * count));
-        return size * count;
+        std::scoped_lock lock(m_transfer.resultMutex);
+        m_transfer.response = information;
     }
 
-    std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* exchange)
+    Transfer& m_transfer;
+    StageMailbox& m_mailbox;
+    bool m_posted[3] = { false, false, false };
+    ResponseInformation m_current;
+    ResponseInformation m_last;
+    bool m_currentRedirects = false;
+};
+
+// Callbacks of libcurl, handed the exchange as their data.
+int OnConnected(void* exchange, char*, char*, int, int)
+{
+    static_cast<Exchange*>(exchange)->PostOnce(kStageConnected);
+    return CURL_PREREQFUNC_OK;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* exchange)
+{
+    static_cast<Exchange*>(exchange)->OnHeaderLine(std::string_view(data, size * count));
+    return size * count;
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* exchange)
+{
+    return static_cast<Exchange*>(exchange)->OnBody(data, size * count);
+}
+
+// Owns one easy handle and its header list for the length of a transfer.
+struct EasyHandle {
+    CURL* easy = curl_easy_init();
+    curl_slist* headers = nullptr;
+    ~EasyHandle()
     {
-        return static_cast<Exchange*>(exchange)->OnBody(data, size * count);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
     }
-
-    } // extern "C"
-
-    // Owns one easy handle and its header list for the length of a transfer.
-    struct EasyHandle {
-        CURL* easy = curl_easy_init();
-        curl_slist* headers = nullptr;
-        ~EasyHandle()
-        {
-            curl_easy_cleanup(easy);
-            curl_slist_free_all(headers);
-        }
-    };
+};
 
 } // namespace
+
+namespace inner {
 
 StageMailbox::StageMailbox()
     : m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))

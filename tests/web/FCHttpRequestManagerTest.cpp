@@ -3,8 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include "support/LocalHttpServer.h"
 #include "web/FCHttpRequestManager.h"
@@ -39,8 +41,14 @@ public:
     }
 
 protected:
+    static void ExpectUserInterfaceThread()
+    {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    }
+
     void OnResponseReceived(FCHttpRequest& request) override
     {
+        ExpectUserInterfaceThread();
         events.push_back("response " + std::to_string(request.Id()));
         Outcome& outcome = outcomes[request.Id()];
         outcome.statusCode = request.StatusCode();
@@ -52,6 +60,7 @@ protected:
 
     void OnRequestFinished(FCHttpRequest& request) override
     {
+        ExpectUserInterfaceThread();
         events.push_back("finished " + std::to_string(request.Id()));
         Outcome& outcome = outcomes[request.Id()];
         outcome.readSucceeded = request.ReadSucceeded();
@@ -62,6 +71,7 @@ protected:
 
     void OnRequestTimeout(FCHttpRequest& request) override
     {
+        ExpectUserInterfaceThread();
         events.push_back("timeout " + std::to_string(request.Id()));
     }
 };
