@@ -12,6 +12,7 @@
 #include "alarms/CMyClockDlg.h"
 #include "platform/Autostart.h"
 #include "platform/ResourceSource.h"
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
 #include "platform/Inhibitor.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int kAlarms = 500;
 
 // The page never rings here (no event loop runs its tick), so these services only have to exist.
-struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher, Autostart {
+struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher, Autostart, Browser {
     std::unique_ptr<InhibitLock> BlockSleep(const QString&) override { return nullptr; }
     std::unique_ptr<InhibitLock> BlockIdle(const QString&) override { return nullptr; }
     std::unique_ptr<SongPlayback> Play(const QString&) override { return nullptr; }
@@ -42,6 +43,7 @@ struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher, Autostart {
     bool IsOn() const override { return false; }
     bool Set(bool) override { return false; }
     QString EntryPath() const override { return {}; }
+    void OpenInBrowser(const QString&) override { }
 };
 
 // The page with its store, built once for all benchmarks.
@@ -84,7 +86,7 @@ struct PageFixture {
     QtMessageBoxes messageBoxes;
     QtFileChooser files;
     Inert inert;
-    Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder, inert };
+    Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder, inert, inert };
     AlarmEngine engine { [this] { return clock.Now(); }, [](const AlarmRing&) {} };
     std::unique_ptr<CMyClockDlg> page;
 };

@@ -37,3 +37,14 @@ convert -size 16x16 xc:none -stroke none \
     -fill '#d9a441' -draw 'rectangle 3,2 12,4' \
     -fill '#4f7fc0' -draw 'rectangle 5,7 10,7' -draw 'rectangle 5,9 10,9' -draw 'rectangle 5,11 8,11' \
     -depth 8 "$out/icon_32804.png"
+
+# Picture 225: the homepage's evening lake (the program lays moving water over it): a dusk sky with a low sun,
+# distant hills and their reflection on the water.
+convert -size 562x150 gradient:'#24345f'-'#f0a36b' \
+    -fill '#ffd9a0' -stroke none -draw 'circle 400,84 400,64' \
+    -fill '#3d3f63' -draw 'polygon 0,150 0,112 70,92 150,118 230,88 320,120 420,98 500,116 562,104 562,150' \
+    \( -size 562x132 gradient:'#e59a68'-'#1d2a4c' \
+       -fill '#f6c98f' -draw 'ellipse 400,66 22,5 0,360' -draw 'ellipse 400,80 14,2 0,360' -draw 'ellipse 400,92 8,1.5 0,360' \
+       -fill '#343657' -draw 'polygon 0,0 0,30 70,46 150,26 230,52 320,24 420,42 500,28 562,36 562,0' \) \
+    -append -fill white -font DejaVu-Sans-Bold -pointsize 28 -annotate +22+48 'Velmora' \
+    +repage -depth 8 "$out/bitmap_225.png"

@@ -40,6 +40,8 @@
 #include "store/SettingsStore.h"
 #include "web/CAboutDlg.h"
 #include "web/CHomepageDlg.h"
+#include "web/UpdateCheck.h"
+#include "web/WebAddresses.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +59,7 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
             | Qt::WindowCloseButtonHint)
     , m_platform(platform)
     , m_instanceGuard(instanceGuard)
+    , m_updateServer(UpdateServerAddress())
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         m_screenWidth = screen->geometry().width();
@@ -187,8 +190,12 @@ void CMainDlg::SetUp()
     }
 
     if (m_checkForUpdates && m_platform.clock.Now().date().dayOfWeek() == Qt::Monday) {
-        // The update checker's job joins here; the timer runs once either way.
-        StartJob(kUpdateCheckTimer, kSecondMs, [](const QDateTime&) {});
+        // The timer runs once: one check per start at most.
+        StartJob(kUpdateCheckTimer, kSecondMs, [this](const QDateTime&) {
+            m_updateCheck
+                = std::make_unique<UpdateCheck>(m_platform.processes, m_platform.programFolder, m_updateServer);
+            m_updateCheck->Start();
+        });
     }
 
     // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives.

@@ -30,6 +30,7 @@ class QLineEdit;
 class QMenu;
 class QTabWidget;
 class TimerTable;
+class UpdateCheck;
 
 // The program's one top-level window: the clock and today panel on the left, the six pages on the right, the
 // notification-area icon and the main timers. It owns what runs for the whole program (the alarm engine, the
@@ -101,6 +102,9 @@ public:
     std::optional<QDateTime> NextChimeWake() const { return m_nextChime; }
     int ScreenWidth() const { return m_screenWidth; }
     bool VisibleFlag() const { return m_visible; }
+    // The update server the Monday check asks (the one the program was built with unless told otherwise).
+    void UseUpdateServer(const QString& address) { m_updateServer = address; }
+    const UpdateCheck* RunningUpdateCheck() const { return m_updateCheck.get(); }
 
 Q_SIGNALS:
     void Ended();
@@ -156,4 +160,6 @@ private:
     std::function<bool()> m_trayAvailable;
     std::function<void(const QString& message)> m_trayNotify;
     bool m_toldStillRunning = false;
+    QString m_updateServer;
+    std::unique_ptr<UpdateCheck> m_updateCheck;
 };

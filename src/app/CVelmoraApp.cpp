@@ -9,6 +9,7 @@
 #include "app/RestartLauncher.h"
 #include "app/TerminationSignals.h"
 #include "platform/Autostart.h"
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
 #include "platform/FileChooser.h"
@@ -101,8 +102,9 @@ int CVelmoraApp::Run()
     DeferredSoundPlayer sound;
     LogindPower power;
     XdgAutostart autostart(applicationFilePath());
-    const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder,
-        autostart };
+    SystemBrowser browser;
+    const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder, autostart,
+        browser };
 
     auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
     connect(mainWindow.get(), &CMainDlg::Ended, this, [] { QCoreApplication::exit(0); });

@@ -1,6 +1,7 @@
 #pragma once
 
 class Autostart;
+class Browser;
 class Clock;
 class FileChooser;
 class Inhibitor;
@@ -21,4 +22,5 @@ struct Platform {
     Power& power;
     const ProgramFolder& programFolder;
     Autostart& autostart;
+    Browser& browser;
 };

@@ -4,7 +4,7 @@
 
 #include "platform/Platform.h"
 
-// The help page of the main window: the product, its version and links to help.
+// The help page of the main window: the product, its version and the link that starts the updater.
 class CAboutDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CAboutDlg)

@@ -1,10 +1,26 @@
 #include "web/CHomepageDlg.h"
 
+#include <QLabel>
+
+#include "platform/Browser.h"
 #include "platform/ResourceSource.h"
+#include "web/CWaterPicture.h"
+#include "web/WebAddresses.h"
+
+using namespace Qt::StringLiterals;
 
 CHomepageDlg::CHomepageDlg(const Platform& platform, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_form(LoadLayoutInto(u"dialog_152.ui", this))
 {
+    auto* picture = RequireChild<QLabel>(m_form, u"picture_1083");
+    m_water = new CWaterPicture(QImage(ResourceSource::Path(u"bitmap_225.png")), picture);
+    m_water->setGeometry(picture->rect());
+
+    // The link shows the address the program was built with, whatever the layout says.
+    auto* link = RequireChild<QLabel>(m_form, u"link_1064");
+    const QString address = HomepageAddress().toHtmlEscaped();
+    link->setText(u"<a href=\"%1\">%1</a>"_s.arg(address));
+    connect(link, &QLabel::linkActivated, this, [this] { m_platform.browser.OpenInBrowser(HomepageAddress()); });
 }

@@ -29,6 +29,7 @@
 #include "store/AlarmStore.h"
 #include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
+#include "support/LocalHttpServer.h"
 #include "web/CAboutDlg.h"
 
 using namespace Qt::StringLiterals;
@@ -134,17 +135,27 @@ TEST_F(CMainDlgTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
         QDateTime now;
         bool runs;
     };
+    LocalHttpServer server;
+    server.Route("/appVersion/velmora/versionInfo.xml",
+        [](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
+            connection.Respond(200, "<info><version>999.0</version></info>");
+        });
     for (const Case& c : { Case { kMonday, true }, Case { kMonday.addDays(1), false } }) {
         SCOPED_TRACE(c.now.toString().toStdString());
         m_clock.Set(c.now);
         const auto window = Open();
+        window->UseUpdateServer(server.Address());
         EXPECT_EQ(window->Timers().IsRunning(168), c.runs);
         if (c.runs) {
-            // Its one tick stops it.
+            // Its one tick stops it and asks the server, which offers a newer version: the updater starts.
             window->OnTimer(168);
             EXPECT_FALSE(window->Timers().IsRunning(168));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fake.processes.started.isEmpty(); }, 10000));
+            EXPECT_EQ(m_fake.processes.started.size(), 1);
+            EXPECT_EQ(m_fake.processes.started.at(0).program, m_folder.Folder().File(u"velmora-updater"));
         }
     }
+    EXPECT_EQ(server.Requests().size(), 1U);
 }
 
 TEST_F(CMainDlgTest, MirrorsCopyTheSettingsRowAtConstruction)

@@ -315,7 +315,7 @@ TEST_F(CAlarmDlgTest, ProgramAlarmStartsARealProgramWithItsArguments)
     ASSERT_FALSE(touch.isEmpty());
     SystemProcessLauncher launcher;
     const Platform withRealPrograms { m_fake.clock, m_fake.messageBoxes, m_fake.files, launcher, m_fake.inhibitor,
-        m_fake.sound, m_fake.power, m_platform.programFolder, m_fake.autostart };
+        m_fake.sound, m_fake.power, m_platform.programFolder, m_fake.autostart, m_fake.browser };
     const QString made = m_folder.Path() + u"/rang at seven"_s;
     {
         const auto window = OpenOn(withRealPrograms, ProgramAlarm(touch + u" \""_s + made + u'"'));

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "support/FakeAutostart.h"
+#include "support/FakeBrowser.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileChooser.h"
 #include "support/FakeInhibitor.h"
@@ -22,5 +23,7 @@ struct FakePlatform {
     FakeSoundPlayer sound;
     FakePower power;
     FakeAutostart autostart;
-    Platform services { clock, messageBoxes, files, processes, inhibitor, sound, power, folder.Folder(), autostart };
+    FakeBrowser browser;
+    Platform services { clock, messageBoxes, files, processes, inhibitor, sound, power, folder.Folder(), autostart,
+        browser };
 };

@@ -1,0 +1,139 @@
+#include "web/FCHttpRequest.h"
+
+#include <curl/curl.h>
+
+#include <QRegularExpression>
+
+#include "web/HttpTransfer.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The header lines of the request, each one line, from text whose lines end in CR LF.
+std::vector<std::string> HeaderLines(const HttpRequestHeader& header)
+{
+    std::vector<std::string> lines;
+    for (const QString& line : header.extraHeaders.split(QRegularExpression(u"[\r\n]+"_s))) {
+        if (!line.trimmed().isEmpty()) {
+            lines.push_back(line.toStdString());
+        }
+    }
+    if (header.rangeStart > 0) {
+        lines.push_back("Range: bytes=" + std::to_string(header.rangeStart) + "-");
+    }
+    return lines;
+}
+
+QString UrlPart(CURLU* url, CURLUPart part)
+{
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK) {
+        return {};
+    }
+    QString value = QString::fromUtf8(text);
+    curl_free(text);
+    return value;
+}
+
+} // namespace
+
+FCHttpRequest::FCHttpRequest(int id, const HttpRequestHeader& header)
+    : m_id(id)
+    , m_header(header)
+    , m_transfer(std::make_shared<inner::Transfer>())
+{
+    if (CURLU* url = curl_url()) {
+        const QByteArray text = header.url.toUtf8();
+        if (curl_url_set(url, CURLUPART_URL, text.constData(), 0) == CURLUE_OK) {
+            m_scheme = UrlPart(url, CURLUPART_SCHEME);
+            m_hostName = UrlPart(url, CURLUPART_HOST);
+            const QString port = UrlPart(url, CURLUPART_PORT);
+            m_port = port.isEmpty() ? (m_scheme == u"https" ? 443 : 80) : port.toInt();
+            m_path = UrlPart(url, CURLUPART_PATH);
+            const QString query = UrlPart(url, CURLUPART_QUERY);
+            if (!query.isEmpty()) {
+                m_path += u'?' + query;
+            }
+        }
+        curl_url_cleanup(url);
+    }
+
+    inner::Transfer& transfer = *m_transfer;
+    transfer.id = id;
+    transfer.url = header.url.toStdString();
+    transfer.verb = header.VerbText();
+    transfer.sendsBody = !header.postData.isEmpty();
+    transfer.body = header.postData.toStdString();
+    transfer.userAgent = header.userAgent.left(1023).toStdString();
+    transfer.headerLines = HeaderLines(header);
+    if (!header.proxyHost.isEmpty()) {
+        transfer.proxy = u"%1:%2"_s.arg(header.proxyHost).arg(header.proxyPort).toStdString();
+        transfer.proxyUser = header.proxyUser.toStdString();
+        transfer.proxyPassword = header.proxyPassword.toStdString();
+    }
+}
+
+FCHttpRequest::~FCHttpRequest()
+{
+    AbortWorker();
+    ReleaseWorker();
+}
+
+void FCHttpRequest::Start(std::shared_ptr<inner::StageMailbox> mailbox)
+{
+    // The thread owns its shares of the transfer and the mailbox, so neither can end before it does.
+    m_worker = std::thread([transfer = m_transfer, mailbox = std::move(mailbox)] { transfer->Run(*mailbox); });
+}
+
+bool FCHttpRequest::AbortWorker()
+{
+    if (!m_worker.joinable() || m_transfer->ended.load()) {
+        return false;
+    }
+    m_transfer->Abort();
+    return true;
+}
+
+bool FCHttpRequest::WorkerEnded() const
+{
+    return !m_worker.joinable() || m_transfer->ended.load();
+}
+
+void FCHttpRequest::ReleaseWorker()
+{
+    if (!m_worker.joinable()) {
+        return;
+    }
+    if (m_transfer->ended.load()) {
+        m_worker.join();
+    } else {
+        m_worker.detach();
+    }
+}
+
+void FCHttpRequest::TakeResponseInformation()
+{
+    std::scoped_lock lock(m_transfer->resultMutex);
+    const inner::ResponseInformation& response = m_transfer->response;
+    m_statusCode = response.statusCode;
+    m_contentLength = response.contentLength;
+    m_lastModified = QString::fromStdString(response.lastModified);
+    m_server = QString::fromStdString(response.server);
+}
+
+void FCHttpRequest::TakeReadResult()
+{
+    std::scoped_lock lock(m_transfer->resultMutex);
+    m_readSucceeded = m_transfer->readSucceeded;
+}
+
+qint64 FCHttpRequest::ReceivedCount() const
+{
+    return m_transfer->receivedCount.load();
+}
+
+inner::CReceiveBuffer& FCHttpRequest::ReceiveBuffer()
+{
+    return m_transfer->received;
+}

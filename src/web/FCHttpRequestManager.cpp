@@ -1,0 +1,226 @@
+#include "web/FCHttpRequestManager.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <curl/curl.h>
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include "web/HttpTransfer.h"
+
+namespace inner {
+
+// The manager's hidden message window: it receives the workers' stage reports and runs the sweep and the time
+// limits, all on the user-interface thread.
+class HttpEventWindow final {
+public:
+    explicit HttpEventWindow(FCHttpRequestManager& manager)
+        : m_manager(manager)
+        , m_mailbox(std::make_shared<StageMailbox>())
+        , m_notifier(m_mailbox->WakeDescriptor(), QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_context, [this] { Deliver(); });
+        m_sweep.setInterval(FCHttpRequestManager::kSweepPeriodMs);
+        QObject::connect(&m_sweep, &QTimer::timeout, &m_context, [this] { m_manager.Sweep(); });
+    }
+
+    ~HttpEventWindow()
+    {
+        // Reports posted from now on are dropped: no notification can reach a manager being destroyed.
+        m_mailbox->Close();
+    }
+
+    const std::shared_ptr<StageMailbox>& Mailbox() const { return m_mailbox; }
+
+    void StartSweep()
+    {
+        if (!m_sweep.isActive()) {
+            m_sweep.start();
+        }
+    }
+    void StopSweep() { m_sweep.stop(); }
+
+    void StartRequestTimer(int id, int periodMs)
+    {
+        StopRequestTimer(id);
+        auto* timer = new QTimer(&m_context);
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, &m_context, [this, id] { m_manager.OnRequestTimer(id); });
+        timer->start(periodMs);
+        m_requestTimers[id] = timer;
+    }
+
+    void StopRequestTimer(int id)
+    {
+        const auto found = m_requestTimers.find(id);
+        if (found != m_requestTimers.end()) {
+            found->second->stop();
+            // It may be the timer whose timeout runs now.
+            found->second->deleteLater();
+            m_requestTimers.erase(found);
+        }
+    }
+
+private:
+    // One report at a time from the front of the queue, so that reports keep their order even when a notification
+    // runs a nested event loop that comes back here.
+    void Deliver()
+    {
+        m_mailbox->Acknowledge();
+        while (const std::optional<std::pair<int, int>> message = m_mailbox->Take()) {
+            m_manager.OnStage(message->first, message->second);
+        }
+    }
+
+    FCHttpRequestManager& m_manager;
+    std::shared_ptr<StageMailbox> m_mailbox;
+    QObject m_context;
+    QSocketNotifier m_notifier;
+    QTimer m_sweep;
+    // Children of m_context, which ends the ones still waiting for deleteLater.
+    std::map<int, QTimer*> m_requestTimers;
+};
+
+} // namespace inner
+
+namespace {
+
+enum Stage : int { kConnected = 0, kResponseReceived = 1, kFinished = 2 };
+
+// libcurl's global start is made once for the process and never undone: workers left to finish on their own after a
+// shutdown may still use it.
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+FCHttpRequestManager::FCHttpRequestManager()
+{
+    InitCurlOnce();
+    m_window = std::make_unique<inner::HttpEventWindow>(*this);
+}
+
+FCHttpRequestManager::~FCHttpRequestManager()
+{
+    m_window.reset();
+    bool waiting = false;
+    for (auto* queue : { &m_active, &m_retired }) {
+        for (const std::unique_ptr<FCHttpRequest>& request : *queue) {
+            waiting = request->AbortWorker() || waiting;
+        }
+    }
+    if (waiting) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShutdownWaitMs);
+        const auto allEnded = [this] {
+            for (auto* queue : { &m_active, &m_retired }) {
+                for (const std::unique_ptr<FCHttpRequest>& request : *queue) {
+                    if (!request->WorkerEnded()) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        while (!allEnded() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // Each request joins its ended worker and lets a late one go on alone.
+    m_active.clear();
+    m_retired.clear();
+}
+
+int FCHttpRequestManager::AddRequest(const HttpRequestHeader& header)
+{
+    m_window->StartSweep();
+    const int id = m_nextId++;
+    auto request = std::unique_ptr<FCHttpRequest>(new FCHttpRequest(id, header));
+    request->Start(m_window->Mailbox());
+    if (header.timeoutMs > 0) {
+        m_window->StartRequestTimer(id, header.timeoutMs);
+    }
+    m_active.push_back(std::move(request));
+    return id;
+}
+
+void FCHttpRequestManager::DeleteRequest(int id)
+{
+    for (auto found = m_active.begin(); found != m_active.end(); ++found) {
+        if ((*found)->Id() == id) {
+            m_window->StopRequestTimer(id);
+            (*found)->AbortWorker();
+            m_retired.push_back(std::move(*found));
+            m_active.erase(found);
+            return;
+        }
+    }
+}
+
+FCHttpRequest* FCHttpRequestManager::FindRequest(int id) const
+{
+    for (const std::unique_ptr<FCHttpRequest>& request : m_active) {
+        if (request->Id() == id) {
+            return request.get();
+        }
+    }
+    return nullptr;
+}
+
+void FCHttpRequestManager::OnResponseReceived(FCHttpRequest&) { }
+
+void FCHttpRequestManager::OnRequestFinished(FCHttpRequest&) { }
+
+void FCHttpRequestManager::OnRequestTimeout(FCHttpRequest&) { }
+
+void FCHttpRequestManager::OnStage(int id, int stage)
+{
+    FCHttpRequest* request = FindRequest(id);
+    if (request == nullptr) {
+        return;
+    }
+    switch (stage) {
+    case kConnected:
+        if (request->Scheme() == u"https") {
+            request->m_header.openFlags |= HttpRequestHeader::kFlagSecure;
+        }
+        break;
+    case kResponseReceived:
+        request->TakeResponseInformation();
+        OnResponseReceived(*request);
+        break;
+    case kFinished:
+        request->TakeReadResult();
+        OnRequestFinished(*request);
+        DeleteRequest(id);
+        break;
+    default:
+        break;
+    }
+}
+
+void FCHttpRequestManager::OnRequestTimer(int id)
+{
+    m_window->StopRequestTimer(id);
+    if (FCHttpRequest* request = FindRequest(id)) {
+        OnRequestTimeout(*request);
+        DeleteRequest(id);
+    }
+}
+
+void FCHttpRequestManager::Sweep()
+{
+    if (m_active.empty() && m_retired.empty()) {
+        m_window->StopSweep();
+        return;
+    }
+    std::erase_if(m_retired, [](const std::unique_ptr<FCHttpRequest>& request) { return request->WorkerEnded(); });
+}

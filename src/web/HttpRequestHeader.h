@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QByteArray>
+#include <QString>
+
+// What one HTTP request asks for; the request keeps its own copy.
+struct HttpRequestHeader {
+    // Open flags, kept under their classic values; libcurl keeps no cache, so every request is fetched afresh anyway.
+    static constexpr std::uint32_t kFlagReload = 0x80000000;
+    static constexpr std::uint32_t kFlagNoCacheWrite = 0x04000000;
+    static constexpr std::uint32_t kFlagSecure = 0x00800000;
+
+    enum Verb : int { kGet = 0, kPost = 1, kPostForm = 2, kDelete = 3 };
+
+    // Sent only when not empty.
+    QByteArray postData;
+    // 1 or 2: POST; 3: DELETE; anything else: GET.
+    int verb = kGet;
+    // The full address, http or https.
+    QString url;
+    // When above 0, asks for the body from this byte on.
+    int rangeStart = 0;
+    QString userAgent = DefaultUserAgent();
+    // Further header lines, each ending in CR LF.
+    QString extraHeaders;
+    std::uint32_t openFlags = kFlagReload | kFlagNoCacheWrite;
+    // Time limit in milliseconds; 0 (or less) for none.
+    int timeoutMs = 0;
+    // Empty: the system's proxy settings (the http_proxy, https_proxy and no_proxy variables).
+    QString proxyHost;
+    int proxyPort = 80;
+    QString proxyUser;
+    QString proxyPassword;
+
+    // "GET", "POST" or "DELETE".
+    const char* VerbText() const;
+    static QString DefaultUserAgent();
+};

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/LocalisedText.h"
+#include "platform/ResourceSource.h"
+#include "support/FakePlatform.h"
+#include "support/LocalHttpServer.h"
+#include "web/CAboutDlg.h"
+#include "web/CHomepageDlg.h"
+#include "web/CUpdaterDlg.h"
+#include "web/CWaterPicture.h"
+#include "web/UpdateCheck.h"
+#include "web/WebAddresses.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class WebPagesTest : public ::testing::Test {
+protected:
+    WebPagesTest()
+    {
+        InitBuiltInResources();
+        m_fake.folder.WriteFile(u"eng.ini"_s,
+            "[Updater]\nchecking=checking\nunknown=unknown\nunreachable=unreachable\nnewer=newer\nnewest=newest\n");
+        SetCurrentLanguage(kEnglish, m_fake.folder.Folder().File(u"eng.ini"));
+    }
+    ~WebPagesTest() override { SetCurrentLanguage(kEnglish, QString()); }
+
+    FakePlatform m_fake;
+};
+
+TEST_F(WebPagesTest, HelpPageShowsTheVersionStartsTheUpdaterAndNeverTheFeedbackLink)
+{
+    CAboutDlg page(m_fake.services);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(page.findChild<QLabel*>(u"label_version"_s)->text(), QString::fromStdString(LocalVersion()));
+    EXPECT_FALSE(page.findChild<QLabel*>(u"link_1064"_s)->isVisible());
+    page.hide();
+    page.show();
+    EXPECT_FALSE(page.findChild<QLabel*>(u"link_1064"_s)->isVisible());
+
+    auto* update = page.findChild<QLabel*>(u"link_1065"_s);
+    ASSERT_TRUE(update->isVisible());
+    EXPECT_TRUE(update->text().contains(u"检查更新"_s));
+    Q_EMIT update->linkActivated(u"update"_s);
+    ASSERT_EQ(m_fake.processes.started.size(), 1);
+    EXPECT_EQ(m_fake.processes.started[0].program, m_fake.folder.Folder().File(u"velmora-updater"));
+    EXPECT_TRUE(m_fake.processes.started[0].arguments.isEmpty());
+    // A failed start shows nothing.
+    m_fake.processes.succeed = false;
+    Q_EMIT update->linkActivated(u"update"_s);
+    EXPECT_EQ(m_fake.processes.started.size(), 2);
+}
+
+TEST_F(WebPagesTest, HomepageLinkOpensTheWebSiteAndTheWaterMovesOnlyWhileShown)
+{
+    CHomepageDlg page(m_fake.services);
+    auto* link = page.findChild<QLabel*>(u"link_1064"_s);
+    EXPECT_TRUE(link->text().contains(HomepageAddress().toHtmlEscaped()));
+    Q_EMIT link->linkActivated(HomepageAddress());
+    EXPECT_EQ(m_fake.browser.opened, QStringList { HomepageAddress() });
+
+    CWaterPicture* water = page.Water();
+    EXPECT_FALSE(water->IsMoving());
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_TRUE(water->IsMoving());
+    EXPECT_EQ(water->size(), page.findChild<QLabel*>(u"picture_1083"_s)->size());
+    page.hide();
+    EXPECT_FALSE(water->IsMoving());
+}
+
+TEST_F(WebPagesTest, WaterRipplesSpreadFromADropAndFade)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+        }
+    }
+    CWaterPicture water(picture);
+    water.resize(64, 48);
+    const QImage still = water.Frame();
+    water.Drop(QPoint(32, 24), 600);
+    water.Step();
+    const QImage rippled = water.Frame();
+    EXPECT_NE(rippled, still);
+    // The ripple spreads outward with each step.
+    water.Step();
+    water.Step();
+    EXPECT_NE(water.Frame().pixel(32, 20), still.pixel(32, 20));
+}
+
+TEST_F(WebPagesTest, UpdaterShowsBothVersionsAndOffersTheDownloadPage)
+{
+    // Set by the test, read by the server's threads.
+    std::mutex mutex;
+    std::string answer;
+    LocalHttpServer server;
+    server.Route("/appVersion/velmora/versionInfo.xml",
+        [&](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
+            std::unique_lock lock(mutex);
+            const std::string copy = answer;
+            lock.unlock();
+            connection.Respond(200, copy);
+        });
+    struct Case {
+        std::string answer;
+        QString available;
+        QString status;
+    };
+    const Case cases[] = {
+        { "<i><v>999.1</v></i>", u"999.1"_s, u" newer "_s },
+        { "<i><v>" + LocalVersion() + "</v></i>", QString::fromStdString(LocalVersion()), u" newest "_s },
+        { "broken", u" unknown "_s, u" unreachable "_s },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        {
+            std::scoped_lock lock(mutex);
+            answer = c.answer;
+        }
+        m_fake.browser.opened.clear();
+        CUpdaterDlg window(m_fake.browser, server.Address(), u"https://download.example/"_s);
+        window.show();
+        window.Check();
+        EXPECT_EQ(window.findChild<QLabel*>(u"label_installed"_s)->text(), QString::fromStdString(LocalVersion()));
+        auto* available = window.findChild<QLabel*>(u"label_available"_s);
+        EXPECT_EQ(available->text(), u" checking "_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return available->text() != u" checking "_s; }, kWaitMs));
+        EXPECT_EQ(available->text(), c.available);
+        EXPECT_EQ(window.findChild<QLabel*>(u"label_status"_s)->text(), c.status);
+        window.findChild<QPushButton*>(u"button_download"_s)->click();
+        EXPECT_EQ(m_fake.browser.opened, QStringList { u"https://download.example/"_s });
+    }
+}
+
+} // namespace
