@@ -8,7 +8,7 @@
 #include "notes/CEditNoteDlg.h"
 #include "notes/CMyNotesDlg.h"
 #include "notes/CNoteSkins.h"
-#include "notes/DesktopCompositor.h"
+#include "notes/DesktopWindowSystem.h"
 #include "notes/NoteRules.h"
 #include "notes/NotePictures.h"
 #include "password/CPwdInputDlg.h"
@@ -52,6 +52,7 @@ void DesktopNotes::Create(const QString& id, int skin, int k)
 {
     CNoteBackgroundBase* note = CreateNoteBackground(skin, m_platform, id);
     note->UseWindowShape(CompositorRunning());
+    KeepOffTaskbar(note);
     connect(note, &CNoteBackgroundBase::CommandChosen, this, [this, id](int command) { OnCommand(id, command); });
     connect(note->TextWindow(), &CShowNoteBase::TextSaved, this, [this] {
         if (m_page) {
