@@ -55,6 +55,7 @@ void CNoteBackgroundBase::Create()
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::geometryChanged, this, &CNoteBackgroundBase::OnDisplayChange);
     }
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &CNoteBackgroundBase::OnDisplayChange);
 }
 
 void CNoteBackgroundBase::UseWindowShape(bool composited)

@@ -102,8 +102,12 @@ void DesktopNotes::Forget(const QString& id)
     if (found == m_registry.end()) {
         return;
     }
-    QWidget* window = found->second;
+    auto* window = static_cast<CNoteBackgroundBase*>(found->second);
     m_registry.erase(found);
+    // Typing not yet saved reaches the note before anything reads it again (a re-skin does at once).
+    if (window->TextWindow()->SavePending()) {
+        window->TextWindow()->SaveTyped();
+    }
     window->hide();
     // The window may be the one whose menu asked for this.
     window->deleteLater();

@@ -283,6 +283,16 @@ TEST_F(DesktopNotesTest, ClosingTheProgramInThePauseStillSavesWhatWasTyped)
     EXPECT_EQ(StoredText(id), u"typed just now"_s);
 }
 
+TEST_F(DesktopNotesTest, AReskinRightAfterTypingKeepsWhatWasTyped)
+{
+    const QString id = Add(u"start"_s);
+    m_desktop.CreateAll();
+    Note(id)->TextWindow()->TextBox()->setPlainText(u"typed just now"_s);
+    m_desktop.OnCommand(id, kSkinCommand + 4);
+    EXPECT_EQ(StoredText(id), u"typed just now"_s);
+    EXPECT_EQ(Note(id)->TextWindow()->TextBox()->toPlainText(), u"typed just now"_s);
+}
+
 TEST_F(DesktopNotesTest, UpDownAndSingleWheelNotchesScrollOneLine)
 {
     const QString id = Add(LongText());
