@@ -1,3 +1,4 @@
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -128,6 +129,9 @@ TEST_F(NotesPageTest, EditorsStartEveryTextInTheNotesFormatAndKeepOnlyTheText)
             EXPECT_EQ(format.font().pointSize(), 10);
             EXPECT_EQ(format.foreground().color(), QColor(Qt::black));
             EXPECT_EQ(format.font().family(), u"宋体"_s);
+            // No Linux font has that name: a Chinese serif serves it, or WenQuanYi where none is installed.
+            const QString served = QFontInfo(format.font()).family();
+            EXPECT_TRUE(served == u"AR PL UMing CN"_s || served == u"WenQuanYi Micro Hei"_s) << served.toStdString();
             // Formatting typed in the box does not reach the note.
             box->setHtml(u"<i style=\"color:red\">red</i> text"_s);
             editor->OnOk();
