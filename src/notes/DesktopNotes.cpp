@@ -25,8 +25,14 @@ DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, QWi
     , m_platform(platform)
     , m_registry(registry)
     , m_owner(owner)
+    , m_compositor(new CompositorWatch(this))
 {
     InitNotePictures();
+    connect(m_compositor, &CompositorWatch::Stopped, this, [this] {
+        for (const auto& [id, window] : m_registry) {
+            static_cast<CNoteBackgroundBase*>(window)->UseWindowShape(false);
+        }
+    });
 }
 
 DesktopNotes::~DesktopNotes() = default;
@@ -51,7 +57,11 @@ CNoteBackgroundBase* DesktopNotes::Note(const QString& id) const
 void DesktopNotes::Create(const QString& id, int skin, int k)
 {
     CNoteBackgroundBase* note = CreateNoteBackground(skin, m_platform, id);
-    note->UseWindowShape(CompositorRunning());
+    // A compositor started since the last note is watched from now on.
+    if (!m_compositor->Running()) {
+        m_compositor->Check();
+    }
+    note->UseWindowShape(m_compositor->Running());
     KeepOffTaskbar(note);
     connect(note, &CNoteBackgroundBase::CommandChosen, this, [this, id](int command) { OnCommand(id, command); });
     connect(note->TextWindow(), &CShowNoteBase::TextSaved, this, [this] {

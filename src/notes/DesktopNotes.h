@@ -9,6 +9,7 @@
 
 class CMyNotesDlg;
 class CNoteBackgroundBase;
+class CompositorWatch;
 
 // Every stored note on the desktop as a sticky note, in the one skin the configuration file names: creates,
 // re-creates and forgets the note windows of the main window's registry and carries out the commands of their
@@ -40,6 +41,7 @@ public:
     void Reskin(int skin);
 
     CNoteBackgroundBase* Note(const QString& id) const;
+    CompositorWatch& Compositor() const { return *m_compositor; }
     void OnCommand(const QString& id, int command);
 
     // Where notes are placed: the available area of the primary screen.
@@ -52,4 +54,5 @@ private:
     NoteRegistry& m_registry;
     QPointer<QWidget> m_owner;
     QPointer<CMyNotesDlg> m_page;
+    CompositorWatch* m_compositor = nullptr;
 };

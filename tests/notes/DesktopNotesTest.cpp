@@ -8,6 +8,7 @@
 
 #include "notes/CEditNoteDlg.h"
 #include "notes/CShowNoteBase.h"
+#include "notes/DesktopWindowSystem.h"
 #include "notes/NoteRules.h"
 #include "notes/NotesGuiFixture.h"
 #include "platform/IniFile.h"
@@ -115,6 +116,15 @@ TEST_F(DesktopNotesTest, WithoutACompositorTheWindowIsCutToItsPicture)
     EXPECT_TRUE(shape.contains(QPoint(note->width() / 2, note->height() / 2)));
     note->UseWindowShape(true);
     EXPECT_TRUE(note->mask().isEmpty());
+
+    // When the compositor goes away, every note is cut to its picture at once.
+    const QString other = Add(u"two"_s);
+    m_desktop.CreateForNew(other);
+    Q_EMIT m_desktop.Compositor().Stopped();
+    for (const QString& shown : { id, other }) {
+        EXPECT_FALSE(Note(shown)->mask().isEmpty());
+        EXPECT_FALSE(Note(shown)->mask().contains(QPoint(0, 0)));
+    }
 }
 
 TEST_F(DesktopNotesTest, MenuOffersEveryCommandAndTheSkinsButTwoWithTheCurrentOneChecked)
