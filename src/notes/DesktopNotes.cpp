@@ -24,7 +24,6 @@ DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, QWi
     : QObject(owner)
     , m_platform(platform)
     , m_registry(registry)
-    , m_owner(owner)
     , m_compositor(new CompositorWatch(this))
 {
     InitNotePictures();

@@ -19,7 +19,7 @@ class DesktopNotes final : public QObject {
     Q_DISABLE_COPY_MOVE(DesktopNotes)
 
 public:
-    // owner: the main window, which owns the editors the notes open.
+    // owner: the main window, which keeps the registry.
     DesktopNotes(const Platform& platform, NoteRegistry& registry, QWidget* owner);
     ~DesktopNotes() override;
 
@@ -52,7 +52,6 @@ private:
 
     const Platform& m_platform;
     NoteRegistry& m_registry;
-    QPointer<QWidget> m_owner;
     QPointer<CMyNotesDlg> m_page;
     CompositorWatch* m_compositor = nullptr;
 };
