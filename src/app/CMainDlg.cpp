@@ -20,6 +20,7 @@
 #include "calendar/TodayPanel.h"
 #include "memos/CMyEventsDlg.h"
 #include "notes/CMyNotesDlg.h"
+#include "notes/DesktopNotes.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
 #include "platform/MessageBoxes.h"
@@ -97,10 +98,12 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
 
 CMainDlg::~CMainDlg()
 {
-    for (auto& [id, noteWindow] : m_noteRegistry) {
+    // A note window leaves the registry as it goes, so the registry is emptied before the windows are.
+    NoteRegistry noteWindows;
+    noteWindows.swap(m_noteRegistry);
+    for (auto& [id, noteWindow] : noteWindows) {
         delete noteWindow;
     }
-    m_noteRegistry.clear();
     for (CAlarmDlg* window : RingWindows()) {
         delete window;
     }
@@ -157,6 +160,8 @@ void CMainDlg::SetUp()
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
     CreatePages();
+    // A desktop note for every stored note.
+    m_desktopNotes->CreateAll();
     m_alarmEngine->Start();
 
     StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {
@@ -227,9 +232,12 @@ void CMainDlg::FillTodayPanel()
 
 void CMainDlg::CreatePages()
 {
+    m_desktopNotes = new DesktopNotes(m_platform, m_noteRegistry, this);
+    auto* notesPage = new CMyNotesDlg(m_platform, *m_desktopNotes, m_tabs);
+    m_desktopNotes->SetPage(notesPage);
     m_pages = {
         new CMyClockDlg(m_platform, *m_alarmEngine, m_tabs),
-        new CMyNotesDlg(m_platform, m_tabs),
+        notesPage,
         new CMyEventsDlg(m_platform, m_tabs),
         new CSoftSettingDlg(m_platform,
             SettingsPageLinks {

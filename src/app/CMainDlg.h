@@ -25,6 +25,7 @@ class TimeChime;
 class WallClockTimer;
 class CInstanceGuard;
 class ClockLine;
+class DesktopNotes;
 class InhibitLock;
 class QLineEdit;
 class QMenu;
@@ -87,6 +88,7 @@ public:
     QWidget* Page(int index) const { return m_pages.at(index); }
     const TimerTable& Timers() const { return *m_timers; }
     NoteRegistry& Notes() { return m_noteRegistry; }
+    DesktopNotes& NoteWindows() { return *m_desktopNotes; }
     SettingMirrors& Mirrors() { return m_mirrors; }
     AlarmEngine& Alarms() { return *m_alarmEngine; }
     // The ringing windows still open.
@@ -144,6 +146,7 @@ private:
     bool m_visible = true;
     QSystemTrayIcon* m_trayIcon = nullptr;
     NoteRegistry m_noteRegistry;
+    DesktopNotes* m_desktopNotes = nullptr;
     SettingMirrors m_mirrors;
     bool m_checkForUpdates = false;
     AlarmEngine* m_alarmEngine = nullptr;

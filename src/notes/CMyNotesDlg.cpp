@@ -1,10 +1,142 @@
 #include "notes/CMyNotesDlg.h"
 
-#include "platform/ResourceSource.h"
+#include <QPushButton>
+#include <QTreeWidget>
 
-CMyNotesDlg::CMyNotesDlg(const Platform& platform, QWidget* parent)
+#include "notes/CAddNoteDlg.h"
+#include "notes/CEditNoteDlg.h"
+#include "notes/DesktopNotes.h"
+#include "notes/NotePictures.h"
+#include "password/CPwdInputDlg.h"
+#include "platform/Clock.h"
+#include "platform/LocalisedText.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResourceSource.h"
+#include "store/NoteStore.h"
+#include "store/RunGuarded.h"
+#include "store/StoreText.h"
+
+using namespace Qt::StringLiterals;
+
+CMyNotesDlg::CMyNotesDlg(const Platform& platform, DesktopNotes& desktopNotes, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
+    , m_desktopNotes(desktopNotes)
     , m_form(LoadLayoutInto(u"dialog_155.ui", this))
+    , m_list(RequireChild<QTreeWidget>(m_form, u"list_notes"))
+    , m_icon(ResourceSource::Path(u"bitmap_164.png"))
 {
+    connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &CMyNotesDlg::OnAdd);
+    connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &CMyNotesDlg::OnDelete);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
+        [this](const QTreeWidgetItem* row, int column) { OnEdit(row, column); });
+    SetUpColumns();
+    FillNoteList();
+}
+
+void CMyNotesDlg::SetUpColumns()
+{
+    m_list->setColumnCount(4);
+    m_list->setHeaderLabels({ Text(u"MyNotes", u"number"), Text(u"MyNotes", u"content"), u"贴在桌面上"_s, u"ID"_s });
+    m_list->setColumnWidth(kNumberColumn, 50);
+    m_list->setColumnWidth(kContentColumn, 400);
+    m_list->setColumnWidth(kOnDesktopColumn, 100);
+    // The identifier stays in its hidden column, where delete and edit read it.
+    m_list->setColumnHidden(kOnDesktopColumn, true);
+    m_list->setColumnHidden(kIdColumn, true);
+}
+
+void CMyNotesDlg::FillNoteList()
+{
+    std::vector<NoteRecord> notes;
+    if (!RunGuarded(m_platform.messageBoxes, this,
+            [&] { notes = NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).list(); })) {
+        return;
+    }
+    m_list->clear();
+    QList<QTreeWidgetItem*> rows;
+    int number = 0;
+    for (const NoteRecord& note : notes) {
+        auto* row = new QTreeWidgetItem;
+        row->setText(kNumberColumn, QString::number(++number));
+        row->setIcon(kNumberColumn, m_icon);
+        row->setText(kIdColumn, QString::fromStdString(note.id));
+        // A row shows the first line in full; the whole text is its tip.
+        const QString content = ShownText(note.content);
+        row->setText(kContentColumn, content);
+        row->setToolTip(kContentColumn, content);
+        rows.append(row);
+    }
+    m_list->addTopLevelItems(rows);
+}
+
+void CMyNotesDlg::OnAdd()
+{
+    CAddNoteDlg editor(m_platform, window());
+    if (editor.exec() == QDialog::Accepted) {
+        m_desktopNotes.CreateForNew(QString::fromStdString(editor.NewId()));
+        FillNoteList();
+    }
+}
+
+void CMyNotesDlg::OnDelete()
+{
+    if (!PasswordCheckPasses(m_platform, this)) {
+        return;
+    }
+    // Identifiers, not rows, from the last row to the first: a store action that waits for a busy database lets
+    // timers run.
+    QStringList selected;
+    for (int index = m_list->topLevelItemCount() - 1; index >= 0; --index) {
+        const QTreeWidgetItem* row = m_list->topLevelItem(index);
+        if (row->isSelected()) {
+            selected.append(row->text(kIdColumn));
+        }
+    }
+    RunGuarded(m_platform.messageBoxes, this, [&] {
+        NoteStore store(m_platform.programFolder.DatabaseFile(), m_platform.clock);
+        for (const QString& id : selected) {
+            store.remove(id.toStdString());
+            // The other rows keep their numbers until the next refill.
+            qDeleteAll(m_list->findItems(id, Qt::MatchExactly, kIdColumn));
+            m_desktopNotes.Forget(id);
+        }
+    });
+}
+
+void CMyNotesDlg::OnEdit(const QTreeWidgetItem* row, int column)
+{
+    if (row == nullptr || m_list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row)) < 0 || column < 0
+        || column > 6) {
+        return;
+    }
+    // Read before the password is asked: the row may be gone by the time it is given.
+    const QString id = row->text(kIdColumn);
+    if (PasswordCheckPasses(m_platform, this)) {
+        EditNote(id);
+    }
+}
+
+void CMyNotesDlg::EditNote(const QString& id)
+{
+    CEditNoteDlg editor(m_platform, id.toStdString(), window());
+    if (!editor.Loaded() || editor.exec() != QDialog::Accepted) {
+        return;
+    }
+    // A note deleted while its editor was open stays deleted.
+    if (editor.Changed()) {
+        m_desktopNotes.ShowEdited(id, editor.SavedText());
+    }
+    FillNoteList();
+}
+
+void CMyNotesDlg::DeleteById(const QString& id)
+{
+    if (!PasswordCheckPasses(m_platform, this)) {
+        return;
+    }
+    RunGuarded(m_platform.messageBoxes, this,
+        [&] { NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).remove(id.toStdString()); });
+    m_desktopNotes.Forget(id);
+    FillNoteList();
 }

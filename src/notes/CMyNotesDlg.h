@@ -1,18 +1,45 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 #include "platform/Platform.h"
 
-// The notes page of the main window: the list of desktop notes and their editors.
+class DesktopNotes;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The notes page of the main window: the list of notes with their add and edit dialogs and deletion, each change
+// passed on to the desktop notes. Editing and deleting ask for the password when protection is on.
 class CMyNotesDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CMyNotesDlg)
 
 public:
-    explicit CMyNotesDlg(const Platform& platform, QWidget* parent = nullptr);
+    enum Column : int { kNumberColumn = 0, kContentColumn = 1, kOnDesktopColumn = 2, kIdColumn = 3 };
+
+    CMyNotesDlg(const Platform& platform, DesktopNotes& desktopNotes, QWidget* parent = nullptr);
+
+    // Reads every stored note afresh into the rows, numbered from 1 in the store's order.
+    void FillNoteList();
+
+    // The page's commands: add, delete the selected rows, edit a row (by a double-click on it).
+    void OnAdd();
+    void OnDelete();
+    void OnEdit(const QTreeWidgetItem* row, int column);
+    // Opens the edit dialog of a note (no password asked here) and passes the saved text on.
+    void EditNote(const QString& id);
+    // Deletes one note after the password check: from the store, the desktop and the list.
+    void DeleteById(const QString& id);
+
+    QTreeWidget* List() const { return m_list; }
 
 private:
+    void SetUpColumns();
+
     const Platform& m_platform;
+    DesktopNotes& m_desktopNotes;
     QWidget* m_form = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QIcon m_icon;
 };

@@ -19,6 +19,9 @@
 #include "app/ClockLine.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "notes/CMyNotesDlg.h"
+#include "notes/CNoteBackgroundBase.h"
+#include "notes/DesktopNotes.h"
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "platform/TimerTable.h"
@@ -27,6 +30,7 @@
 #include "reminders/CShowRemindDlg.h"
 #include "reminders/RestReminder.h"
 #include "store/AlarmStore.h"
+#include "store/NoteStore.h"
 #include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
 #include "support/LocalHttpServer.h"
@@ -107,6 +111,28 @@ TEST_F(CMainDlgTest, TodayPanelIsInTheCharactersOfTheInterfaceLanguage)
         const auto window = Open();
         EXPECT_EQ(window->findChild<QLineEdit*>(u"edit_1002"_s)->text(), solarTerm) << language;
     }
+}
+
+TEST_F(CMainDlgTest, SetUpPutsEveryStoredNoteOnTheDesktopAndTheEndTakesThemAway)
+{
+    NoteStore notes(m_folder.Folder().DatabaseFile(), m_clock);
+    std::string first;
+    std::string second;
+    ASSERT_TRUE(notes.add(u"one"_s, true, u"2026-12-07 09:00:00"_s, true, &first));
+    ASSERT_TRUE(notes.add(u"two"_s, true, u"2026-12-07 09:00:00"_s, true, &second));
+    auto window = Open();
+    ASSERT_EQ(window->Notes().size(), 2U);
+    const QPointer<CNoteBackgroundBase> note = window->NoteWindows().Note(QString::fromStdString(second));
+    ASSERT_FALSE(note.isNull());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->pos().x(), DesktopNotes::PlacementArea().right() + 1 - 2 * 250);
+    // The notes page hears of the notes the desktop notes change.
+    auto* page = qobject_cast<CMyNotesDlg*>(window->Page(CMainDlg::kNotesPage));
+    ASSERT_NE(page, nullptr);
+    page->DeleteById(QString::fromStdString(first));
+    EXPECT_EQ(window->Notes().size(), 1U);
+    window.reset();
+    EXPECT_TRUE(note.isNull());
 }
 
 TEST_F(CMainDlgTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)

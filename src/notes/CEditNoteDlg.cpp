@@ -1,0 +1,41 @@
+#include "notes/CEditNoteDlg.h"
+
+#include "notes/NoteRules.h"
+#include "platform/Clock.h"
+#include "platform/LocalisedText.h"
+#include "platform/ProgramFolder.h"
+#include "store/NoteStore.h"
+#include "store/RunGuarded.h"
+#include "store/StoreText.h"
+
+using namespace Qt::StringLiterals;
+
+CEditNoteDlg::CEditNoteDlg(const Platform& platform, std::string id, QWidget* parent)
+    : CNoteEditorDlg(platform, u"dialog_163.ui", u"EditNote", parent)
+    , m_id(std::move(id))
+{
+    NoteRecord note;
+    m_loaded = RunGuarded(platform.messageBoxes, parent,
+        [&] { NoteStore(platform.programFolder.DatabaseFile(), platform.clock).get(m_id, note); });
+    ShowText(ShownText(note.content));
+    setWindowTitle(TitleFor(QString::fromStdString(m_id)));
+}
+
+QString CEditNoteDlg::TitleFor(QStringView id)
+{
+    return NoteEditTitle(Text(u"EditNote", u"title"), id);
+}
+
+bool CEditNoteDlg::Save(const QString& text)
+{
+    const Platform& platform = PlatformServices();
+    const bool ran = RunGuarded(platform.messageBoxes, this, [&] {
+        const QString now = platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        m_changed
+            = NoteStore(platform.programFolder.DatabaseFile(), platform.clock).update(m_id, text, true, now, true);
+    });
+    if (ran) {
+        m_savedText = text;
+    }
+    return ran;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "notes/CNoteEditorDlg.h"
+
+// Changes the text of a stored note. Its title names the note by its identifier without braces.
+class CEditNoteDlg final : public CNoteEditorDlg {
+    Q_OBJECT
+
+public:
+    CEditNoteDlg(const Platform& platform, std::string id, QWidget* parent);
+
+    // False when the database could not be read: the dialog must not run, or OK would overwrite the note with an
+    // empty text.
+    bool Loaded() const { return m_loaded; }
+    // Whether OK changed a stored note (one deleted meanwhile is not brought back).
+    bool Changed() const { return m_changed; }
+    const std::string& Id() const { return m_id; }
+    const QString& SavedText() const { return m_savedText; }
+
+    // The title of the edit dialog of a note: while one is open, no second one opens for the same note.
+    static QString TitleFor(QStringView id);
+
+private:
+    bool Save(const QString& text) override;
+
+    std::string m_id;
+    bool m_loaded = false;
+    bool m_changed = false;
+    QString m_savedText;
+};

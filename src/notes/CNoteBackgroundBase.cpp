@@ -1,0 +1,186 @@
+#include "notes/CNoteBackgroundBase.h"
+
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include "notes/CShowNoteBase.h"
+#include "notes/NoteRules.h"
+#include "platform/LocalisedText.h"
+#include "platform/ResourceSource.h"
+
+using namespace Qt::StringLiterals;
+
+CNoteBackgroundBase::CNoteBackgroundBase(const Platform& platform, QString id, int skin)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    , m_platform(platform)
+    , m_id(std::move(id))
+    , m_skin(skin)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"Velmora"_s);
+}
+
+CNoteBackgroundBase::~CNoteBackgroundBase() = default;
+
+void CNoteBackgroundBase::Create()
+{
+    m_textWindow = CreateTextWindow();
+    m_textWindow->setGeometry(0, 0, PictureWidth(), PictureHeight());
+    connect(m_textWindow, &CShowNoteBase::ContextMenuAsked, this, &CNoteBackgroundBase::ShowContextMenu);
+
+    m_picture = QPixmap(ResourceSource::Path(PngResource()));
+    if (m_picture.isNull()) {
+        // A library without the picture still gives a note to read and to grab.
+        QImage plain(PictureWidth(), PictureHeight(), QImage::Format_ARGB32_Premultiplied);
+        plain.fill(Qt::transparent);
+        QPainter painter(&plain);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(200, 180, 90));
+        painter.setBrush(QColor(255, 240, 150));
+        painter.drawRoundedRect(QRectF(plain.rect()).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+        painter.end();
+        m_picture = QPixmap::fromImage(plain);
+    }
+    setFixedSize(PictureWidth(), PictureHeight());
+    BuildMenu();
+
+    // A new display or a change of the primary one nudges the note, as a change of resolution does.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::geometryChanged, this, &CNoteBackgroundBase::OnDisplayChange);
+    }
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &CNoteBackgroundBase::OnDisplayChange);
+}
+
+void CNoteBackgroundBase::UseWindowShape(bool composited)
+{
+    if (composited) {
+        clearMask();
+        return;
+    }
+    // Half-transparent edges and shadows would show as dark fringes on a window without transparency.
+    setMask(QBitmap::fromImage(m_picture.toImage().createAlphaMask(Qt::ThresholdAlphaDither)));
+}
+
+void CNoteBackgroundBase::ShowAt(const QPoint& topLeft)
+{
+    setGeometry(QRect(topLeft, QSize(PictureWidth(), PictureHeight())));
+    m_lastRect = geometry();
+    show();
+}
+
+void CNoteBackgroundBase::BuildMenu()
+{
+    m_menu = new QMenu(this);
+    const auto add = [](QMenu* menu, const QString& text, int command) {
+        QAction* action = menu->addAction(text);
+        action->setData(command);
+        return action;
+    };
+    add(m_menu, Text(u"NoteBackground", u"new"), kNewNoteCommand);
+    add(m_menu, Text(u"NoteBackground", u"edit"), kEditNoteCommand);
+    add(m_menu, Text(u"NoteBackground", u"delete"), kDeleteNoteCommand);
+    m_skinMenu = m_menu->addMenu(Text(u"NoteBackground", u"skin"));
+    add(m_menu, Text(u"NoteBackground", u"close"), kCloseNoteCommand);
+
+    const std::pair<int, const char16_t*> skinItems[] = { { 0, u"skin0" }, { 1, u"skin1" }, { 3, u"skin3" },
+        { 4, u"skin4" }, { 5, u"skin5" }, { 6, u"skin6" }, { 7, u"skin7" }, { 8, u"skin8" }, { 9, u"skin9" } };
+    for (const auto& [skin, key] : skinItems) {
+        add(m_skinMenu, Text(u"NoteBackground", key), kSkinCommand + skin)->setCheckable(true);
+    }
+    connect(m_menu, &QMenu::triggered, this, [this](const QAction* action) {
+        if (action->data().isValid()) {
+            Q_EMIT CommandChosen(action->data().toInt());
+        }
+    });
+}
+
+void CNoteBackgroundBase::MarkSkin()
+{
+    for (QAction* action : m_skinMenu->actions()) {
+        action->setChecked(action->data().toInt() == kSkinCommand + m_skin);
+    }
+}
+
+void CNoteBackgroundBase::ShowContextMenu(const QPoint& globalPos)
+{
+    MarkSkin();
+    m_menu->popup(globalPos);
+}
+
+void CNoteBackgroundBase::OnDisplayChange()
+{
+    const QRect last = m_lastRect;
+    move(last.topLeft() + QPoint(-1, 1));
+}
+
+void CNoteBackgroundBase::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void CNoteBackgroundBase::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton) {
+        // The right button opens the menu on release; its press does nothing.
+        return;
+    }
+    // The window system moves the note as if its caption were grabbed; where it cannot (no window manager), the
+    // note follows the pointer itself.
+    QWindow* handle = windowHandle();
+    m_dragging = handle == nullptr || !handle->startSystemMove();
+    m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void CNoteBackgroundBase::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    }
+}
+
+void CNoteBackgroundBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = false;
+    } else if (event->button() == Qt::RightButton) {
+        ShowContextMenu(event->globalPosition().toPoint());
+    }
+}
+
+void CNoteBackgroundBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu belongs to the right button's release; the menu key does nothing.
+    event->accept();
+}
+
+void CNoteBackgroundBase::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    m_textWindow->ScrollLines(WheelScrollLines(event->angleDelta().y()));
+}
+
+void CNoteBackgroundBase::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        m_textWindow->ScrollLines(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CNoteBackgroundBase::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    m_lastRect = geometry();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "platform/Platform.h"
+
+class CShowNoteBase;
+class QMenu;
+
+// The skin window of a desktop note: a frameless picture of a paper note, transparent where the picture is, with
+// the note's text window over it. It is dragged by the window system's own move, carries the note's context menu,
+// has no taskbar entry and never takes the keyboard focus from another program when it opens. One subclass per
+// skin supplies the picture and the text window.
+class CNoteBackgroundBase : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CNoteBackgroundBase)
+
+public:
+    ~CNoteBackgroundBase() override;
+
+    virtual QString PngResource() const = 0;
+    virtual int PictureWidth() const = 0;
+    virtual int PictureHeight() const = 0;
+
+    // Builds the text window, the picture and the menu; the factory calls it once the object is complete.
+    void Create();
+
+    // Shows the note with its top-left corner at topLeft, at the size of its picture.
+    void ShowAt(const QPoint& topLeft);
+
+    // Without a compositor a window has no transparency: then it is cut to the opaque part of its picture.
+    void UseWindowShape(bool composited);
+
+    const QString& NoteId() const { return m_id; }
+    int Skin() const { return m_skin; }
+    CShowNoteBase* TextWindow() const { return m_textWindow; }
+    QMenu* ContextMenu() const { return m_menu; }
+    QMenu* SkinMenu() const { return m_skinMenu; }
+    const QRect& LastRect() const { return m_lastRect; }
+
+    // Marks the note's skin in the skin menu and opens the context menu at a place on the screen.
+    void ShowContextMenu(const QPoint& globalPos);
+    void MarkSkin();
+    // The display changed: the note moves one pixel left and one down from where it last stood.
+    void OnDisplayChange();
+
+Q_SIGNALS:
+    void CommandChosen(int command);
+
+protected:
+    CNoteBackgroundBase(const Platform& platform, QString id, int skin);
+
+    virtual CShowNoteBase* CreateTextWindow() = 0;
+    const Platform& PlatformServices() const { return m_platform; }
+    std::string NarrowId() const { return m_id.toStdString(); }
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void BuildMenu();
+
+    const Platform& m_platform;
+    QString m_id;
+    int m_skin;
+    QPixmap m_picture;
+    CShowNoteBase* m_textWindow = nullptr;
+    QMenu* m_menu = nullptr;
+    QMenu* m_skinMenu = nullptr;
+    QRect m_lastRect;
+    // Where the pointer took hold of the note, when the window system cannot move it itself.
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+};

@@ -1,0 +1,160 @@
+#include "notes/CShowNoteBase.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QWheelEvent>
+
+#include "notes/NoteRules.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ResourceSource.h"
+#include "store/NoteStore.h"
+#include "store/RunGuarded.h"
+#include "store/StoreText.h"
+
+using namespace Qt::StringLiterals;
+
+CShowNoteBase::CShowNoteBase(
+    const Platform& platform, std::string id, QStringView layout, QStringView textBox, QWidget* parent)
+    : QWidget(parent)
+    , m_platform(platform)
+    , m_id(std::move(id))
+{
+    QWidget* form = LoadLayoutInto(layout, this);
+    m_box = RequireChild<QPlainTextEdit>(form, textBox);
+
+    // Only the text is drawn: the paper of the skin shows through the box and its page.
+    form->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    m_box->setFrameShape(QFrame::NoFrame);
+    m_box->setAutoFillBackground(false);
+    m_box->viewport()->setAutoFillBackground(false);
+    QPalette palette = m_box->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        palette.setColor(group, QPalette::Base, Qt::transparent);
+        palette.setColor(group, QPalette::Window, Qt::transparent);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    m_box->setPalette(palette);
+    m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_box->setContextMenuPolicy(Qt::NoContextMenu);
+    m_box->installEventFilter(this);
+    m_box->viewport()->installEventFilter(this);
+
+    // A note that is no longer stored shows empty.
+    NoteRecord note;
+    RunGuarded(m_platform.messageBoxes, nullptr,
+        [&] { NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).get(m_id, note); });
+    SetText(ShownText(note.content));
+
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSavePauseMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &CShowNoteBase::SaveTyped);
+    connect(m_box, &QPlainTextEdit::textChanged, this, &CShowNoteBase::OnTyped);
+}
+
+CShowNoteBase::~CShowNoteBase()
+{
+    // The program may end in the pause after typing; what was typed is still the user's.
+    if (m_saveTimer.isActive()) {
+        SaveTyped();
+    }
+}
+
+void CShowNoteBase::SetText(const QString& text)
+{
+    m_saveTimer.stop();
+    m_text = text;
+    m_showing = true;
+    m_box->setPlainText(text);
+    m_showing = false;
+    update();
+}
+
+void CShowNoteBase::ScrollLines(int lines)
+{
+    QScrollBar* bar = m_box->verticalScrollBar();
+    // A plain text box scrolls by lines: one step of its bar is one line.
+    bar->setValue(bar->value() + lines * bar->singleStep());
+}
+
+void CShowNoteBase::OnTyped()
+{
+    if (m_showing) {
+        return;
+    }
+    const QString typed = m_box->toPlainText();
+    const QString kept = TypedNoteText(typed, m_text);
+    if (kept != typed) {
+        // Over the limit: the change is taken back, the cursor stays where it was before it.
+        QTextCursor cursor = m_box->textCursor();
+        const int position = std::min(int(kept.size()), cursor.position() - int(typed.size() - kept.size()));
+        m_showing = true;
+        m_box->setPlainText(kept);
+        m_showing = false;
+        cursor = m_box->textCursor();
+        cursor.setPosition(std::max(0, position));
+        m_box->setTextCursor(cursor);
+        return;
+    }
+    m_text = typed;
+    m_saveTimer.start();
+}
+
+void CShowNoteBase::SaveTyped()
+{
+    m_saveTimer.stop();
+    const QString text = m_text;
+    bool saved = false;
+    RunGuarded(m_platform.messageBoxes, nullptr, [&] {
+        const QString now = m_platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        saved
+            = NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).update(m_id, text, true, now, true);
+    });
+    if (saved) {
+        Q_EMIT TextSaved();
+    }
+}
+
+bool CShowNoteBase::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            ScrollLines(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Wheel:
+        ScrollLines(WheelScrollLines(static_cast<QWheelEvent*>(event)->angleDelta().y()));
+        return true;
+    case QEvent::FocusOut:
+        if (watched == m_box && m_saveTimer.isActive()) {
+            SaveTyped();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The right button only opens the note's menu, on release.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            Q_EMIT ContextMenuAsked(mouse->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,181 @@
+#include "notes/DesktopNotes.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "notes/CEditNoteDlg.h"
+#include "notes/CMyNotesDlg.h"
+#include "notes/CNoteSkins.h"
+#include "notes/DesktopWindowSystem.h"
+#include "notes/NoteRules.h"
+#include "notes/NotePictures.h"
+#include "password/CPwdInputDlg.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "store/NoteStore.h"
+#include "store/RunGuarded.h"
+
+using namespace Qt::StringLiterals;
+
+DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, QWidget* owner)
+    : QObject(owner)
+    , m_platform(platform)
+    , m_registry(registry)
+    , m_compositor(new CompositorWatch(this))
+{
+    InitNotePictures();
+    connect(m_compositor, &CompositorWatch::Stopped, this, [this] {
+        for (const auto& [id, window] : m_registry) {
+            static_cast<CNoteBackgroundBase*>(window)->UseWindowShape(false);
+        }
+    });
+}
+
+DesktopNotes::~DesktopNotes() = default;
+
+QRect DesktopNotes::PlacementArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+int DesktopNotes::CurrentSkin() const
+{
+    return NoteSkinFromConfig(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"noteSkin"));
+}
+
+CNoteBackgroundBase* DesktopNotes::Note(const QString& id) const
+{
+    const auto found = m_registry.find(id);
+    return found == m_registry.end() ? nullptr : static_cast<CNoteBackgroundBase*>(found->second);
+}
+
+void DesktopNotes::Create(const QString& id, int skin, int k)
+{
+    CNoteBackgroundBase* note = CreateNoteBackground(skin, m_platform, id);
+    // A compositor started since the last note is watched from now on.
+    if (!m_compositor->Running()) {
+        m_compositor->Check();
+    }
+    note->UseWindowShape(m_compositor->Running());
+    KeepOffTaskbar(note);
+    connect(note, &CNoteBackgroundBase::CommandChosen, this, [this, id](int command) { OnCommand(id, command); });
+    connect(note->TextWindow(), &CShowNoteBase::TextSaved, this, [this] {
+        if (m_page) {
+            m_page->FillNoteList();
+        }
+    });
+    // A window the window system closes is gone: the registry must not keep it.
+    connect(note, &QObject::destroyed, this, [this, id, note] {
+        const auto found = m_registry.find(id);
+        if (found != m_registry.end() && found->second == note) {
+            m_registry.erase(found);
+        }
+    });
+    m_registry[id] = note;
+    note->ShowAt(NotePosition(PlacementArea(), kNoteSkins[skin].width, k));
+}
+
+void DesktopNotes::CreateAll()
+{
+    std::vector<NoteRecord> notes;
+    RunGuarded(m_platform.messageBoxes, nullptr,
+        [&] { notes = NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).list(); });
+    const int skin = CurrentSkin();
+    int k = 0;
+    for (const NoteRecord& note : notes) {
+        Create(QString::fromStdString(note.id), skin, ++k);
+    }
+}
+
+void DesktopNotes::CreateForNew(const QString& id)
+{
+    Create(id, CurrentSkin(), int(m_registry.size()) + 1);
+}
+
+void DesktopNotes::ShowEdited(const QString& id, const QString& text)
+{
+    if (CNoteBackgroundBase* note = Note(id)) {
+        note->TextWindow()->SetText(text);
+        return;
+    }
+    Create(id, CurrentSkin(), 1);
+}
+
+void DesktopNotes::Forget(const QString& id)
+{
+    const auto found = m_registry.find(id);
+    if (found == m_registry.end()) {
+        return;
+    }
+    auto* window = static_cast<CNoteBackgroundBase*>(found->second);
+    m_registry.erase(found);
+    // Typing not yet saved reaches the note before anything reads it again (a re-skin does at once).
+    if (window->TextWindow()->SavePending()) {
+        window->TextWindow()->SaveTyped();
+    }
+    window->hide();
+    // The window may be the one whose menu asked for this.
+    window->deleteLater();
+}
+
+void DesktopNotes::Reskin(int skin)
+{
+    WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"noteSkin", QString::number(skin));
+    QStringList ids;
+    for (const auto& [id, window] : m_registry) {
+        ids.append(id);
+    }
+    int k = 0;
+    for (const QString& id : ids) {
+        Forget(id);
+        Create(id, skin, ++k);
+    }
+}
+
+void DesktopNotes::OnCommand(const QString& id, int command)
+{
+    QWidget* note = Note(id);
+    switch (command) {
+    case kNewNoteCommand:
+        if (m_page) {
+            m_page->OnAdd();
+        }
+        return;
+    case kEditNoteCommand: {
+        if (!PasswordCheckPasses(m_platform, note)) {
+            return;
+        }
+        // One editor per note: one already open under this note's title is left as it is.
+        const QString title = CEditNoteDlg::TitleFor(id);
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<const QDialog*>(window) != nullptr && window->isVisible()
+                && window->windowTitle() == title) {
+                return;
+            }
+        }
+        if (m_page) {
+            m_page->EditNote(id);
+        }
+        return;
+    }
+    case kDeleteNoteCommand:
+        if (m_page) {
+            m_page->DeleteById(id);
+        }
+        return;
+    case kCloseNoteCommand:
+        if (PasswordCheckPasses(m_platform, note)) {
+            Forget(id);
+        }
+        return;
+    default:
+        break;
+    }
+    if (const int skin = SkinOfCommand(command); skin >= 0) {
+        Reskin(skin);
+    }
+}

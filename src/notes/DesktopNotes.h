@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include "notes/NoteRegistry.h"
+#include "platform/Platform.h"
+
+class CMyNotesDlg;
+class CNoteBackgroundBase;
+class CompositorWatch;
+
+// Every stored note on the desktop as a sticky note, in the one skin the configuration file names: creates,
+// re-creates and forgets the note windows of the main window's registry and carries out the commands of their
+// menus. Notes stand side by side leftwards from the top-right corner of the primary screen's available area.
+class DesktopNotes final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DesktopNotes)
+
+public:
+    // owner: the main window, which keeps the registry.
+    DesktopNotes(const Platform& platform, NoteRegistry& registry, QWidget* owner);
+    ~DesktopNotes() override;
+
+    // The notes page, which adds, deletes and lists the notes.
+    void SetPage(CMyNotesDlg* page) { m_page = page; }
+
+    // The skin "noteSkin" of the configuration file names.
+    int CurrentSkin() const;
+
+    // Start-up: a note window for every stored note, in the store's order.
+    void CreateAll();
+    // A note just added stands left of those shown.
+    void CreateForNew(const QString& id);
+    // A note changed in its editor shows the new text; one that was closed comes back at the right edge.
+    void ShowEdited(const QString& id, const QString& text);
+    // Destroys a note's window and forgets it.
+    void Forget(const QString& id);
+    // Writes the skin to the configuration file and re-creates every shown note in it.
+    void Reskin(int skin);
+
+    CNoteBackgroundBase* Note(const QString& id) const;
+    CompositorWatch& Compositor() const { return *m_compositor; }
+    void OnCommand(const QString& id, int command);
+
+    // Where notes are placed: the available area of the primary screen.
+    static QRect PlacementArea();
+
+private:
+    void Create(const QString& id, int skin, int k);
+
+    const Platform& m_platform;
+    NoteRegistry& m_registry;
+    QPointer<CMyNotesDlg> m_page;
+    CompositorWatch* m_compositor = nullptr;
+};

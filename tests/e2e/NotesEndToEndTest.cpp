@@ -1,0 +1,191 @@
+// Starts the built program on its own Xvfb display with one stored note, types on the desktop note and adds a note
+// through the note's menu with xdotool, and ends the program with SIGKILL a moment after each change: what the user
+// wrote must be in the database all the same.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/Clock.h"
+#include "store/NoteStore.h"
+#include "store/ReadyMadeDatabase.h"
+#include "store/StoreText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kXvfbTimeoutMs = 30000;
+// A sanitised build on a busy machine may take a long while to show its first window.
+constexpr int kWindowsTimeoutMs = 120000;
+constexpr int kScreenWidth = 1280;
+// The first skin is 250 pixels wide; its text lies on the paper from (24, 22) on.
+constexpr int kNoteLeft = kScreenWidth - 250;
+// Longer than the pause in typing after which a note is saved, with room for a busy machine.
+constexpr int kAfterTypingMs = 2500;
+
+class NotesEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) {
+            GTEST_FAIL() << "Xvfb and xdotool are needed (tools/install-deps.sh installs them)";
+        }
+        StartXvfb();
+        PrepareProgramFolder();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : { &m_program, &m_xvfb }) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+    void StartXvfb()
+    {
+        m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_xvfb.start(u"Xvfb"_s,
+            { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"%1x800x24"_s.arg(kScreenWidth), u"-nolisten"_s,
+                u"tcp"_s });
+        ASSERT_TRUE(m_xvfb.waitForStarted());
+        QDeadlineTimer deadline(kXvfbTimeoutMs);
+        while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(int(deadline.remainingTime()))) { }
+        const QByteArray number = m_xvfb.readLine().trimmed();
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not report its display";
+        m_display = u":"_s + QString::fromLatin1(number);
+    }
+
+    void PrepareProgramFolder()
+    {
+        const QString source = QString::fromUtf8(VELMORA_APP_DIR);
+        const QString folder = m_root.path();
+        QDir().mkpath(folder + u"/language/velmora"_s);
+        ASSERT_TRUE(QFile::copy(source + u"/velmora"_s, folder + u"/velmora"_s));
+        QFile::setPermissions(folder + u"/velmora"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QFile::copy(source + u"/language/velmora/zh_cn.ini"_s, folder + u"/language/velmora/zh_cn.ini"_s));
+        QFile config(folder + u"/cfg.ini"_s);
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[settings]\nlanguage=zh_cn\n");
+        config.close();
+        CreateReadyMadeDatabase(Database());
+        ASSERT_TRUE(NoteStore(Database(), m_clock).add(u"First note"_s, true, u"2026-12-01 10:00:00"_s, true));
+        QDir().mkpath(folder + u"/run"_s);
+        QFile::setPermissions(folder + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString Database() const { return m_root.path() + u"/velmora.db3"_s; }
+
+    QStringList StoredTexts()
+    {
+        QStringList texts;
+        for (const NoteRecord& note : NoteStore(Database(), m_clock).list()) {
+            texts.append(ShownText(note.content));
+        }
+        return texts;
+    }
+
+    void StartProgram()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_s, m_display);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_root.path() + u"/run"_s);
+        environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+        m_program.setProcessEnvironment(environment);
+        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_program.setStandardOutputFile(QProcess::nullDevice());
+        m_program.start(m_root.path() + u"/velmora"_s, {});
+        ASSERT_TRUE(m_program.waitForStarted());
+    }
+
+    void KillProgram()
+    {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+
+    QStringList Xdotool(const QStringList& arguments)
+    {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_s, m_display);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(u"xdotool"_s, arguments);
+        xdotool.waitForFinished(10000);
+        return QString::fromUtf8(xdotool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    int VisibleWindows(const QStringList& search)
+    {
+        return int(Xdotool(QStringList { u"search"_s, u"--onlyvisible"_s } + search).size());
+    }
+
+    // Waits until the program shows at least this many windows (the main window and the desktop notes).
+    bool WaitForWindows(int count)
+    {
+        const QStringList ofTheProgram { u"--pid"_s, QString::number(m_program.processId()) };
+        QDeadlineTimer deadline(kWindowsTimeoutMs);
+        while (!deadline.hasExpired() && m_program.state() == QProcess::Running) {
+            if (VisibleWindows(ofTheProgram) >= count) {
+                return true;
+            }
+            m_program.waitForFinished(200);
+        }
+        return false;
+    }
+
+    static void Pause(int ms) { QThread::msleep(ulong(ms)); }
+
+    QTemporaryDir m_root;
+    SystemClock m_clock;
+    QString m_display;
+    QProcess m_xvfb;
+    QProcess m_program;
+};
+
+TEST_F(NotesEndToEndTest, TypedAndAddedNotesSurviveAKillRightAfterTheChange)
+{
+    StartProgram();
+    ASSERT_TRUE(WaitForWindows(2)) << "the main window and the desktop note did not appear";
+
+    // Typing on the desktop note, then the program is killed once the typing pause is over.
+    Xdotool({ u"mousemove"_s, QString::number(kNoteLeft + 120), u"180"_s, u"click"_s, u"1"_s });
+    Pause(500);
+    Xdotool({ u"type"_s, u"--delay"_s, u"40"_s, u" typed"_s });
+    Pause(kAfterTypingMs);
+    KillProgram();
+    EXPECT_EQ(StoredTexts(), (QStringList { u"First note typed"_s }));
+
+    // After a restart: a new note from the note's menu, and the program is killed as soon as its dialog is gone.
+    StartProgram();
+    ASSERT_TRUE(WaitForWindows(2)) << "the program did not come back";
+    Xdotool({ u"mousemove"_s, QString::number(kNoteLeft + 60), u"240"_s, u"click"_s, u"3"_s });
+    Pause(1000);
+    Xdotool({ u"key"_s, u"Down"_s, u"Return"_s });
+    const QStringList dialog { u"--name"_s, u"添加便笺"_s };
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && VisibleWindows(dialog) == 0) {
+        Pause(200);
+    }
+    ASSERT_EQ(VisibleWindows(dialog), 1) << "the add dialog did not open";
+    Pause(500);
+    Xdotool({ u"type"_s, u"--delay"_s, u"40"_s, u"Second note"_s });
+    Xdotool({ u"key"_s, u"Tab"_s, u"space"_s });
+    while (!deadline.hasExpired() && VisibleWindows(dialog) > 0) {
+        Pause(50);
+    }
+    KillProgram();
+    EXPECT_EQ(StoredTexts(), (QStringList { u"First note typed"_s, u"Second note"_s }));
+}
+
+} // namespace

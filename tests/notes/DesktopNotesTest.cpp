@@ -1,0 +1,368 @@
+#include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "notes/CEditNoteDlg.h"
+#include "notes/CShowNoteBase.h"
+#include "notes/DesktopWindowSystem.h"
+#include "notes/NoteRules.h"
+#include "notes/NotesGuiFixture.h"
+#include "platform/IniFile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DesktopNotesTest : public NotesGuiTest {
+protected:
+    QString Config() const { return ReadIniValue(m_fake.folder.Folder().ConfigFile(), u"settings", u"noteSkin"); }
+
+    static QList<int> Commands(const QMenu* menu)
+    {
+        QList<int> commands;
+        for (const QAction* action : menu->actions()) {
+            commands.append(action->menu() != nullptr ? 0 : action->data().toInt());
+        }
+        return commands;
+    }
+
+    static QList<int> Checked(const QMenu* menu)
+    {
+        QList<int> checked;
+        for (const QAction* action : menu->actions()) {
+            if (action->isChecked()) {
+                checked.append(action->data().toInt());
+            }
+        }
+        return checked;
+    }
+
+    static void Wheel(QWidget* target, int delta)
+    {
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+
+    static QString LongText()
+    {
+        QStringList lines;
+        for (int n = 1; n <= 40; ++n) {
+            lines.append(u"line %1"_s.arg(n));
+        }
+        return lines.join(u'\n');
+    }
+};
+
+TEST_F(DesktopNotesTest, StartUpPlacesEveryStoredNoteInTheConfiguredSkin)
+{
+    const struct {
+        const char* setting;
+        int skin;
+    } cases[] = { { "", 0 }, { "1", 1 }, { "12", 0 }, { "2", 2 }, { "9", 9 } };
+    const QString first = Add(u"one"_s);
+    const QString second = Add(u"two"_s);
+    const QString third = Add(u"three"_s);
+    const QRect area = DesktopNotes::PlacementArea();
+    for (const auto& [setting, skin] : cases) {
+        SCOPED_TRACE(setting);
+        UseSkinSetting(setting);
+        m_desktop.CreateAll();
+        const int width = kNoteSkins[size_t(skin)].width;
+        int k = 0;
+        for (const QString& id : { first, second, third }) {
+            const CNoteBackgroundBase* note = Note(id);
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->Skin(), skin);
+            EXPECT_EQ(note->PngResource(), QString::fromUtf16(kNoteSkins[size_t(skin)].picture));
+            EXPECT_EQ(
+                note->geometry(), QRect(NotePosition(area, width, ++k), QSize(width, kNoteSkins[size_t(skin)].height)));
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_EQ(note->TextWindow()->geometry(), note->rect());
+        }
+        EXPECT_EQ(Note(second)->TextWindow()->NoteText(), u"two"_s);
+        for (const QString& id : { first, second, third }) {
+            m_desktop.Forget(id);
+        }
+    }
+}
+
+TEST_F(DesktopNotesTest, NoteWindowsAreFramelessTranslucentToolWindowsThatDoNotTakeTheFocus)
+{
+    const QString id = Add(u"one"_s);
+    m_desktop.CreateAll();
+    const CNoteBackgroundBase* note = Note(id);
+    EXPECT_TRUE(note->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(note->windowType(), Qt::Tool);
+    EXPECT_TRUE(note->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(note->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+TEST_F(DesktopNotesTest, WithoutACompositorTheWindowIsCutToItsPicture)
+{
+    const QString id = Add(u"one"_s);
+    m_desktop.CreateAll();
+    CNoteBackgroundBase* note = Note(id);
+    note->UseWindowShape(false);
+    const QRegion shape = note->mask();
+    // The transparent corner is cut away, the middle of the paper stays.
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(note->width() - 1, note->height() - 1)));
+    EXPECT_TRUE(shape.contains(QPoint(note->width() / 2, note->height() / 2)));
+    note->UseWindowShape(true);
+    EXPECT_TRUE(note->mask().isEmpty());
+
+    // When the compositor goes away, every note is cut to its picture at once.
+    const QString other = Add(u"two"_s);
+    m_desktop.CreateForNew(other);
+    Q_EMIT m_desktop.Compositor().Stopped();
+    for (const QString& shown : { id, other }) {
+        EXPECT_FALSE(Note(shown)->mask().isEmpty());
+        EXPECT_FALSE(Note(shown)->mask().contains(QPoint(0, 0)));
+    }
+}
+
+TEST_F(DesktopNotesTest, MenuOffersEveryCommandAndTheSkinsButTwoWithTheCurrentOneChecked)
+{
+    const QString id = Add(u"one"_s);
+    for (const char* setting : { "0", "7", "2" }) {
+        SCOPED_TRACE(setting);
+        UseSkinSetting(setting);
+        m_desktop.CreateAll();
+        CNoteBackgroundBase* note = Note(id);
+        EXPECT_EQ(Commands(note->ContextMenu()),
+            (QList<int> { kNewNoteCommand, kEditNoteCommand, kDeleteNoteCommand, 0, kCloseNoteCommand }));
+        EXPECT_EQ(note->ContextMenu()->actions()[3]->menu(), note->SkinMenu());
+        EXPECT_EQ(note->ContextMenu()->actions()[0]->text(), Text(u"NoteBackground", u"new"));
+        EXPECT_EQ(
+            Commands(note->SkinMenu()), (QList<int> { 56814, 56815, 56817, 56818, 56819, 56820, 56821, 56822, 56823 }));
+        note->MarkSkin();
+        const int skin = NoteSkinFromConfig(QString::fromLatin1(setting));
+        EXPECT_EQ(Checked(note->SkinMenu()), skin == 2 ? QList<int> {} : QList<int> { kSkinCommand + skin });
+        m_desktop.Forget(id);
+    }
+}
+
+TEST_F(DesktopNotesTest, ReskinWritesTheSettingAndReplacesTheNotesInIdentifierOrder)
+{
+    QStringList ids { Add(u"a"_s), Add(u"b"_s), Add(u"c"_s) };
+    m_desktop.CreateAll();
+    const QPointer<CNoteBackgroundBase> before = Note(ids[0]);
+    Note(ids[1])->move(10, 300);
+
+    m_desktop.OnCommand(ids[1], kSkinCommand + 1);
+    EXPECT_EQ(Config(), u"1"_s);
+    std::sort(ids.begin(), ids.end());
+    const QRect area = DesktopNotes::PlacementArea();
+    int k = 0;
+    for (const QString& id : ids) {
+        ASSERT_NE(Note(id), nullptr);
+        EXPECT_EQ(Note(id)->Skin(), 1);
+        EXPECT_EQ(Note(id)->pos(), NotePosition(area, 313, ++k));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
+
+    // A note added now stands left of the three.
+    const QString added = Add(u"d"_s);
+    m_desktop.CreateForNew(added);
+    EXPECT_EQ(Note(added)->pos(), NotePosition(area, 313, 4));
+}
+
+TEST_F(DesktopNotesTest, ClosedNoteStaysStoredAndAnEditBringsItBackAtTheRightEdge)
+{
+    const QString first = Add(u"one"_s);
+    const QString second = Add(u"two"_s);
+    CMyNotesDlg& page = OpenPage();
+    m_desktop.CreateAll();
+    m_desktop.OnCommand(second, kCloseNoteCommand);
+    EXPECT_EQ(Note(second), nullptr);
+    EXPECT_EQ(Stored().size(), 2U);
+    EXPECT_EQ(page.List()->topLevelItemCount(), 2);
+
+    RunModal([&] { page.EditNote(second); },
+        [](QWidget* modal) {
+            auto* editor = dynamic_cast<CEditNoteDlg*>(modal);
+            ASSERT_NE(editor, nullptr);
+            editor->TextBox()->setPlainText(u"two again"_s);
+            editor->OnOk();
+        });
+    ASSERT_NE(Note(second), nullptr);
+    EXPECT_EQ(Note(second)->pos(), NotePosition(DesktopNotes::PlacementArea(), kNoteSkins[0].width, 1));
+    EXPECT_EQ(Note(second)->TextWindow()->TextBox()->toPlainText(), u"two again"_s);
+}
+
+TEST_F(DesktopNotesTest, CloseEditAndDeleteAskThePasswordNewDoesNot)
+{
+    const QString id = Add(u"one"_s);
+    ProtectWith(u"Secret"_s);
+    CMyNotesDlg& page = OpenPage();
+    m_desktop.CreateAll();
+    for (const int command : { kCloseNoteCommand, kEditNoteCommand, kDeleteNoteCommand }) {
+        SCOPED_TRACE(command);
+        RunModal([&] { m_desktop.OnCommand(id, command); }, Reject);
+        EXPECT_NE(Note(id), nullptr);
+        EXPECT_EQ(Stored().size(), 1U);
+    }
+    RunModal([&] { m_desktop.OnCommand(id, kNewNoteCommand); },
+        [](QWidget* modal) {
+            auto* editor = dynamic_cast<CNoteEditorDlg*>(modal);
+            ASSERT_NE(editor, nullptr);
+            editor->TextBox()->setPlainText(u"new one"_s);
+            editor->OnOk();
+        });
+    EXPECT_EQ(Stored().size(), 2U);
+    EXPECT_EQ(m_registry.size(), 2U);
+    EXPECT_EQ(page.List()->topLevelItemCount(), 2);
+
+    RunModal([&] { m_desktop.OnCommand(id, kDeleteNoteCommand); }, TypePassword(u"Secret"_s));
+    EXPECT_EQ(Note(id), nullptr);
+    EXPECT_EQ(Stored().size(), 1U);
+    EXPECT_EQ(page.List()->topLevelItemCount(), 1);
+}
+
+TEST_F(DesktopNotesTest, ASecondEditOfTheSameNoteOpensNoSecondDialog)
+{
+    const QString id = Add(u"one"_s);
+    const QString other = Add(u"two"_s);
+    OpenPage();
+    m_desktop.CreateAll();
+    RunModal([&] { m_desktop.OnCommand(id, kEditNoteCommand); },
+        [&](QWidget* modal) {
+            // A second dialog would fail the test through the modal tripwire.
+            m_desktop.OnCommand(id, kEditNoteCommand);
+            // Another note still gets its own.
+            RunModal([&] { m_desktop.OnCommand(other, kEditNoteCommand); }, Reject);
+            Reject(modal);
+        });
+}
+
+TEST_F(DesktopNotesTest, TypingOnANoteSavesItAfterAPauseAndOnLeavingWithinTheLimit)
+{
+    const QString id = Add(u"start"_s);
+    CMyNotesDlg& page = OpenPage();
+    m_desktop.CreateAll();
+    CShowNoteBase* text = Note(id)->TextWindow();
+    QPlainTextEdit* box = text->TextBox();
+    QSignalSpy saved(text, &CShowNoteBase::TextSaved);
+
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(u" typed"_s);
+    EXPECT_TRUE(text->SavePending());
+    EXPECT_EQ(StoredText(id), u"start"_s);
+    ASSERT_TRUE(saved.wait(5000));
+    EXPECT_EQ(StoredText(id), u"start typed"_s);
+    EXPECT_EQ(page.List()->topLevelItem(0)->text(1), u"start typed"_s);
+
+    // Leaving the note saves at once.
+    box->insertPlainText(u"!"_s);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &focusOut);
+    EXPECT_FALSE(text->SavePending());
+    EXPECT_EQ(StoredText(id), u"start typed!"_s);
+
+    // Nothing beyond the limit is taken.
+    const QString full(kMaxNoteLength, u'x');
+    box->setPlainText(full);
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(u"yz"_s);
+    EXPECT_EQ(box->toPlainText(), full);
+    text->SaveTyped();
+    EXPECT_EQ(StoredText(id), full);
+
+    // A text from the editor replaces typing not yet saved.
+    box->insertPlainText(u"lost"_s);
+    box->setPlainText(full.left(10) + u"lost"_s);
+    text->SetText(u"from the editor"_s);
+    EXPECT_FALSE(text->SavePending());
+    EXPECT_EQ(box->toPlainText(), u"from the editor"_s);
+}
+
+TEST_F(DesktopNotesTest, ClosingTheProgramInThePauseStillSavesWhatWasTyped)
+{
+    const QString id = Add(u"start"_s);
+    m_desktop.CreateAll();
+    Note(id)->TextWindow()->TextBox()->setPlainText(u"typed just now"_s);
+    m_desktop.Forget(id);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(StoredText(id), u"typed just now"_s);
+}
+
+TEST_F(DesktopNotesTest, AReskinRightAfterTypingKeepsWhatWasTyped)
+{
+    const QString id = Add(u"start"_s);
+    m_desktop.CreateAll();
+    Note(id)->TextWindow()->TextBox()->setPlainText(u"typed just now"_s);
+    m_desktop.OnCommand(id, kSkinCommand + 4);
+    EXPECT_EQ(StoredText(id), u"typed just now"_s);
+    EXPECT_EQ(Note(id)->TextWindow()->TextBox()->toPlainText(), u"typed just now"_s);
+}
+
+TEST_F(DesktopNotesTest, UpDownAndSingleWheelNotchesScrollOneLine)
+{
+    const QString id = Add(LongText());
+    m_desktop.CreateAll();
+    CNoteBackgroundBase* note = Note(id);
+    QPlainTextEdit* box = note->TextWindow()->TextBox();
+    QScrollBar* bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 5);
+    bar->setValue(3);
+
+    const struct {
+        QWidget* target;
+        int delta;
+        int value;
+    } wheels[] = { { box->viewport(), -120, 4 }, { box->viewport(), 120, 3 }, { box->viewport(), 240, 3 },
+        { box->viewport(), -240, 3 }, { box->viewport(), -60, 3 }, { note, -120, 4 }, { note, 120, 3 } };
+    for (const auto& [target, delta, value] : wheels) {
+        SCOPED_TRACE(delta);
+        Wheel(target, delta);
+        EXPECT_EQ(bar->value(), value);
+    }
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 4);
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(bar->value(), 2);
+    // The keys scroll the text, they do not change it.
+    EXPECT_EQ(box->toPlainText(), LongText());
+}
+
+TEST_F(DesktopNotesTest, ADisplayChangeNudgesTheNoteFromWhereItLastStood)
+{
+    const QString id = Add(u"one"_s);
+    m_desktop.CreateAll();
+    CNoteBackgroundBase* note = Note(id);
+    note->move(200, 100);
+    EXPECT_EQ(note->LastRect().topLeft(), QPoint(200, 100));
+    note->OnDisplayChange();
+    EXPECT_EQ(note->pos(), QPoint(199, 101));
+    EXPECT_EQ(note->size(), QSize(kNoteSkins[0].width, kNoteSkins[0].height));
+}
+
+TEST_F(DesktopNotesTest, ANoteClosedByTheWindowSystemLeavesTheRegistry)
+{
+    const QString id = Add(u"one"_s);
+    m_desktop.CreateAll();
+    QPointer<CNoteBackgroundBase> note = Note(id);
+    note->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(note.isNull());
+    EXPECT_EQ(Note(id), nullptr);
+    EXPECT_EQ(Stored().size(), 1U);
+}
+
+TEST_F(DesktopNotesTest, ANoteNoLongerStoredShowsEmpty)
+{
+    m_desktop.CreateForNew(u"{00000000-0000-0000-0000-000000000000}"_s);
+    const CNoteBackgroundBase* note = Note(u"{00000000-0000-0000-0000-000000000000}"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->TextWindow()->TextBox()->toPlainText().isEmpty());
+}
+
+} // namespace
