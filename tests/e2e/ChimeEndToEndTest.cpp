@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "EndToEnd.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingsStore.h"
 
@@ -32,19 +33,6 @@ constexpr int kSentenceMs = 40000;
 const char* const kSilentPlugins[] = { "coreelements", "playback", "typefindfunctions", "wavparse", "audioconvert",
     "audioresample", "volume", "autodetect", "audiotestsrc", "ogg", "vorbis", "pbtypes", "rawparse" };
 
-QString FindFakeTimeLibrary()
-{
-    const QString architecture = QString::fromUtf8(VELMORA_LIBRARY_ARCHITECTURE);
-    for (const QString& folder : { u"/usr/lib/"_s + architecture, u"/usr/lib64"_s, u"/usr/lib"_s }) {
-        for (const QString& candidate : { folder + u"/faketime/libfaketime.so.1"_s, folder + u"/libfaketime.so.1"_s }) {
-            if (QFile::exists(candidate)) {
-                return candidate;
-            }
-        }
-    }
-    return {};
-}
-
 class ChimeEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,14 +42,7 @@ protected:
             || m_fakeTime.isEmpty()) {
             GTEST_FAIL() << "Xvfb, strace and libfaketime are needed (tools/install-deps.sh installs them)";
         }
-        m_xvfb.start(
-            u"Xvfb"_s, { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s });
-        ASSERT_TRUE(m_xvfb.waitForStarted());
-        QDeadlineTimer deadline(30000);
-        while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(int(deadline.remainingTime()))) { }
-        const QByteArray display = m_xvfb.readLine().trimmed();
-        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not report its display";
-        m_display = u":"_s + QString::fromLatin1(display);
+        ASSERT_TRUE(m_display.Start(QSize(1024, 768))) << "Xvfb did not report its display";
         PrepareProgramFolder();
     }
 
@@ -77,13 +58,11 @@ protected:
             }
             m_program.waitForFinished(10000);
         }
-        for (QProcess* process : { &m_program, &m_xvfb }) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(10000)) {
-                    process->kill();
-                    process->waitForFinished();
-                }
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.terminate();
+            if (!m_program.waitForFinished(10000)) {
+                m_program.kill();
+                m_program.waitForFinished();
             }
         }
     }
@@ -92,11 +71,8 @@ protected:
     {
         const QString source = QString::fromUtf8(VELMORA_APP_DIR);
         const QString folder = m_root.path() + u"/program"_s;
-        QDir().mkpath(folder + u"/language/velmora"_s);
+        ASSERT_TRUE(CopyProgram(folder, { u"zh_cn.ini"_s }));
         QDir().mkpath(folder + u"/sound"_s);
-        ASSERT_TRUE(QFile::copy(source + u"/velmora"_s, folder + u"/velmora"_s));
-        QFile::setPermissions(folder + u"/velmora"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(QFile::copy(source + u"/language/velmora/zh_cn.ini"_s, folder + u"/language/velmora/zh_cn.ini"_s));
         const QStringList recordings = QDir(source + u"/sound"_s).entryList({ u"*.wav"_s });
         ASSERT_EQ(recordings.size(), 23);
         for (const QString& name : recordings) {
@@ -117,8 +93,7 @@ protected:
             QFile::link(
                 QString::fromUtf8(VELMORA_GST_PLUGINS_DIR) + u'/' + name, m_root.path() + u"/plugins/"_s + name);
         }
-        QDir().mkpath(m_root.path() + u"/run"_s);
-        QFile::setPermissions(m_root.path() + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        MakePrivateFolder(m_root.path() + u"/run"_s);
     }
 
     // The recordings the program opened, in order, by their names without folder and extension. GStreamer opens a
@@ -142,15 +117,14 @@ protected:
 
     QTemporaryDir m_root;
     QString m_fakeTime;
-    QString m_display;
-    QProcess m_xvfb;
+    VirtualDisplay m_display;
     QProcess m_program;
 };
 
 TEST_F(ChimeEndToEndTest, TheHalfHourIsSpokenOnceInOrderAndNothingAfter)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display);
+    environment.insert(u"DISPLAY"_s, m_display.Name());
     environment.remove(u"QT_QPA_PLATFORM"_s);
     environment.insert(u"XDG_RUNTIME_DIR"_s, m_root.path() + u"/run"_s);
     environment.insert(u"LD_PRELOAD"_s, m_fakeTime);

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 
 #include "platform/IniFile.h"
-#include "VirtualDisplay.h"
+#include "EndToEnd.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,17 +75,8 @@ protected:
 
     void CopyProgramFolder()
     {
-        const QString source = QString::fromUtf8(VELMORA_APP_DIR);
-        QDir().mkpath(Folder() + u"/language/velmora"_s);
-        ASSERT_TRUE(QFile::copy(source + u"/velmora"_s, Executable()));
-        QFile::setPermissions(Executable(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QDir languages(source + u"/language/velmora"_s);
-        for (const QString& name : languages.entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(languages.filePath(name), Folder() + u"/language/velmora/"_s + name));
-        }
+        ASSERT_TRUE(CopyProgram(Folder()));
         ASSERT_TRUE(WriteIniValue(Folder() + u"/cfg.ini"_s, u"settings", u"language", u"eng"));
-        QDir().mkpath(m_root.path() + u"/run"_s);
-        QFile::setPermissions(m_root.path() + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void StartProgram()
@@ -93,7 +84,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DISPLAY"_s, m_display.Name());
         environment.remove(u"QT_QPA_PLATFORM"_s);
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_root.path() + u"/run"_s);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, Folder() + u"/run"_s);
         environment.insert(u"HOME"_s, m_root.path());
         environment.insert(u"XDG_CONFIG_HOME"_s, m_root.path() + u"/config"_s);
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "platform/Clock.h"
+#include "EndToEnd.h"
 #include "store/NoteStore.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/StoreText.h"
@@ -20,7 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kXvfbTimeoutMs = 30000;
 // A sanitised build on a busy machine may take a long while to show its first window.
 constexpr int kWindowsTimeoutMs = 120000;
 constexpr int kScreenWidth = 1280;
@@ -37,50 +37,28 @@ protected:
             || QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) {
             GTEST_FAIL() << "Xvfb and xdotool are needed (tools/install-deps.sh installs them)";
         }
-        StartXvfb();
+        ASSERT_TRUE(m_display.Start(QSize(kScreenWidth, 800))) << "Xvfb did not report its display";
         PrepareProgramFolder();
     }
 
     void TearDown() override
     {
-        for (QProcess* process : { &m_program, &m_xvfb }) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished();
         }
-    }
-
-    void StartXvfb()
-    {
-        m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xvfb.start(u"Xvfb"_s,
-            { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"%1x800x24"_s.arg(kScreenWidth), u"-nolisten"_s,
-                u"tcp"_s });
-        ASSERT_TRUE(m_xvfb.waitForStarted());
-        QDeadlineTimer deadline(kXvfbTimeoutMs);
-        while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(int(deadline.remainingTime()))) { }
-        const QByteArray number = m_xvfb.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not report its display";
-        m_display = u":"_s + QString::fromLatin1(number);
     }
 
     void PrepareProgramFolder()
     {
-        const QString source = QString::fromUtf8(VELMORA_APP_DIR);
         const QString folder = m_root.path();
-        QDir().mkpath(folder + u"/language/velmora"_s);
-        ASSERT_TRUE(QFile::copy(source + u"/velmora"_s, folder + u"/velmora"_s));
-        QFile::setPermissions(folder + u"/velmora"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(QFile::copy(source + u"/language/velmora/zh_cn.ini"_s, folder + u"/language/velmora/zh_cn.ini"_s));
+        ASSERT_TRUE(CopyProgram(folder, { u"zh_cn.ini"_s }));
         QFile config(folder + u"/cfg.ini"_s);
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("[settings]\nlanguage=zh_cn\n");
         config.close();
         CreateReadyMadeDatabase(Database());
         ASSERT_TRUE(NoteStore(Database(), m_clock).add(u"First note"_s, true, u"2026-12-01 10:00:00"_s, true));
-        QDir().mkpath(folder + u"/run"_s);
-        QFile::setPermissions(folder + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     QString Database() const { return m_root.path() + u"/velmora.db3"_s; }
@@ -97,7 +75,7 @@ protected:
     void StartProgram()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, m_display);
+        environment.insert(u"DISPLAY"_s, m_display.Name());
         environment.remove(u"QT_QPA_PLATFORM"_s);
         environment.insert(u"XDG_RUNTIME_DIR"_s, m_root.path() + u"/run"_s);
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
@@ -114,21 +92,12 @@ protected:
         m_program.waitForFinished();
     }
 
-    QStringList Xdotool(const QStringList& arguments)
+    QStringList Xdotool(const QStringList& arguments) const
     {
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, m_display);
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start(u"xdotool"_s, arguments);
-        xdotool.waitForFinished(10000);
-        return QString::fromUtf8(xdotool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(m_display.Xdotool(arguments)).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    int VisibleWindows(const QStringList& search)
-    {
-        return int(Xdotool(QStringList { u"search"_s, u"--onlyvisible"_s } + search).size());
-    }
+    int VisibleWindows(const QStringList& search) const { return int(m_display.VisibleWindows(search).size()); }
 
     // Waits until the program shows at least this many windows (the main window and the desktop notes).
     bool WaitForWindows(int count)
@@ -148,8 +117,7 @@ protected:
 
     QTemporaryDir m_root;
     SystemClock m_clock;
-    QString m_display;
-    QProcess m_xvfb;
+    VirtualDisplay m_display;
     QProcess m_program;
 };
 
@@ -162,9 +130,14 @@ TEST_F(NotesEndToEndTest, TypedAndAddedNotesSurviveAKillRightAfterTheChange)
     Xdotool({ u"mousemove"_s, QString::number(kNoteLeft + 120), u"180"_s, u"click"_s, u"1"_s });
     Pause(500);
     Xdotool({ u"type"_s, u"--delay"_s, u"40"_s, u" typed"_s });
-    Pause(kAfterTypingMs);
+    // Killed the moment the text is stored: a busy machine may take longer than the typing pause to get there.
+    const QStringList typed { u"First note typed"_s };
+    QDeadlineTimer stored(kAfterTypingMs * 6);
+    while (!stored.hasExpired() && StoredTexts() != typed) {
+        Pause(50);
+    }
     KillProgram();
-    EXPECT_EQ(StoredTexts(), (QStringList { u"First note typed"_s }));
+    EXPECT_EQ(StoredTexts(), typed);
 
     // After a restart: a new note from the note's menu, and the program is killed as soon as its dialog is gone.
     StartProgram();

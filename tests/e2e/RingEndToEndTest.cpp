@@ -17,7 +17,7 @@
 #include "platform/Clock.h"
 #include "store/AlarmStore.h"
 #include "store/ReadyMadeDatabase.h"
-#include "VirtualDisplay.h"
+#include "EndToEnd.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,37 +29,6 @@ const QString kAlarmTime = u"2026-12-11 08:00:00"_s;
 constexpr int kMainWindowTimeoutMs = 120000;
 // The faked clock is set this far before the alarm minute once the main window is up.
 constexpr qint64 kLeadMs = 4000;
-
-// libfaketime lives in a folder of its own inside the library folder: /usr/lib/<multiarch>/faketime on Debian. The
-// build's multiarch folder comes first, so a copy for another architecture is never preloaded.
-QString FindFakeTimeLibrary()
-{
-    const QString architecture = QString::fromUtf8(VELMORA_LIBRARY_ARCHITECTURE);
-    QStringList folders;
-    if (!architecture.isEmpty()) {
-        folders << u"/usr/lib/"_s + architecture << u"/usr/local/lib/"_s + architecture;
-    }
-    folders << u"/usr/lib64"_s << u"/usr/local/lib64"_s << u"/usr/lib"_s << u"/usr/local/lib"_s;
-    for (const QString& folder : folders) {
-        for (const QString& candidate : { folder + u"/faketime/libfaketime.so.1"_s, folder + u"/libfaketime.so.1"_s }) {
-            if (QFile::exists(candidate)) {
-                return candidate;
-            }
-        }
-    }
-    // Elsewhere the package that installed it knows.
-    QProcess dpkg;
-    dpkg.start(u"dpkg"_s, { u"-L"_s, u"libfaketime"_s });
-    if (dpkg.waitForFinished(10000)) {
-        for (const QByteArray& line : dpkg.readAllStandardOutput().split('\n')) {
-            const QString path = QString::fromUtf8(line.trimmed());
-            if (path.endsWith(u"/libfaketime.so.1"_s) && QFile::exists(path)) {
-                return path;
-            }
-        }
-    }
-    return {};
-}
 
 qint64 RealNowMs()
 {
@@ -95,12 +64,8 @@ protected:
     // The program, its texts and a database with one silent alarm; the built-in resources.
     void PrepareProgramFolder()
     {
-        const QString source = QString::fromUtf8(VELMORA_APP_DIR);
         const QString folder = m_root.path();
-        QDir().mkpath(folder + u"/language/velmora"_s);
-        ASSERT_TRUE(QFile::copy(source + u"/velmora"_s, folder + u"/velmora"_s));
-        QFile::setPermissions(folder + u"/velmora"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(QFile::copy(source + u"/language/velmora/zh_cn.ini"_s, folder + u"/language/velmora/zh_cn.ini"_s));
+        ASSERT_TRUE(CopyProgram(folder, { u"zh_cn.ini"_s }));
         QFile config(folder + u"/cfg.ini"_s);
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("[settings]\nlanguage=zh_cn\n");
@@ -116,8 +81,6 @@ protected:
         alarm.ring = u"3"_s;
         alarm.content = u"End-to-end alarm"_s;
         ASSERT_TRUE(AlarmStore(database, clock).add(alarm));
-        QDir().mkpath(folder + u"/run"_s);
-        QFile::setPermissions(folder + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     QString FakeTimeFile() const { return m_root.path() + u"/faketime.rc"_s; }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+
+// What the whole-program runs share: a display of their own, a copy of the built program, a faked clock.
 
 // An Xvfb display of its own for a whole-program run, and xdotool on it.
 class VirtualDisplay {
@@ -13,7 +16,7 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     // Starts Xvfb on a free display; false when it did not come up.
-    bool Start();
+    bool Start(QSize screen = QSize(1280, 800));
     // ":N", for DISPLAY.
     const QString& Name() const { return m_name; }
 
@@ -26,3 +29,13 @@ private:
     QProcess m_xvfb;
     QString m_name;
 };
+
+// Copies the built program into folder with the named files of its language folder (all of them when none are
+// named), and makes the private runtime folder "run" inside folder. False when a file could not be copied.
+bool CopyProgram(const QString& folder, const QStringList& languageFiles = {});
+
+// Makes a folder that only its owner may enter, as a runtime folder must be.
+void MakePrivateFolder(const QString& path);
+
+// libfaketime's library, empty when it is not installed.
+QString FindFakeTimeLibrary();
