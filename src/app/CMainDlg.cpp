@@ -15,6 +15,7 @@
 #include "alarms/CMyClockDlg.h"
 #include "app/CInstanceGuard.h"
 #include "calendar/TodayPanel.h"
+#include "deskclock/CDesktopClockDlg.h"
 #include "memos/CMyEventsDlg.h"
 #include "notes/CMyNotesDlg.h"
 #include "platform/Clock.h"
@@ -83,6 +84,7 @@ CMainDlg::~CMainDlg()
     for (CAlarmDlg* window : RingWindows()) {
         delete window;
     }
+    delete m_desktopClock;
     if (m_trayIcon != nullptr) {
         m_trayIcon->hide();
     }
@@ -128,6 +130,8 @@ void CMainDlg::SetUp()
     m_clockText = RequireChild<QLineEdit>(m_form, u"edit_1000");
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
+    ShowDesktopClock(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock") == u"yes"_s);
+
     CreatePages();
     m_alarmEngine->Start();
 
@@ -156,6 +160,30 @@ void CMainDlg::SetUp()
 
     // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives.
     m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_s);
+}
+
+CDesktopClockDlg* CMainDlg::DesktopClock() const
+{
+    return m_desktopClock;
+}
+
+void CMainDlg::ShowDesktopClock(bool shown)
+{
+    if (!shown) {
+        delete m_desktopClock;
+        return;
+    }
+    if (m_desktopClock == nullptr) {
+        // A double-click on the clock brings this window forward, as opening it on a page does.
+        DesktopClockHooks hooks;
+        hooks.bringMainWindow = [this] {
+            show();
+            raise();
+            activateWindow();
+        };
+        m_desktopClock = new CDesktopClockDlg(m_platform, std::move(hooks));
+        m_desktopClock->show();
+    }
 }
 
 void CMainDlg::FillTodayPanel()

@@ -18,6 +18,7 @@
 
 class AlarmEngine;
 class CAlarmDlg;
+class CDesktopClockDlg;
 class CInstanceGuard;
 class InhibitLock;
 class QLineEdit;
@@ -83,6 +84,9 @@ public:
     // The ringing windows still open.
     std::vector<CAlarmDlg*> RingWindows() const;
     int ScreenWidth() const { return m_screenWidth; }
+    // The desktop clock while it is open: made at set-up when cfg.ini asks for it, or by ShowDesktopClock.
+    CDesktopClockDlg* DesktopClock() const;
+    void ShowDesktopClock(bool shown);
     bool VisibleFlag() const { return m_visible; }
 
 Q_SIGNALS:
@@ -122,6 +126,7 @@ private:
     bool m_checkForUpdates = false;
     AlarmEngine* m_alarmEngine = nullptr;
     std::vector<QPointer<CAlarmDlg>> m_ringWindows;
+    QPointer<CDesktopClockDlg> m_desktopClock;
     TimerTable* m_timers = nullptr;
     std::map<int, Job> m_jobs;
     std::unique_ptr<InhibitLock> m_sleepBlock;
