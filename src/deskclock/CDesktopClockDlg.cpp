@@ -65,6 +65,8 @@ CDesktopClockDlg::CDesktopClockDlg(const Platform& platform, DesktopClockHooks h
     }
     // Per-pixel alpha with a compositor; without one the window is cut to the dial's shape (UpdateShape).
     setAttribute(Qt::WA_TranslucentBackground);
+    // Never shown (the window has no frame), but it tells the clock from the main window in window lists.
+    setWindowTitle(u"Velmora clock"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
 
@@ -122,7 +124,8 @@ void CDesktopClockDlg::UpdateShape()
     if (!m_face.IsLoaded()) {
         return;
     }
-    if (m_hooks.compositorRunning()) {
+    m_composited = m_hooks.compositorRunning();
+    if (m_composited) {
         clearMask();
     } else {
         setMask(m_face.Shape());
@@ -183,7 +186,13 @@ void CDesktopClockDlg::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, m_frame);
+    if (m_composited) {
+        painter.drawImage(0, 0, m_frame);
+    } else {
+        // Nothing blends the edge of the shape with the desktop: its pixels show in their full colour rather than
+        // darkened by their alpha.
+        painter.drawImage(0, 0, m_frame.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void CDesktopClockDlg::showEvent(QShowEvent* event)

@@ -83,4 +83,6 @@ private:
     // Where a drag by hand began, when the window system cannot move the window itself.
     QPoint m_dragOffset;
     bool m_draggingByHand = false;
+    // Whether a compositor blended the window with the desktop when last asked.
+    bool m_composited = true;
 };

@@ -184,7 +184,7 @@ TEST_F(CDesktopClockDlgTest, WithoutACompositorTheWindowTakesTheDialsShape)
     Skin round;
     QImage dial(round.dialSize, QImage::Format_ARGB32);
     dial.fill(Qt::transparent);
-    dial.setPixelColor(3, 4, Qt::black);
+    dial.setPixelColor(3, 4, QColor(255, 0, 0, 200));
     WriteSkin(m_folder, u"Alpha"_s, round);
     m_folder.WriteFile(u"Theme/Alpha/dial.png"_s, Png(dial));
 
@@ -192,6 +192,8 @@ TEST_F(CDesktopClockDlgTest, WithoutACompositorTheWindowTakesTheDialsShape)
     const auto clock = Open({ {}, [&compositor] { return compositor; } });
     clock->show();
     EXPECT_EQ(clock->mask(), QRegion(3, 4, 1, 1));
+    // Nothing blends the window's edge with the desktop, so its colours show undarkened by their alpha.
+    EXPECT_EQ(clock->grab().toImage().pixelColor(3, 4), QColor(255, 0, 0));
     compositor = true;
     clock->OnCommand(5122);
     EXPECT_TRUE(clock->mask().isEmpty());
