@@ -46,7 +46,7 @@ mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" "$work/program/velmora" >"$work/program.log" 2>&1 &
 program_pid=$!
 # The main window by its title: the desktop clock is a window of the program too.
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Velmora$' | head -n1)
+window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name '^Velmora$' | head -n1)
 [ -n "$window" ] || { echo "the program showed no window" >&2; exit 1; }
 sleep 5
 
@@ -117,7 +117,7 @@ EOF
 measure shown
 close_window "$window"
 sleep 2
-if xdotool search --onlyvisible --pid "$program_pid" --name '^Velmora$' >/dev/null; then
+if xdotool search --all --onlyvisible --pid "$program_pid" --name '^Velmora$' >/dev/null; then
     echo "the main window did not hide" >&2
     exit 1
 fi

@@ -53,6 +53,27 @@ bool X11CompositorRunning()
     return running;
 }
 
+// Asks the window manager to leave the window out of taskbars and pagers. The property is set before the window is
+// first mapped; Qt keeps the states it finds there when it adds its own.
+void SkipTaskbar(QWidget* window)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (QGuiApplication::platformName() != u"xcb"_s || connection == nullptr) {
+        return;
+    }
+    const auto atom = [connection](const char* name) -> xcb_atom_t {
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply != nullptr ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t states[] = { atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER") };
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), atom("_NET_WM_STATE"),
+        XCB_ATOM_ATOM, 32, 2, states);
+}
+
 } // namespace
 
 CDesktopClockDlg::CDesktopClockDlg(const Platform& platform, DesktopClockHooks hooks, QWidget* parent)
@@ -67,6 +88,8 @@ CDesktopClockDlg::CDesktopClockDlg(const Platform& platform, DesktopClockHooks h
     setAttribute(Qt::WA_TranslucentBackground);
     // Never shown (the window has no frame), but it tells the clock from the main window in window lists.
     setWindowTitle(u"Velmora clock"_s);
+    // A tool window is no taskbar entry for most window managers; the states make it so for the others.
+    SkipTaskbar(this);
     setAttribute(Qt::WA_DeleteOnClose);
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
 
