@@ -4,7 +4,7 @@
 // iteration is the time per frame; the goal is under 2 ms for a face of about 200 × 200 pixels.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QTime>
 
@@ -37,7 +37,7 @@ void DrawFace(benchmark::State& state, const QString& skin)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     for (const QString& skin : ListSkins(kTheme)) {
         benchmark::RegisterBenchmark(("DrawFace/" + skin.toStdString()).c_str(), DrawFace, skin)
             ->Iterations(1000)

@@ -53,6 +53,23 @@ bool X11CompositorRunning()
     return running;
 }
 
+// Nothing blends the edge of a shaped window with the desktop: its pixels show in their full colour rather than
+// darkened by their alpha. Done here rather than by QImage::convertToFormat, which hands images of this size to
+// pooled threads and so would wake several threads every second.
+void OpaqueCopy(const QImage& from, QImage& to)
+{
+    if (to.size() != from.size() || to.format() != QImage::Format_RGB32) {
+        to = QImage(from.size(), QImage::Format_RGB32);
+    }
+    for (int y = 0; y < from.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+        for (int x = 0; x < from.width(); ++x) {
+            out[x] = qUnpremultiply(in[x]) | 0xff000000u;
+        }
+    }
+}
+
 // Asks the window manager to leave the window out of taskbars and pagers. The property is set before the window is
 // first mapped; Qt keeps the states it finds there when it adds its own.
 void SkipTaskbar(QWidget* window)
@@ -69,9 +86,13 @@ void SkipTaskbar(QWidget* window)
         std::free(reply);
         return found;
     };
+    const xcb_atom_t property = atom("_NET_WM_STATE");
     const xcb_atom_t states[] = { atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER") };
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), atom("_NET_WM_STATE"),
-        XCB_ATOM_ATOM, 32, 2, states);
+    if (property == XCB_NONE || states[0] == XCB_NONE || states[1] == XCB_NONE) {
+        return;
+    }
+    xcb_change_property(
+        connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), property, XCB_ATOM_ATOM, 32, 2, states);
 }
 
 } // namespace
@@ -161,6 +182,9 @@ void CDesktopClockDlg::PaintClock()
         return;
     }
     m_face.Paint(m_frame, m_platform.clock.Now().time());
+    if (!m_composited) {
+        OpaqueCopy(m_frame, m_opaqueFrame);
+    }
     update();
 }
 
@@ -212,9 +236,7 @@ void CDesktopClockDlg::paintEvent(QPaintEvent*)
     if (m_composited) {
         painter.drawImage(0, 0, m_frame);
     } else {
-        // Nothing blends the edge of the shape with the desktop: its pixels show in their full colour rather than
-        // darkened by their alpha.
-        painter.drawImage(0, 0, m_frame.convertToFormat(QImage::Format_RGB32));
+        painter.drawImage(0, 0, m_opaqueFrame);
     }
 }
 

@@ -77,6 +77,8 @@ private:
     DesktopClockHooks m_hooks;
     ClockFace m_face;
     QImage m_frame;
+    // The frame as shown where nothing blends the window's edge (no compositor).
+    QImage m_opaqueFrame;
     QMenu* m_menu = nullptr;
     std::map<int, QString> m_skins;
     TimerTable* m_timers = nullptr;

@@ -1,10 +1,13 @@
 #include "deskclock/ClockFace.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QList>
-#include <QPainter>
 #include <QRect>
 
 #include "deskclock/ClockSkins.h"
@@ -61,7 +64,7 @@ QImage LoadImageFile(const QString& path)
     if (!size.isValid() || size.width() > kMaxSkinImageSide || size.height() > kMaxSkinImageSide) {
         return {};
     }
-    // Drawing from premultiplied pixels is the fast path of QPainter.
+    // Premultiplied pixels are what the face is drawn with.
     return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -117,28 +120,115 @@ void ClockFace::Paint(QImage& target, QTime time) const
     if (target.size() != m_size || target.format() != QImage::Format_ARGB32_Premultiplied) {
         target = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
     }
-    QPainter painter(&target);
-    // The dial replaces every pixel of the last frame, so the image needs no clearing first.
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // The dial replaces every pixel of the last frame: images of one size and format have the same layout.
     const bool secondDial = m_alternatingDial && time.second() % 2 == 0;
-    painter.drawImage(QRect(QPoint(0, 0), m_size), secondDial ? m_secondDial : m_dial);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+    const QImage& dial = secondDial ? m_secondDial : m_dial;
+    std::memcpy(target.bits(), dial.constBits(), size_t(dial.sizeInBytes()));
 
     const HandAngles angles = HandAnglesAt(time);
-    DrawHand(painter, m_hourHand, m_hourPivot, angles.hour);
-    DrawHand(painter, m_minuteHand, m_minutePivot, angles.minute);
-    DrawHand(painter, m_secondHand, m_secondPivot, angles.second);
+    DrawHand(target, m_hourHand, m_hourPivot, angles.hour);
+    DrawHand(target, m_minuteHand, m_minutePivot, angles.minute);
+    DrawHand(target, m_secondHand, m_secondPivot, angles.second);
 }
 
-void ClockFace::DrawHand(QPainter& painter, const QImage& hand, QPoint pivot, double angle) const
+void ClockFace::DrawHand(QImage& target, const QImage& hand, QPoint pivot, double angle) const
 {
-    // Turned about the origin first, then moved to the centre: the pivot lands on the centre whatever the angle.
-    // Points name pixels, so the middle of the pivot pixel turns about the middle of the centre pixel.
-    QTransform transform;
-    transform.translate(m_centre.x() + 0.5, m_centre.y() + 0.5);
-    transform.rotate(angle);
-    painter.setTransform(transform);
-    painter.drawImage(QPointF(-pivot.x() - 0.5, -pivot.y() - 0.5), hand);
-    painter.resetTransform();
+    // The hand is turned clockwise about its pivot, which lands on the dial's centre; points name pixels, so the
+    // middle of the pivot pixel turns about the middle of the centre pixel. Each pixel the turned hand may cover is
+    // traced back into the hand image and sampled between its four nearest pixels (bilinear), then laid over the
+    // face. QPainter does the same, but hands the work of a smoothly transformed image to pooled threads, which
+    // would wake them all every second for a few hundred pixels.
+    const double radians = angle * std::numbers::pi / 180;
+    const double cosine = std::cos(radians);
+    const double sine = std::sin(radians);
+    const double centreX = m_centre.x() + 0.5;
+    const double centreY = m_centre.y() + 0.5;
+    const double pivotX = pivot.x() + 0.5;
+    const double pivotY = pivot.y() + 0.5;
+
+    // The turned hand's bounds on the face.
+    double left = target.width();
+    double top = target.height();
+    double right = 0;
+    double bottom = 0;
+    for (const QPointF corner :
+        { QPointF(0, 0), QPointF(hand.width(), 0), QPointF(0, hand.height()), QPointF(hand.width(), hand.height()) }) {
+        const double u = corner.x() - pivotX;
+        const double v = corner.y() - pivotY;
+        const double x = centreX + cosine * u - sine * v;
+        const double y = centreY + sine * u + cosine * v;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const int firstX = std::max(0, int(std::floor(left)));
+    const int lastX = std::min(target.width() - 1, int(std::ceil(right)));
+    const int firstY = std::max(0, int(std::floor(top)));
+    const int lastY = std::min(target.height() - 1, int(std::ceil(bottom)));
+
+    const int width = hand.width();
+    const int height = hand.height();
+    const auto pixel = [&hand, width, height](int x, int y) -> QRgb {
+        return x >= 0 && y >= 0 && x < width && y < height ? reinterpret_cast<const QRgb*>(hand.constScanLine(y))[x]
+                                                           : 0;
+    };
+    // Along a row, u and v change by fixed steps; only where both stay within one pixel of the image is there
+    // anything to sample, which for a slender hand is a short stretch of the row.
+    const auto stretch = [](double start, double step, double low, double high, double& from, double& to) {
+        if (std::abs(step) < 1e-9) {
+            if (start < low || start >= high) {
+                to = from - 1;
+            }
+            return;
+        }
+        const double a = (low - start) / step;
+        const double b = (high - start) / step;
+        from = std::max(from, std::min(a, b));
+        to = std::min(to, std::max(a, b));
+    };
+    for (int y = firstY; y <= lastY; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const double dy = y + 0.5 - centreY;
+        // u and v, back in the hand image as positions between pixel middles, at x = 0.
+        const double rowU = cosine * (0.5 - centreX) + sine * dy + pivotX - 0.5;
+        const double rowV = -sine * (0.5 - centreX) + cosine * dy + pivotY - 0.5;
+        double from = firstX;
+        double to = lastX;
+        stretch(rowU, cosine, -1, width, from, to);
+        stretch(rowV, -sine, -1, height, from, to);
+        for (int x = std::max(firstX, int(std::floor(from))); x <= std::min(lastX, int(std::ceil(to))); ++x) {
+            const double u = rowU + cosine * x;
+            const double v = rowV - sine * x;
+            const int u0 = int(std::floor(u));
+            const int v0 = int(std::floor(v));
+            if (u0 < -1 || v0 < -1 || u0 >= width || v0 >= height) {
+                continue;
+            }
+            const double fu = u - u0;
+            const double fv = v - v0;
+            const QRgb samples[4] = { pixel(u0, v0), pixel(u0 + 1, v0), pixel(u0, v0 + 1), pixel(u0 + 1, v0 + 1) };
+            const double weights[4] = { (1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv };
+            double a = 0;
+            double r = 0;
+            double g = 0;
+            double b = 0;
+            for (int i = 0; i < 4; ++i) {
+                a += weights[i] * qAlpha(samples[i]);
+                r += weights[i] * qRed(samples[i]);
+                g += weights[i] * qGreen(samples[i]);
+                b += weights[i] * qBlue(samples[i]);
+            }
+            if (a < 0.5) {
+                continue;
+            }
+            // Premultiplied "source over": the face shows through as much as the hand lets it.
+            const QRgb under = row[x];
+            const double keep = 1 - a / 255;
+            const auto channel
+                = [keep](double over, int below) { return std::min(255, int(over + below * keep + 0.5)); };
+            row[x] = qRgba(channel(r, qRed(under)), channel(g, qGreen(under)), channel(b, qBlue(under)),
+                channel(a, qAlpha(under)));
+        }
+    }
 }

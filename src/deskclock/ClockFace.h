@@ -7,8 +7,6 @@
 #include <QString>
 #include <QTime>
 
-class QPainter;
-
 // Where the hands stand at a time, in degrees clockwise from 12 o'clock.
 struct HandAngles {
     double hour = 0;
@@ -48,8 +46,9 @@ public:
     // a frame allocates nothing). Does nothing while no skin is loaded.
     void Paint(QImage& target, QTime time) const;
 
-    // Draws a hand image turned by angle degrees clockwise about its pivot, the pivot on the dial's centre.
-    void DrawHand(QPainter& painter, const QImage& hand, QPoint pivot, double angle) const;
+    // Draws a hand image into target turned by angle degrees clockwise about its pivot, the pivot on the dial's
+    // centre.
+    void DrawHand(QImage& target, const QImage& hand, QPoint pivot, double angle) const;
 
 private:
     QImage m_dial;
