@@ -1,5 +1,6 @@
 #include "deskclock/CDesktopClockDlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,7 @@ namespace {
 constexpr int kSecondMs = 1000;
 constexpr int kRightMargin = 20;
 constexpr int kVerticalAllowance = 100;
+constexpr int kPaintBandRows = 48;
 
 // Whether a compositing manager holds the _NET_WM_CM_S0 selection of the X server. Off X11 (Wayland, offscreen)
 // the platform itself blends translucent windows, so the answer is yes.
@@ -54,12 +56,13 @@ bool X11CompositorRunning()
 }
 
 // Nothing blends the edge of a shaped window with the desktop: its pixels show in their full colour rather than
-// darkened by their alpha. Done here rather than by QImage::convertToFormat, which hands images of this size to
-// pooled threads and so would wake several threads every second.
+// darkened by their alpha. The copy keeps the window's own pixel format, so putting it on screen is a plain copy:
+// QImage::convertToFormat, and QPainter between two formats, hand images of this size to pooled threads and so
+// would wake several threads every second.
 void OpaqueCopy(const QImage& from, QImage& to)
 {
-    if (to.size() != from.size() || to.format() != QImage::Format_RGB32) {
-        to = QImage(from.size(), QImage::Format_RGB32);
+    if (to.size() != from.size() || to.format() != QImage::Format_ARGB32_Premultiplied) {
+        to = QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
     }
     for (int y = 0; y < from.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
@@ -231,12 +234,14 @@ void CDesktopClockDlg::paintEvent(QPaintEvent*)
     if (m_frame.isNull()) {
         return;
     }
+    const QImage& frame = m_composited ? m_frame : m_opaqueFrame;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (m_composited) {
-        painter.drawImage(0, 0, m_frame);
-    } else {
-        painter.drawImage(0, 0, m_opaqueFrame);
+    // In bands: clipped by the window's shape, QPainter hands a copy of more than about a hundred rows to pooled
+    // threads, which would wake them every second.
+    for (int top = 0; top < frame.height(); top += kPaintBandRows) {
+        const QRect band(0, top, frame.width(), std::min(kPaintBandRows, frame.height() - top));
+        painter.drawImage(band, frame, band);
     }
 }
 
