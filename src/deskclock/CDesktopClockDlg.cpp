@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleHints>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -266,22 +267,38 @@ void CDesktopClockDlg::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    // The window system moves the window as if by its caption; where it cannot, the clock follows the mouse itself.
-    const bool systemMove = windowHandle() != nullptr && windowHandle()->startSystemMove();
-    m_draggingByHand = !systemMove;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
+    m_pressed = true;
+    m_draggingByHand = false;
+    m_pressPoint = event->globalPosition().toPoint();
+    m_dragOffset = m_pressPoint - pos();
 }
 
 void CDesktopClockDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_draggingByHand && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+        return;
     }
+    const QPoint point = event->globalPosition().toPoint();
+    // The move starts once the mouse has gone a little way with the button down: handed to the window system at
+    // the press, the clicks would go to its move and a double-click would never reach the clock.
+    if (!m_draggingByHand) {
+        if ((point - m_pressPoint).manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) {
+            return;
+        }
+        // The window system moves the window as if by its caption; where it cannot, the clock follows the mouse.
+        if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+            m_pressed = false;
+            return;
+        }
+        m_draggingByHand = true;
+    }
+    move(point - m_dragOffset);
 }
 
 void CDesktopClockDlg::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
         m_draggingByHand = false;
     }
 }

@@ -82,8 +82,11 @@ private:
     QMenu* m_menu = nullptr;
     std::map<int, QString> m_skins;
     TimerTable* m_timers = nullptr;
-    // Where a drag by hand began, when the window system cannot move the window itself.
+    // A press of the left button that may become a move of the window.
+    bool m_pressed = false;
+    QPoint m_pressPoint;
     QPoint m_dragOffset;
+    // Moving by hand, where the window system cannot move the window itself.
     bool m_draggingByHand = false;
     // Whether a compositor blended the window with the desktop when last asked.
     bool m_composited = true;

@@ -209,14 +209,20 @@ TEST_F(CDesktopClockDlgTest, DoubleClickBringsTheMainWindowAndEscapeClosesTheClo
     QTest::mouseDClick(clock, Qt::LeftButton, {}, QPoint(30, 30));
     EXPECT_EQ(broughtForward, 1);
 
-    // Dragging by hand where the window system cannot move the window.
+    // Dragging by hand where the window system cannot move the window; a twitch of the hand is no drag.
     const QPoint before = clock->pos();
     QTest::mousePress(clock, Qt::LeftButton, {}, QPoint(30, 30));
-    QMouseEvent moved(QEvent::MouseMove, QPointF(40, 35), clock->mapToGlobal(QPointF(40, 35)), Qt::NoButton,
-        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(clock, &moved);
-    QTest::mouseRelease(clock, Qt::LeftButton, {}, QPoint(40, 35));
+    const auto moveTo = [clock, &before](QPoint point) {
+        const QPointF global = QPointF(before + point);
+        QMouseEvent moved(
+            QEvent::MouseMove, global - QPointF(clock->pos()), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(clock, &moved);
+    };
+    moveTo(QPoint(32, 31));
+    EXPECT_EQ(clock->pos(), before);
+    moveTo(QPoint(40, 35));
     EXPECT_EQ(clock->pos(), before + QPoint(10, 5));
+    QTest::mouseRelease(clock, Qt::LeftButton, {}, QPoint(30, 30));
 
     QTest::keyClick(clock, Qt::Key_Escape);
     QTRY_VERIFY(alive.isNull());
