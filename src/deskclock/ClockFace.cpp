@@ -38,6 +38,24 @@ QRegion OpaqueRegion(const QImage& image)
     return region;
 }
 
+// Premultiplied pixels mixed two channels at a time: a and b weighted 256 - t and t (t from 0 to 256).
+QRgb Mix(QRgb a, QRgb b, quint32 t)
+{
+    const quint32 redBlue = ((a & 0x00ff00ffu) * (256 - t) + (b & 0x00ff00ffu) * t) >> 8;
+    const quint32 alphaGreen = (((a >> 8) & 0x00ff00ffu) * (256 - t) + ((b >> 8) & 0x00ff00ffu) * t) >> 8;
+    return (redBlue & 0x00ff00ffu) | ((alphaGreen & 0x00ff00ffu) << 8);
+}
+
+// Every channel of a premultiplied pixel times a / 255, rounded.
+QRgb Scale(QRgb pixel, quint32 a)
+{
+    quint32 redBlue = (pixel & 0x00ff00ffu) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+    quint32 alphaGreen = ((pixel >> 8) & 0x00ff00ffu) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
+    return redBlue | alphaGreen;
+}
+
 } // namespace
 
 HandAngles HandAnglesAt(QTime time)
@@ -169,9 +187,10 @@ void ClockFace::DrawHand(QImage& target, const QImage& hand, QPoint pivot, doubl
 
     const int width = hand.width();
     const int height = hand.height();
-    const auto pixel = [&hand, width, height](int x, int y) -> QRgb {
-        return x >= 0 && y >= 0 && x < width && y < height ? reinterpret_cast<const QRgb*>(hand.constScanLine(y))[x]
-                                                           : 0;
+    const uchar* bits = hand.constBits();
+    const qsizetype stride = hand.bytesPerLine();
+    const auto pixel = [bits, stride, width, height](int x, int y) -> QRgb {
+        return x >= 0 && y >= 0 && x < width && y < height ? reinterpret_cast<const QRgb*>(bits + y * stride)[x] : 0;
     };
     // Along a row, u and v change by fixed steps; only where both stay within one pixel of the image is there
     // anything to sample, which for a slender hand is a short stretch of the row.
@@ -205,30 +224,18 @@ void ClockFace::DrawHand(QImage& target, const QImage& hand, QPoint pivot, doubl
             if (u0 < -1 || v0 < -1 || u0 >= width || v0 >= height) {
                 continue;
             }
-            const double fu = u - u0;
-            const double fv = v - v0;
-            const QRgb samples[4] = { pixel(u0, v0), pixel(u0 + 1, v0), pixel(u0, v0 + 1), pixel(u0 + 1, v0 + 1) };
-            const double weights[4] = { (1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv };
-            double a = 0;
-            double r = 0;
-            double g = 0;
-            double b = 0;
-            for (int i = 0; i < 4; ++i) {
-                a += weights[i] * qAlpha(samples[i]);
-                r += weights[i] * qRed(samples[i]);
-                g += weights[i] * qGreen(samples[i]);
-                b += weights[i] * qBlue(samples[i]);
-            }
-            if (a < 0.5) {
+            const QRgb topLeft = pixel(u0, v0);
+            const QRgb topRight = pixel(u0 + 1, v0);
+            const QRgb bottomLeft = pixel(u0, v0 + 1);
+            const QRgb bottomRight = pixel(u0 + 1, v0 + 1);
+            if ((topLeft | topRight | bottomLeft | bottomRight) == 0) {
                 continue;
             }
+            const auto across = quint32((u - u0) * 256);
+            const auto down = quint32((v - v0) * 256);
+            const QRgb sample = Mix(Mix(topLeft, topRight, across), Mix(bottomLeft, bottomRight, across), down);
             // Premultiplied "source over": the face shows through as much as the hand lets it.
-            const QRgb under = row[x];
-            const double keep = 1 - a / 255;
-            const auto channel
-                = [keep](double over, int below) { return std::min(255, int(over + below * keep + 0.5)); };
-            row[x] = qRgba(channel(r, qRed(under)), channel(g, qGreen(under)), channel(b, qBlue(under)),
-                channel(a, qAlpha(under)));
+            row[x] = sample + Scale(row[x], 255 - qAlpha(sample));
         }
     }
 }
