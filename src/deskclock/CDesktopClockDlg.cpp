@@ -65,10 +65,12 @@ void OpaqueCopy(const QImage& from, QImage& to)
     if (to.size() != from.size() || to.format() != QImage::Format_ARGB32_Premultiplied) {
         to = QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
     }
-    for (int y = 0; y < from.height(); ++y) {
+    const int width = from.width();
+    const int height = from.height();
+    for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        for (int x = 0; x < from.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             out[x] = qUnpremultiply(in[x]) | 0xff000000u;
         }
     }
