@@ -4,9 +4,15 @@
 # state, adds up the run time of all its threads to the nanosecond (/proc/PID/task/*/schedstat; the clock-tick
 # counts of /proc/PID/stat are too coarse for hundredths of a percent) and their voluntary context switches, each of
 # which is the end of a sleep. VERBOSE=1 also prints each thread; VELMORA_PROGRAM_FOLDER measures another build's
-# program folder instead of build/app.
+# program folder instead of build/app. With --clock first, the program starts with its desktop clock shown
+# ("showClock" set to "yes" in the copy's cfg.ini), which stays shown while the main window is hidden.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+show_clock=""
+if [ "${1:-}" = "--clock" ]; then
+    show_clock=yes
+    shift
+fi
 seconds=${1:-60}
 program_folder=${VELMORA_PROGRAM_FOLDER:-build/app}
 [ -x "$program_folder/velmora" ] || { echo "build the program first (cmake --build --preset dev)" >&2; exit 2; }
@@ -41,10 +47,14 @@ for _ in $(seq 100); do
 done
 
 cp -a "$program_folder" "$work/program"
+if [ -n "$show_clock" ]; then
+    printf '[settings]\nshowClock=yes\n' >"$work/program/cfg.ini"
+fi
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" "$work/program/velmora" >"$work/program.log" 2>&1 &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n1)
+# The main window by its title: the desktop clock is a window of the program too.
+window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name '^Velmora$' | head -n1)
 [ -n "$window" ] || { echo "the program showed no window" >&2; exit 1; }
 sleep 5
 

@@ -18,6 +18,7 @@
 #include "app/ClockLine.h"
 #include "app/RestartLauncher.h"
 #include "calendar/TodayPanel.h"
+#include "deskclock/CDesktopClockDlg.h"
 #include "memos/CMyEventsDlg.h"
 #include "notes/CMyNotesDlg.h"
 #include "notes/DesktopNotes.h"
@@ -108,6 +109,7 @@ CMainDlg::~CMainDlg()
         delete window;
     }
     m_restReminders.clear();
+    delete m_desktopClock;
     if (m_trayIcon != nullptr) {
         m_trayIcon->hide();
     }
@@ -159,6 +161,8 @@ void CMainDlg::SetUp()
     m_clockText = new ClockLine(RequireChild<QLineEdit>(m_form, u"edit_1000"));
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
+    ShowDesktopClock(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock") == u"yes"_s);
+
     CreatePages();
     // A desktop note for every stored note.
     m_desktopNotes->CreateAll();
@@ -207,6 +211,30 @@ void CMainDlg::SetUp()
     m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_s);
 }
 
+CDesktopClockDlg* CMainDlg::DesktopClock() const
+{
+    return m_desktopClock;
+}
+
+void CMainDlg::ShowDesktopClock(bool shown)
+{
+    if (!shown) {
+        delete m_desktopClock;
+        return;
+    }
+    if (m_desktopClock == nullptr) {
+        // A double-click on the clock brings this window forward, as opening it on a page does.
+        DesktopClockHooks hooks;
+        hooks.bringMainWindow = [this] {
+            show();
+            raise();
+            activateWindow();
+        };
+        m_desktopClock = new CDesktopClockDlg(m_platform, std::move(hooks));
+        m_desktopClock->show();
+    }
+}
+
 void CMainDlg::FillTodayPanel()
 {
     const QDateTime now = m_platform.clock.Now();
@@ -246,7 +274,7 @@ void CMainDlg::CreatePages()
                 .mirrorsChanged = [this] { MirrorsChanged(); },
                 .playChime = [this] { PlayChime(); },
                 .refreshMemos = {},
-                .showDesktopClock = {},
+                .showDesktopClock = [this](bool shown) { ShowDesktopClock(shown); },
                 .restart = [this] { RestartProgram(); },
             },
             m_tabs),

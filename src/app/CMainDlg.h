@@ -23,6 +23,7 @@ class CShowRemindDlg;
 class RestReminder;
 class TimeChime;
 class WallClockTimer;
+class CDesktopClockDlg;
 class CInstanceGuard;
 class ClockLine;
 class DesktopNotes;
@@ -103,6 +104,9 @@ public:
     // When the chime is to wake next, none while both chimes are off.
     std::optional<QDateTime> NextChimeWake() const { return m_nextChime; }
     int ScreenWidth() const { return m_screenWidth; }
+    // The desktop clock while it is open: made at set-up when cfg.ini asks for it, or by ShowDesktopClock.
+    CDesktopClockDlg* DesktopClock() const;
+    void ShowDesktopClock(bool shown);
     bool VisibleFlag() const { return m_visible; }
     // The update server the Monday check asks (the one the program was built with unless told otherwise).
     void UseUpdateServer(const QString& address) { m_updateServer = address; }
@@ -151,6 +155,7 @@ private:
     bool m_checkForUpdates = false;
     AlarmEngine* m_alarmEngine = nullptr;
     std::vector<QPointer<CAlarmDlg>> m_ringWindows;
+    QPointer<CDesktopClockDlg> m_desktopClock;
     TimerTable* m_timers = nullptr;
     std::map<int, Job> m_jobs;
     std::unique_ptr<InhibitLock> m_sleepBlock;

@@ -16,6 +16,8 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/CMyClockDlg.h"
 #include "app/CMainDlg.h"
+#include "deskclock/CDesktopClockDlg.h"
+#include "deskclock/SkinFixture.h"
 #include "app/ClockLine.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
@@ -524,6 +526,28 @@ TEST_F(CMainDlgTest, TrayToolTipNamesTheNextAlarmAndFollowsItsChanges)
 
     window->Alarms().Remove(id);
     EXPECT_EQ(icon->toolTip(), u"Velmora"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CMainDlgTest, TheClockBoxMakesOneDesktopClockAndTakesItAway)
+{
+    skinfixture::WriteSkin(m_folder, u"Alpha"_s);
+    const auto window = Open();
+    ASSERT_EQ(window->DesktopClock(), nullptr);
+    auto* box = window->Page(CMainDlg::kSettingsPage)->findChild<QCheckBox*>(u"check_show_clock"_s);
+    box->click();
+    const QPointer<CDesktopClockDlg> clock = window->DesktopClock();
+    ASSERT_NE(clock, nullptr);
+    // Ticked again (the settings page opened afresh, say), it makes no second clock.
+    window->ShowDesktopClock(true);
+    EXPECT_EQ(window->DesktopClock(), clock);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(clock), 1);
+    box->click();
+    EXPECT_TRUE(clock.isNull());
+    EXPECT_EQ(ReadIniValue(m_folder.Folder().ConfigFile(), u"settings", u"showClock"), u"no"_s);
 }
 
 } // namespace

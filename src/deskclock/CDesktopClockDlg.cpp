@@ -1,0 +1,331 @@
+#include "deskclock/CDesktopClockDlg.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleHints>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include "deskclock/ClockSkins.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/LocalisedText.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TimerTable.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSecondMs = 1000;
+constexpr int kRightMargin = 20;
+constexpr int kVerticalAllowance = 100;
+constexpr int kPaintBandRows = 48;
+
+// Whether a compositing manager holds the _NET_WM_CM_S0 selection of the X server. Off X11 (Wayland, offscreen)
+// the platform itself blends translucent windows, so the answer is yes.
+bool X11CompositorRunning()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform offers the interface too, without a connection.
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (QGuiApplication::platformName() != u"xcb"_s || connection == nullptr) {
+        return true;
+    }
+    static constexpr char kSelection[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(kSelection), kSelection), nullptr);
+    if (atom == nullptr) {
+        return false;
+    }
+    xcb_get_selection_owner_reply_t* owner
+        = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    const bool running = owner != nullptr && owner->owner != XCB_NONE;
+    std::free(owner);
+    std::free(atom);
+    return running;
+}
+
+// Nothing blends the edge of a shaped window with the desktop: its pixels show in their full colour rather than
+// darkened by their alpha. The copy keeps the window's own pixel format, so putting it on screen is a plain copy:
+// QImage::convertToFormat, and QPainter between two formats, hand images of this size to pooled threads and so
+// would wake several threads every second.
+void OpaqueCopy(const QImage& from, QImage& to)
+{
+    if (to.size() != from.size() || to.format() != QImage::Format_ARGB32_Premultiplied) {
+        to = QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    const int width = from.width();
+    const int height = from.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            out[x] = qUnpremultiply(in[x]) | 0xff000000u;
+        }
+    }
+}
+
+// Asks the window manager to leave the window out of taskbars and pagers. The property is set before the window is
+// first mapped; Qt keeps the states it finds there when it adds its own.
+void SkipTaskbar(QWidget* window)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (QGuiApplication::platformName() != u"xcb"_s || connection == nullptr) {
+        return;
+    }
+    const auto atom = [connection](const char* name) -> xcb_atom_t {
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply != nullptr ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t property = atom("_NET_WM_STATE");
+    const xcb_atom_t states[] = { atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER") };
+    if (property == XCB_NONE || states[0] == XCB_NONE || states[1] == XCB_NONE) {
+        return;
+    }
+    xcb_change_property(
+        connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), property, XCB_ATOM_ATOM, 32, 2, states);
+}
+
+} // namespace
+
+CDesktopClockDlg::CDesktopClockDlg(const Platform& platform, DesktopClockHooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_platform(platform)
+    , m_hooks(std::move(hooks))
+{
+    if (!m_hooks.compositorRunning) {
+        m_hooks.compositorRunning = X11CompositorRunning;
+    }
+    // Per-pixel alpha with a compositor; without one the window is cut to the dial's shape (UpdateShape).
+    setAttribute(Qt::WA_TranslucentBackground);
+    // Never shown (the window has no frame), but it tells the clock from the main window in window lists.
+    setWindowTitle(u"Velmora clock"_s);
+    // A tool window is no taskbar entry for most window managers; the states make it so for the others.
+    SkipTaskbar(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
+
+    CreateSkinMenu(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"clockSkin"));
+    if (!m_face.IsLoaded() && !m_skins.empty()) {
+        LoadSkin(m_skins.begin()->second);
+    }
+    if (!m_face.IsLoaded()) {
+        m_platform.messageBoxes.Show(
+            nullptr, Text(u"DesktopClock", u"message"), u"Error"_s, MessageButtons::Ok, MessageIcon::Error);
+    }
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.width() - width() - kRightMargin, (area.height() - height() - kVerticalAllowance) / 2);
+    }
+    PaintClock();
+}
+
+CDesktopClockDlg::~CDesktopClockDlg() = default;
+
+void CDesktopClockDlg::CreateSkinMenu(const QString& configuredSkin)
+{
+    m_menu = new QMenu(this);
+    connect(m_menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
+    int command = kFirstSkinCommand;
+    for (const QString& name : ListSkins(ThemeFolder(m_platform.programFolder))) {
+        QAction* item = m_menu->addAction(FillPlaceholders(Text(u"DesktopClock", u"useSkin"), { name }));
+        item->setData(command);
+        item->setCheckable(true);
+        m_skins.emplace(command, name);
+        // The configured skin's item is checked even when it fails to load.
+        if (name == configuredSkin && !m_face.IsLoaded()) {
+            LoadSkin(name);
+            item->setChecked(true);
+        }
+        ++command;
+    }
+}
+
+bool CDesktopClockDlg::LoadSkin(const QString& name)
+{
+    if (!m_face.LoadSkin(ThemeFolder(m_platform.programFolder), name)) {
+        return false;
+    }
+    // A new size keeps the window's place.
+    resize(m_face.Size());
+    UpdateShape();
+    PaintClock();
+    return true;
+}
+
+void CDesktopClockDlg::UpdateShape()
+{
+    if (!m_face.IsLoaded()) {
+        return;
+    }
+    m_composited = m_hooks.compositorRunning();
+    if (m_composited) {
+        clearMask();
+    } else {
+        setMask(m_face.Shape());
+    }
+}
+
+void CDesktopClockDlg::PaintClock()
+{
+    if (!m_face.IsLoaded()) {
+        return;
+    }
+    m_face.Paint(m_frame, m_platform.clock.Now().time());
+    if (!m_composited) {
+        OpaqueCopy(m_frame, m_opaqueFrame);
+    }
+    update();
+}
+
+void CDesktopClockDlg::OnCommand(int command)
+{
+    const auto skin = m_skins.find(command);
+    if (skin == m_skins.end()) {
+        close();
+        return;
+    }
+    LoadSkin(skin->second);
+    // The choice is remembered even when the skin failed to load; the next start then falls back to the first.
+    WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"clockSkin", skin->second);
+    CheckSkinItem(command);
+}
+
+void CDesktopClockDlg::CheckSkinItem(int command)
+{
+    for (QAction* item : m_menu->actions()) {
+        item->setChecked(item->data().toInt() == command);
+    }
+}
+
+void CDesktopClockDlg::OnTimer(int id)
+{
+    if (id != kRedrawTimer) {
+        return;
+    }
+    // A compositor may have started or ended meanwhile; once a minute is soon enough to follow it.
+    if (m_platform.clock.Now().time().second() == 0) {
+        UpdateShape();
+    }
+    PaintClock();
+}
+
+void CDesktopClockDlg::setVisible(bool visible)
+{
+    // Without a face there is nothing to show or redraw: the window stays unmapped.
+    QWidget::setVisible(visible && m_face.IsLoaded());
+}
+
+void CDesktopClockDlg::paintEvent(QPaintEvent*)
+{
+    if (m_frame.isNull()) {
+        return;
+    }
+    const QImage& frame = m_composited ? m_frame : m_opaqueFrame;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // In bands: clipped by the window's shape, QPainter hands a copy of more than about a hundred rows to pooled
+    // threads, which would wake them every second.
+    for (int top = 0; top < frame.height(); top += kPaintBandRows) {
+        const QRect band(0, top, frame.width(), std::min(kPaintBandRows, frame.height() - top));
+        painter.drawImage(band, frame, band);
+    }
+}
+
+void CDesktopClockDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    UpdateShape();
+    PaintClock();
+    // Redrawn just after each wall-clock second begins, and only while it can be seen.
+    m_timers->Start(kRedrawTimer, kSecondMs);
+}
+
+void CDesktopClockDlg::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timers->Stop(kRedrawTimer);
+}
+
+void CDesktopClockDlg::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    m_draggingByHand = false;
+    m_pressPoint = event->globalPosition().toPoint();
+    m_dragOffset = m_pressPoint - pos();
+}
+
+void CDesktopClockDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    const QPoint point = event->globalPosition().toPoint();
+    // The move starts once the mouse has gone a little way with the button down: handed to the window system at
+    // the press, the clicks would go to its move and a double-click would never reach the clock.
+    if (!m_draggingByHand) {
+        if ((point - m_pressPoint).manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) {
+            return;
+        }
+        // The window system moves the window as if by its caption; where it cannot, the clock follows the mouse.
+        if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+            m_pressed = false;
+            return;
+        }
+        m_draggingByHand = true;
+    }
+    move(point - m_dragOffset);
+}
+
+void CDesktopClockDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
+        m_draggingByHand = false;
+    }
+}
+
+void CDesktopClockDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_hooks.bringMainWindow) {
+        m_hooks.bringMainWindow();
+    }
+}
+
+void CDesktopClockDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_menu->popup(event->globalPos());
+}
+
+void CDesktopClockDlg::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnCommand(0);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

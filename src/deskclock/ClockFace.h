@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <QSize>
+#include <QString>
+#include <QTime>
+
+// Where the hands stand at a time, in degrees clockwise from 12 o'clock.
+struct HandAngles {
+    double hour = 0;
+    double minute = 0;
+    double second = 0;
+};
+
+HandAngles HandAnglesAt(QTime time);
+
+// Images a skin may use are at most this wide and high, and their files at most this large: a dial is a small
+// window on the desktop, and a damaged or hostile file must not take the program's memory.
+inline constexpr int kMaxSkinImageSide = 2048;
+inline constexpr qint64 kMaxSkinImageBytes = 16 * 1024 * 1024;
+
+// Reads a whole image file into memory, closes it, and decodes the image from there; a null image when the file
+// cannot be read, is too large or is no image.
+QImage LoadImageFile(const QString& path);
+
+// The face of the desktop clock: the images of the loaded skin, decoded once per load, and the drawing of the time
+// from them. The hands are drawn as their images stand for 12 o'clock, turned clockwise about their pivots, which
+// sit on the dial's centre.
+class ClockFace final {
+public:
+    // Loads a skin from its folder under the Theme folder. Every file it needs must be there and decode, or the
+    // face keeps the skin it had and this fails.
+    bool LoadSkin(const QString& themeFolder, const QString& name);
+
+    bool IsLoaded() const { return !m_dial.isNull() && !m_hourHand.isNull(); }
+    // The dial's size, which is the window's.
+    QSize Size() const { return m_size; }
+    QPoint Centre() const { return m_centre; }
+    bool AlternatingDial() const { return m_alternatingDial; }
+    // Where the dials are at least half opaque: the window's shape where windows cannot be translucent.
+    const QRegion& Shape() const { return m_shape; }
+
+    // Draws the face at a time into target, which becomes an ARGB image of the dial's size (kept between calls, so
+    // a frame allocates nothing). Does nothing while no skin is loaded.
+    void Paint(QImage& target, QTime time) const;
+
+    // Draws a hand image into target turned by angle degrees clockwise about its pivot, the pivot on the dial's
+    // centre.
+    void DrawHand(QImage& target, const QImage& hand, QPoint pivot, double angle) const;
+
+private:
+    QImage m_dial;
+    QImage m_secondDial;
+    QImage m_hourHand;
+    QImage m_minuteHand;
+    QImage m_secondHand;
+    QSize m_size;
+    QPoint m_centre;
+    QPoint m_hourPivot;
+    QPoint m_minutePivot;
+    QPoint m_secondPivot;
+    bool m_alternatingDial = false;
+    QRegion m_shape;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+class ProgramFolder;
+
+// The clock skins: one folder each under Theme in the program folder.
+QString ThemeFolder(const ProgramFolder& programFolder);
+
+// The folder of a skin by its name, or none for a name that could lead out of the Theme folder or is not a skin's:
+// empty, with a slash, or beginning with a dot (which also rules out "." and "..").
+std::optional<QString> SkinFolderPath(const QString& themeFolder, const QString& name);
+
+// The skins in the Theme folder: every folder whose name does not begin with a dot. A directory has no order of its
+// own on Linux, so they are listed by name (ignoring case, then by code units), which keeps the menu and the skin
+// taken when none is chosen the same from run to run.
+QStringList ListSkins(const QString& themeFolder);
+
+// A skin whose folder name says so has a second dial (dial1.png) that takes turns with the first every second.
+bool IsButterflySkin(const QString& name);
+
+// A file a skin's setting.xml names, inside the skin's folder; none for an absolute name or one with a ".." part.
+std::optional<QString> SkinFilePath(const QString& skinFolder, const QString& file);

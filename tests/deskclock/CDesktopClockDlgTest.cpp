@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+
+#include "app/CMainDlg.h"
+#include "deskclock/CDesktopClockDlg.h"
+#include "deskclock/ClockSkins.h"
+#include "deskclock/SkinFixture.h"
+#include "deskclock/SkinSetting.h"
+#include "platform/IniFile.h"
+#include "platform/LocalisedText.h"
+#include "platform/ResourceSource.h"
+#include "platform/TimerTable.h"
+#include "store/ReadyMadeDatabase.h"
+#include "support/FakePlatform.h"
+
+using namespace Qt::StringLiterals;
+using namespace skinfixture;
+
+namespace {
+
+// Theme holds "Alpha" (61 × 61), "Beta" (80 × 70) and "Broken", whose second hand is missing.
+class CDesktopClockDlgTest : public ::testing::Test {
+protected:
+    CDesktopClockDlgTest()
+    {
+        m_folder.WriteFile(u"eng.ini"_s, "[DesktopClock]\nuseSkin=Use skin %s\nmessage=No skin could be loaded.\n");
+        SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
+        m_fake.clock.Set(QDateTime(QDate(2026, 12, 12), QTime(3, 30, 0)));
+
+        WriteSkin(m_folder, u"Alpha"_s);
+        Skin beta;
+        beta.dialSize = QSize(80, 70);
+        beta.centre = QPoint(40, 35);
+        beta.dialColour = Qt::white;
+        WriteSkin(m_folder, u"Beta"_s, beta);
+        WriteSkin(m_folder, u"Broken"_s);
+        QFile::remove(ThemeFolder(m_folder.Folder()) + u"/Broken/second.png"_s);
+    }
+    ~CDesktopClockDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
+
+    void Configure(const QString& skin) const
+    {
+        WriteIniValue(m_folder.Folder().ConfigFile(), u"settings", u"clockSkin", skin);
+    }
+    QString Configured() const { return ReadIniValue(m_folder.Folder().ConfigFile(), u"settings", u"clockSkin"); }
+
+    std::unique_ptr<CDesktopClockDlg> Open(DesktopClockHooks hooks = {})
+    {
+        if (!hooks.compositorRunning) {
+            hooks.compositorRunning = [] { return true; };
+        }
+        return std::make_unique<CDesktopClockDlg>(m_platform, std::move(hooks));
+    }
+
+    static QStringList Checked(const CDesktopClockDlg& clock)
+    {
+        QStringList checked;
+        for (const QAction* item : clock.SkinMenu()->actions()) {
+            if (item->isChecked()) {
+                checked << item->text();
+            }
+        }
+        return checked;
+    }
+
+    FakePlatform m_fake;
+    TempProgramFolder& m_folder = m_fake.folder;
+    const Platform& m_platform = m_fake.services;
+};
+
+TEST_F(CDesktopClockDlgTest, TheMenuListsEverySkinByNameFrom5121)
+{
+    const auto clock = Open();
+    const std::map<int, QString> expected { { 5121, u"Alpha"_s }, { 5122, u"Beta"_s }, { 5123, u"Broken"_s } };
+    EXPECT_EQ(clock->Skins(), expected);
+    const QList<QAction*> items = clock->SkinMenu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[1]->text(), u" Use skin Beta "_s);
+    EXPECT_EQ(items[1]->data().toInt(), 5122);
+}
+
+TEST_F(CDesktopClockDlgTest, TheConfiguredSkinIsLoadedOrTheFirstOne)
+{
+    const struct {
+        QString configured;
+        QSize loadedSize;
+        QStringList checked;
+    } cases[] = {
+        { QString(), QSize(61, 61), {} },
+        { u"Beta"_s, QSize(80, 70), { u" Use skin Beta "_s } },
+        // Checked although it could not be loaded.
+        { u"Broken"_s, QSize(61, 61), { u" Use skin Broken "_s } },
+        { u"beta"_s, QSize(61, 61), {} },
+        { u"Missing"_s, QSize(61, 61), {} },
+        { u"../Theme/Beta"_s, QSize(61, 61), {} },
+        { ThemeFolder(m_folder.Folder()) + u"/Beta"_s, QSize(61, 61), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured.toStdString());
+        Configure(c.configured);
+        const auto clock = Open();
+        EXPECT_TRUE(clock->Face().IsLoaded());
+        EXPECT_EQ(clock->size(), c.loadedSize);
+        EXPECT_EQ(Checked(*clock), c.checked);
+    }
+    EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
+}
+
+TEST_F(CDesktopClockDlgTest, WithoutALoadableSkinItSaysSoAndStaysHidden)
+{
+    for (const QString& name : { u"Alpha"_s, u"Beta"_s }) {
+        QDir(ThemeFolder(m_folder.Folder()) + u'/' + name).removeRecursively();
+    }
+    m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+    const auto clock = Open();
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u" No skin could be loaded. "_s);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_s);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].icon, MessageIcon::Error);
+    clock->show();
+    EXPECT_FALSE(clock->isVisible());
+    EXPECT_FALSE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+    EXPECT_TRUE(clock->Frame().isNull());
+}
+
+TEST_F(CDesktopClockDlgTest, ASkinChosenFromTheMenuIsLoadedAndRemembered)
+{
+    const auto clock = Open();
+    clock->OnCommand(5122);
+    EXPECT_EQ(clock->size(), QSize(80, 70));
+    EXPECT_EQ(Configured(), u"Beta"_s);
+    EXPECT_EQ(Checked(*clock), QStringList { u" Use skin Beta "_s });
+
+    // A skin that cannot be loaded leaves the clock as it was, but is remembered and checked all the same.
+    clock->OnCommand(5123);
+    EXPECT_EQ(clock->size(), QSize(80, 70));
+    EXPECT_EQ(clock->Frame().size(), QSize(80, 70));
+    EXPECT_EQ(Configured(), u"Broken"_s);
+    EXPECT_EQ(Checked(*clock), QStringList { u" Use skin Broken "_s });
+}
+
+TEST_F(CDesktopClockDlgTest, ItStandsAtTheRightEdgeAndKeepsItsPlaceWhenTheSkinChanges)
+{
+    const auto clock = Open();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint place(screen.width() - 61 - 20, (screen.height() - 61 - 100) / 2);
+    EXPECT_EQ(clock->pos(), place);
+    clock->OnCommand(5122);
+    EXPECT_EQ(clock->pos(), place);
+}
+
+TEST_F(CDesktopClockDlgTest, TheFaceIsRedrawnEverySecondOnlyWhileShown)
+{
+    const auto clock = Open();
+    EXPECT_TRUE(clock->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(clock->windowFlags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    // The first face is drawn before it shows.
+    const QImage first = clock->Frame();
+    ASSERT_EQ(first.size(), QSize(61, 61));
+    EXPECT_FALSE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+
+    clock->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
+    EXPECT_TRUE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+    m_fake.clock.Set(m_fake.clock.Now().addSecs(1));
+    clock->OnTimer(CDesktopClockDlg::kRedrawTimer);
+    EXPECT_NE(clock->Frame(), first);
+    // The window shows what was drawn.
+    EXPECT_EQ(clock->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), clock->Frame());
+
+    clock->hide();
+    EXPECT_FALSE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+}
+
+TEST_F(CDesktopClockDlgTest, WithoutACompositorTheWindowTakesTheDialsShape)
+{
+    Skin round;
+    QImage dial(round.dialSize, QImage::Format_ARGB32);
+    dial.fill(Qt::transparent);
+    dial.setPixelColor(3, 4, QColor(255, 0, 0, 200));
+    WriteSkin(m_folder, u"Alpha"_s, round);
+    m_folder.WriteFile(u"Theme/Alpha/dial.png"_s, Png(dial));
+
+    bool compositor = false;
+    const auto clock = Open({ {}, [&compositor] { return compositor; } });
+    clock->show();
+    EXPECT_EQ(clock->mask(), QRegion(3, 4, 1, 1));
+    // Nothing blends the window's edge with the desktop, so its colours show undarkened by their alpha.
+    EXPECT_EQ(clock->grab().toImage().pixelColor(3, 4), QColor(255, 0, 0));
+    compositor = true;
+    clock->OnCommand(5122);
+    EXPECT_TRUE(clock->mask().isEmpty());
+}
+
+TEST_F(CDesktopClockDlgTest, DoubleClickBringsTheMainWindowAndEscapeClosesTheClock)
+{
+    int broughtForward = 0;
+    auto* clock = new CDesktopClockDlg(m_platform, { [&broughtForward] { ++broughtForward; }, [] { return true; } });
+    QPointer<CDesktopClockDlg> alive(clock);
+    clock->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock));
+    QTest::mouseDClick(clock, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(broughtForward, 1);
+
+    // Dragging by hand where the window system cannot move the window; a twitch of the hand is no drag.
+    const QPoint before = clock->pos();
+    QTest::mousePress(clock, Qt::LeftButton, {}, QPoint(30, 30));
+    const auto moveTo = [clock, &before](QPoint point) {
+        const QPointF global = QPointF(before + point);
+        QMouseEvent moved(
+            QEvent::MouseMove, global - QPointF(clock->pos()), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(clock, &moved);
+    };
+    moveTo(QPoint(32, 31));
+    EXPECT_EQ(clock->pos(), before);
+    moveTo(QPoint(40, 35));
+    EXPECT_EQ(clock->pos(), before + QPoint(10, 5));
+    QTest::mouseRelease(clock, Qt::LeftButton, {}, QPoint(30, 30));
+
+    QTest::keyClick(clock, Qt::Key_Escape);
+    QTRY_VERIFY(alive.isNull());
+}
+
+// The main window opens the clock at start-up when cfg.ini says exactly "yes".
+TEST_F(CDesktopClockDlgTest, TheMainWindowShowsTheClockWhenConfigured)
+{
+    InitBuiltInResources();
+    CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
+    for (const auto& [value, shown] : { std::pair { u"yes"_s, true }, { u"Yes"_s, false }, { u"no"_s, false } }) {
+        SCOPED_TRACE(value.toStdString());
+        WriteIniValue(m_folder.Folder().ConfigFile(), u"settings", u"showClock", value);
+        QPointer<CDesktopClockDlg> clock;
+        {
+            CMainDlg window(m_platform, nullptr);
+            window.SetUp();
+            clock = window.DesktopClock();
+            EXPECT_EQ(clock != nullptr, shown);
+            if (shown) {
+                EXPECT_TRUE(clock->isVisible());
+                EXPECT_TRUE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+                window.hide();
+                QTest::mouseDClick(clock, Qt::LeftButton, {}, QPoint(30, 30));
+                EXPECT_TRUE(window.isVisible());
+            }
+        }
+        // It ends with the main window.
+        EXPECT_TRUE(clock.isNull());
+    }
+}
+
+// The skins that come with the program: at least six, each complete, with its hands' pivots on their hubs.
+TEST(ShippedSkinsTest, EverySkinLoadsAndTurnsItsHandsAboutTheirHubs)
+{
+    const QString theme = QStringLiteral(VELMORA_APP_DIR "/Theme");
+    const QStringList skins = ListSkins(theme);
+    EXPECT_GE(skins.size(), 6);
+    EXPECT_TRUE(std::any_of(skins.begin(), skins.end(), IsButterflySkin));
+    for (const QString& name : skins) {
+        SCOPED_TRACE(name.toStdString());
+        ClockFace face;
+        ASSERT_TRUE(face.LoadSkin(theme, name));
+        EXPECT_LE(face.Size().width(), 320);
+        EXPECT_LE(face.Size().height(), 320);
+        EXPECT_TRUE(face.Shape().contains(face.Centre()));
+        const auto setting = ReadSkinSetting(theme + u'/' + name + u"/setting.xml"_s);
+        ASSERT_TRUE(setting.has_value());
+        for (const SkinHand* hand : { &setting->hour, &setting->minute, &setting->second }) {
+            const QImage image(theme + u'/' + name + u'/' + hand->file);
+            EXPECT_GE(image.pixelColor(hand->pivot).alpha(), 250) << hand->file.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include <QDir>
+#include <QFile>
+
+#include "deskclock/ClockFace.h"
+#include "deskclock/ClockSkins.h"
+#include "deskclock/SkinFixture.h"
+#include "support/TempProgramFolder.h"
+
+using namespace Qt::StringLiterals;
+using namespace skinfixture;
+
+namespace {
+
+class ClockFaceTest : public ::testing::Test {
+protected:
+    QString Theme() const { return ThemeFolder(m_folder.Folder()); }
+
+    TempProgramFolder m_folder;
+    ClockFace m_face;
+};
+
+// The pixel a given distance from the middle of the centre pixel in the direction of an angle (clockwise from
+// 12 o'clock).
+QPoint Along(QPoint centre, double angle, double distance)
+{
+    const double radians = angle * std::numbers::pi / 180;
+    return QPoint(int(std::floor(centre.x() + 0.5 + distance * std::sin(radians))),
+        int(std::floor(centre.y() + 0.5 - distance * std::cos(radians))));
+}
+
+// The hand colour a pixel mostly shows, or none.
+char HandAt(const QImage& frame, QPoint point)
+{
+    const QColor colour = frame.pixelColor(point);
+    if (colour.alpha() < 128) {
+        return '-';
+    }
+    if (colour.red() > 128 && colour.green() < 100 && colour.blue() < 100) {
+        return 'h';
+    }
+    if (colour.green() > 128 && colour.red() < 100 && colour.blue() < 100) {
+        return 'm';
+    }
+    if (colour.blue() > 128 && colour.red() < 100 && colour.green() < 100) {
+        return 's';
+    }
+    return '?';
+}
+
+TEST_F(ClockFaceTest, HandsTurnAboutTheirPivotsOnTheDialsCentre)
+{
+    // The centre is off the dial's middle and each pivot off its hand's, so a mix-up of either shows.
+    Skin skin;
+    skin.dialSize = QSize(70, 64);
+    skin.centre = QPoint(33, 35);
+    skin.hour = { u"hour.png"_s, QSize(5, 16), QPoint(3, 13), Qt::red };
+    WriteSkin(m_folder, u"Test"_s, skin);
+    ASSERT_TRUE(m_face.LoadSkin(Theme(), u"Test"_s));
+
+    const struct {
+        QTime time;
+        double hour, minute, second;
+    } cases[] = {
+        { QTime(3, 30, 0), 105, 180, 0 },
+        { QTime(9, 15, 40), 277.5, 94, 240 },
+        { QTime(18, 45, 20), 202.5, 272, 120 },
+        { QTime(23, 10, 50), 335, 65, 300 },
+    };
+    QImage frame;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time.toString().toStdString());
+        const HandAngles angles = HandAnglesAt(c.time);
+        EXPECT_DOUBLE_EQ(angles.hour, c.hour);
+        EXPECT_DOUBLE_EQ(angles.minute, c.minute);
+        EXPECT_DOUBLE_EQ(angles.second, c.second);
+
+        m_face.Paint(frame, c.time);
+        ASSERT_EQ(frame.size(), skin.dialSize);
+        // Each hand's colour along its direction up to near its tip, and nothing just beyond the tip.
+        const struct {
+            char hand;
+            double angle;
+            int length;
+        } hands[] = { { 'h', c.hour, 13 }, { 'm', c.minute, 20 }, { 's', c.second, 24 } };
+        for (const auto& hand : hands) {
+            for (int distance = 6; distance < hand.length - 1; distance += 3) {
+                EXPECT_EQ(HandAt(frame, Along(skin.centre, hand.angle, distance)), hand.hand)
+                    << hand.hand << " at " << distance;
+            }
+            EXPECT_EQ(HandAt(frame, Along(skin.centre, hand.angle, hand.length + 3)), '-') << hand.hand;
+            // Nor on the opposite side, past the part of the hand behind its pivot.
+            EXPECT_NE(HandAt(frame, Along(skin.centre, hand.angle + 180, 8)), hand.hand) << hand.hand;
+        }
+    }
+}
+
+TEST_F(ClockFaceTest, AFailedLoadKeepsTheSkin)
+{
+    WriteSkin(m_folder, u"Good"_s);
+    ASSERT_TRUE(m_face.LoadSkin(Theme(), u"Good"_s));
+
+    Skin bigger;
+    bigger.dialSize = QSize(80, 80);
+    bigger.centre = QPoint(40, 40);
+    const struct {
+        const char* name;
+        std::function<void(const QString& skinFolder)> damage;
+    } cases[] = {
+        { "no setting.xml", [](const QString& f) { QFile::remove(f + u"/setting.xml"_s); } },
+        { "no dial", [](const QString& f) { QFile::remove(f + u"/dial.png"_s); } },
+        { "no second hand", [](const QString& f) { QFile::remove(f + u"/second.png"_s); } },
+        { "a hand that is no image",
+            [](const QString& f) {
+                QFile file(f + u"/minute.png"_s);
+                file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                file.write("not a picture");
+            } },
+        { "a dial too large",
+            [](const QString& f) {
+                QFile file(f + u"/dial.png"_s);
+                file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                file.write(FilledPng(QSize(kMaxSkinImageSide + 1, 4), Qt::white));
+            } },
+        { "a setting.xml that is no XML",
+            [](const QString& f) {
+                QFile file(f + u"/setting.xml"_s);
+                file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                file.write("\x89PNG garbage");
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSkin(m_folder, u"Other"_s, bigger);
+        c.damage(Theme() + u"/Other"_s);
+        EXPECT_FALSE(m_face.LoadSkin(Theme(), u"Other"_s));
+        EXPECT_EQ(m_face.Size(), QSize(61, 61));
+        EXPECT_EQ(m_face.Centre(), QPoint(30, 30));
+    }
+    // The same skin undamaged loads.
+    WriteSkin(m_folder, u"Other"_s, bigger);
+    EXPECT_TRUE(m_face.LoadSkin(Theme(), u"Other"_s));
+    EXPECT_EQ(m_face.Size(), QSize(80, 80));
+}
+
+TEST_F(ClockFaceTest, NamesNeverLeadOutOfTheThemeFolder)
+{
+    // A complete skin beside the Theme folder, and one whose setting.xml names images outside its own folder.
+    WriteSkin(m_folder, u"Good"_s);
+    m_folder.WriteFile(u"Outside/setting.xml"_s, m_folder.ReadFile(u"Theme/Good/setting.xml"_s));
+    for (const char* image : { "dial.png", "hour.png", "minute.png", "second.png" }) {
+        const QString name = QString::fromLatin1(image);
+        m_folder.WriteFile(u"Outside/"_s + name, m_folder.ReadFile(u"Theme/Good/"_s + name));
+    }
+    Skin escaping;
+    escaping.dialFile = u"../Good/dial.png"_s;
+    WriteSkin(m_folder, u"Escaping"_s, escaping);
+
+    for (const QString& name : { u"../Outside"_s, m_folder.Path() + u"/Outside"_s, u"Good/../../Outside"_s, u".."_s,
+             u"."_s, QString(), u"Escaping"_s }) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(m_face.LoadSkin(Theme(), name));
+        EXPECT_FALSE(m_face.IsLoaded());
+    }
+}
+
+TEST_F(ClockFaceTest, AButterflyClockTakesTurnsWithItsSecondDial)
+{
+    Skin skin;
+    skin.dialColour = Qt::yellow;
+    const QString name = u"Blue Butterfly clock 2"_s;
+    WriteSkin(m_folder, name, skin);
+    // Its second dial is one of the files it needs.
+    EXPECT_FALSE(m_face.LoadSkin(Theme(), name));
+
+    m_folder.WriteFile(u"Theme/"_s + name + u"/dial1.png"_s, FilledPng(skin.dialSize, Qt::magenta));
+    ASSERT_TRUE(m_face.LoadSkin(Theme(), name));
+    EXPECT_TRUE(m_face.AlternatingDial());
+    QImage frame;
+    const QPoint corner(2, 2);
+    m_face.Paint(frame, QTime(10, 0, 1));
+    EXPECT_EQ(frame.pixelColor(corner), QColor(Qt::yellow));
+    m_face.Paint(frame, QTime(10, 0, 2));
+    EXPECT_EQ(frame.pixelColor(corner), QColor(Qt::magenta));
+
+    // The same folder under another name is an ordinary skin.
+    QDir(Theme()).rename(name, u"Butterfly"_s);
+    ASSERT_TRUE(m_face.LoadSkin(Theme(), u"Butterfly"_s));
+    EXPECT_FALSE(m_face.AlternatingDial());
+    m_face.Paint(frame, QTime(10, 0, 2));
+    EXPECT_EQ(frame.pixelColor(corner), QColor(Qt::yellow));
+}
+
+TEST_F(ClockFaceTest, TheShapeIsWhereTheDialIsMostlyOpaque)
+{
+    Skin skin;
+    WriteSkin(m_folder, u"Round"_s, skin);
+    QImage dial(skin.dialSize, QImage::Format_ARGB32);
+    dial.fill(Qt::transparent);
+    for (int y = 10; y < 20; ++y) {
+        for (int x = 5; x < 25; ++x) {
+            dial.setPixelColor(x, y, QColor(0, 0, 0, x < 15 ? 200 : 60));
+        }
+    }
+    m_folder.WriteFile(u"Theme/Round/dial.png"_s, Png(dial));
+    ASSERT_TRUE(m_face.LoadSkin(Theme(), u"Round"_s));
+    EXPECT_EQ(m_face.Shape(), QRegion(5, 10, 10, 10));
+}
+
+TEST_F(ClockFaceTest, SkinsAreListedByName)
+{
+    for (const char* name : { "b", "Wooden", "A", "a", "Butterfly clock", ".hidden" }) {
+        m_folder.WriteFile(u"Theme/"_s + QString::fromLatin1(name) + u"/setting.xml"_s, "");
+    }
+    m_folder.WriteFile(u"Theme/loose file"_s, "");
+    EXPECT_EQ(ListSkins(Theme()), (QStringList { u"A"_s, u"a"_s, u"b"_s, u"Butterfly clock"_s, u"Wooden"_s }));
+    EXPECT_TRUE(ListSkins(m_folder.Path() + u"/missing"_s).isEmpty());
+}
+
+} // namespace
