@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
+
+#include "controls/RtfReader.h"
+#include "controls/RtfWriter.h"
+#include "RtfTestDocuments.h"
+
+namespace {
+
+// The formats of the document's text, fragment by fragment, to tell what a reading lost.
+QString Describe(const QTextDocument& document)
+{
+    QString out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        out += QStringLiteral("[align %1 list %2] ")
+                   .arg(int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask))
+                   .arg(block.textList() != nullptr ? int(block.textList()->format().style()) : 0);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            out += QStringLiteral("<%1 %2 b%3 i%4 u%5 s%6 %7 %8>%9")
+                       .arg(format.fontFamilies().toStringList().join(u','))
+                       .arg(format.fontPointSize())
+                       .arg(format.fontWeight() > QFont::Medium)
+                       .arg(format.fontItalic())
+                       .arg(format.fontUnderline())
+                       .arg(format.fontStrikeOut())
+                       .arg(format.foreground().color().name(), format.background().color().name())
+                       .arg(it.fragment().text());
+        }
+        out += u'\n';
+    }
+    return out;
+}
+
+TEST(RtfRoundTripTest, AMemoReadBackIsTheSameDocumentAndWritesTheSameBytes)
+{
+    QTextDocument original;
+    BuildSampleMemo(original);
+    const QByteArray first = WriteRtf(original);
+
+    QTextDocument reopened;
+    ReadRtf(first, reopened);
+    EXPECT_EQ(Describe(reopened).toStdString(), Describe(original).toStdString());
+    EXPECT_EQ(reopened.toPlainText(), original.toPlainText());
+    const QByteArray second = WriteRtf(reopened);
+    EXPECT_EQ(second.toStdString(), first.toStdString());
+
+    QTextDocument again;
+    ReadRtf(second, again);
+    EXPECT_EQ(WriteRtf(again).toStdString(), first.toStdString());
+    EXPECT_TRUE(Rendered(reopened) == Rendered(original)) << "the reopened memo looks different";
+}
+
+TEST(RtfRoundTripTest, TheRtfIsPlainAsciiWithChineseAsUnicodeEscapes)
+{
+    QTextDocument document;
+    QTextCursor(&document).insertText(QString::fromUtf8("备忘 😀"));
+    const QByteArray rtf = WriteRtf(document);
+    for (const char byte : rtf) {
+        ASSERT_LT(static_cast<unsigned char>(byte), 0x80) << rtf.toStdString();
+    }
+    EXPECT_TRUE(rtf.contains("\\u22791?\\u24536? \\u-10179?\\u-8704?")) << rtf.toStdString();
+}
+
+TEST(RtfRoundTripTest, ThePictureKeepsItsBytesAndItsShownSize)
+{
+    QTextDocument document;
+    const QByteArray png = SamplePng(40);
+    QTextImageFormat picture;
+    picture.setName(AddPicture(document, png));
+    picture.setWidth(80);
+    picture.setHeight(20);
+    QTextCursor(&document).insertImage(picture);
+
+    QTextDocument reopened;
+    ReadRtf(WriteRtf(document), reopened);
+    const QTextFragment fragment = reopened.begin().begin().fragment();
+    ASSERT_TRUE(fragment.charFormat().isImageFormat());
+    const QTextImageFormat read = fragment.charFormat().toImageFormat();
+    EXPECT_EQ(PictureBytes(reopened, read.name()), png);
+    EXPECT_EQ(read.width(), 80);
+    EXPECT_EQ(read.height(), 20);
+}
+
+TEST(RtfRoundTripTest, AnEmptyDocumentAndTrailingEmptyLinesSurvive)
+{
+    for (const QString& text : { QString(), QStringLiteral("a\n\n"), QStringLiteral("\n") }) {
+        SCOPED_TRACE(text.toStdString());
+        QTextDocument document;
+        document.setPlainText(text);
+        QTextDocument reopened;
+        ReadRtf(WriteRtf(document), reopened);
+        EXPECT_EQ(reopened.toPlainText(), text);
+        EXPECT_EQ(WriteRtf(reopened), WriteRtf(document));
+    }
+}
+
+} // namespace
