@@ -37,3 +37,11 @@ convert -size 16x16 xc:none -stroke none \
     -fill '#d9a441' -draw 'rectangle 3,2 12,4' \
     -fill '#4f7fc0' -draw 'rectangle 5,7 10,7' -draw 'rectangle 5,9 10,9' -draw 'rectangle 5,11 8,11' \
     -depth 8 "$out/icon_32804.png"
+
+# Picture 168: the memo list's mark for every memo, a page with a folded corner and a few lines of text.
+convert -size 32x32 xc:none \
+    -fill '#fdfbf2' -stroke '#5a6b8c' -strokewidth 1.5 -draw 'polygon 6,2.5 20,2.5 26,8.5 26,29.5 6,29.5' \
+    -fill '#c9d3e6' -draw 'polygon 20,2.5 20,8.5 26,8.5' \
+    -stroke '#4f7fc0' -strokewidth 1.5 -draw 'line 10,13 22,13' -draw 'line 10,17.5 22,17.5' \
+    -draw 'line 10,22 18,22' \
+    -depth 8 "$out/bitmap_168.png"

@@ -195,6 +195,13 @@ void CMainDlg::CreatePages()
     ShowPage(kAlarmPage);
 }
 
+void CMainDlg::RefreshMemoList()
+{
+    if (auto* memos = qobject_cast<CMyEventsDlg*>(m_pages[kMemoPage])) {
+        memos->RefreshList();
+    }
+}
+
 void CMainDlg::ShowPage(int index)
 {
     if (index >= 0 && index < kPageCount) {

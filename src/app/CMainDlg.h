@@ -79,6 +79,8 @@ public:
     const TimerTable& Timers() const { return *m_timers; }
     NoteRegistry& Notes() { return m_noteRegistry; }
     SettingMirrors& Mirrors() { return m_mirrors; }
+    // Refills the memo page's list; what the settings page is handed to call after it changes stored memos.
+    void RefreshMemoList();
     AlarmEngine& Alarms() { return *m_alarmEngine; }
     // The ringing windows still open.
     std::vector<CAlarmDlg*> RingWindows() const;
