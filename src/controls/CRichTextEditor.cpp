@@ -301,10 +301,7 @@ bool CRichTextEditor::IsModified() const
 
 void CRichTextEditor::MergeFormat(const QTextCharFormat& format)
 {
-    QTextCursor cursor = m_edit->textCursor();
-    if (cursor.hasSelection()) {
-        cursor.mergeCharFormat(format);
-    }
+    // Applies to the selection when there is one (one step to undo), otherwise to what is typed next.
     m_edit->mergeCurrentCharFormat(format);
     m_edit->setFocus();
 }

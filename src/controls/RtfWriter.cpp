@@ -65,6 +65,18 @@ void AppendText(QByteArray& out, QStringView text)
     }
 }
 
+// A font name as the font table can hold it: no control characters and no semicolon, which ends an entry.
+QString FontName(const QString& family)
+{
+    QString name;
+    for (const QChar ch : family) {
+        if (ch.unicode() >= 0x20 && ch != u';') {
+            name += ch;
+        }
+    }
+    return name.trimmed();
+}
+
 void AppendHex(QByteArray& out, const QByteArray& bytes)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -149,8 +161,9 @@ QByteArray Writer::CharacterControls(const QTextCharFormat& format)
     } else if (format.hasProperty(QTextFormat::FontFamily)) {
         family = format.stringProperty(QTextFormat::FontFamily);
     }
+    family = FontName(family);
     if (family.isEmpty()) {
-        family = m_document.defaultFont().family();
+        family = FontName(m_document.defaultFont().family());
     }
     double size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : 0;
     if (size <= 0) {
