@@ -100,4 +100,25 @@ TEST(RtfRoundTripTest, AnEmptyDocumentAndTrailingEmptyLinesSurvive)
     }
 }
 
+// Whatever another program wrote is written back in a form that reads to the same document.
+TEST(RtfRoundTripTest, WhatWasReadWritesBackStably)
+{
+    const QByteArray inputs[] = {
+        "{\\rtf1{\\fonttbl{\\f0 Odd\\tab name;}{\\f1 Semi\\'3bcolon;}}\\f0 a\\f1 b}",
+        "{\\rtf1{\\fonttbl{\\f0 ;}}\\f0\\fs0 empty font name}",
+        "{\\rtf1\\ls5\\ilvl12 list without a table\\par\\pard\\li-400\\fi999999 margins}",
+        "{\\rtf1{\\colortbl;\\red300\\green-5;}\\cf1\\highlight9 colours}",
+    };
+    for (const QByteArray& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        QTextDocument read;
+        ReadRtf(input, read);
+        const QByteArray written = WriteRtf(read);
+        QTextDocument reopened;
+        ReadRtf(written, reopened);
+        EXPECT_EQ(WriteRtf(reopened).toStdString(), written.toStdString());
+        EXPECT_EQ(reopened.toPlainText(), read.toPlainText());
+    }
+}
+
 } // namespace
