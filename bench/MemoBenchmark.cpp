@@ -59,14 +59,14 @@ void FillLongMemo(QTextDocument& document)
     chinese.setBackground(QColor(0xff, 0xf0, 0xa0));
     const QString english = u"The quarterly review is on Thursday; bring the figures and the draft plan. "_s;
     const QString hanzi = QString::fromUtf8("周四季度复盘，请带上数据和计划草稿。");
-    for (int section = 0; section < 4; ++section) {
+    for (int section = 0; section < 6; ++section) {
         QTextImageFormat picture;
         picture.setName(AddPicture(document, Photograph(640, 480, section)));
         picture.setWidth(320);
         picture.setHeight(240);
         cursor.insertImage(picture);
         cursor.insertBlock();
-        for (int paragraph = 0; paragraph < 500; ++paragraph) {
+        for (int paragraph = 0; paragraph < 600; ++paragraph) {
             if (paragraph % 50 == 0) {
                 QTextListFormat list;
                 list.setStyle(paragraph % 100 == 0 ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);

@@ -1,6 +1,7 @@
 #include "controls/RtfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,7 @@ struct Paragraph {
     // A list of the older \pn kind, by its style; 0 when none.
     int pnStyle = 0;
     int pnLevel = 0;
+    std::vector<int> tabs;
 };
 
 struct GroupState {
@@ -224,6 +226,8 @@ private:
     bool PictureWord(std::string_view word, qint64 parameter);
     bool ListWord(std::string_view word, qint64 parameter);
     void Byte(char byte);
+    // Reads the hexadecimal picture data from at on, up to the next control or group; returns where it stopped.
+    qsizetype PictureHex(QByteArrayView rtf, qsizetype at);
     void Unit(char16_t unit);
     void Flush();
     void FlushBytes();
@@ -397,6 +401,46 @@ void Parser::Byte(char byte)
     m_bytes += byte;
 }
 
+qsizetype Parser::PictureHex(QByteArrayView rtf, qsizetype at)
+{
+    static const auto kValues = [] {
+        std::array<signed char, 256> values {};
+        values.fill(-1);
+        for (int digit = 0; digit < 10; ++digit) {
+            values['0' + digit] = static_cast<signed char>(digit);
+        }
+        for (int letter = 0; letter < 6; ++letter) {
+            values['a' + letter] = values['A' + letter] = static_cast<signed char>(10 + letter);
+        }
+        return values;
+    }();
+    const qsizetype size = rtf.size();
+    QByteArray& bytes = m_picture.bytes;
+    qsizetype end = at;
+    while (end < size && rtf[end] != '\\' && rtf[end] != '{' && rtf[end] != '}') {
+        ++end;
+    }
+    const qsizetype start = bytes.size();
+    bytes.resize(start + (end - at) / 2 + 1);
+    char* out = bytes.data() + start;
+    int pending = m_picture.pendingNibble;
+    for (; at < end; ++at) {
+        const int value = kValues[static_cast<unsigned char>(rtf[at])];
+        if (value < 0) {
+            continue;
+        }
+        if (pending < 0) {
+            pending = value;
+        } else {
+            *out++ = static_cast<char>(pending << 4 | value);
+            pending = -1;
+        }
+    }
+    bytes.truncate(out - bytes.constData());
+    m_picture.pendingNibble = pending;
+    return at;
+}
+
 void Parser::EndFontEntry()
 {
     FlushBytes();
@@ -422,6 +466,8 @@ void Parser::EndPicture()
     if (!reader.canRead() || pixels.isEmpty()) {
         return;
     }
+    // The data was read into room for the rest of the document.
+    picture.bytes.squeeze();
     QTextImageFormat format;
     format.setName(AddPicture(m_document, picture.bytes));
     const auto shown = [](int goal, int scale, int fallback) {
@@ -478,6 +524,13 @@ void Parser::EndParagraph(bool last)
         format.setLeftMargin(paragraph.left / kTwipsPerPixel);
         format.setRightMargin(paragraph.right / kTwipsPerPixel);
         format.setTextIndent(paragraph.first / kTwipsPerPixel);
+    }
+    if (!paragraph.tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const int tab : paragraph.tabs) {
+            tabs.append(QTextOption::Tab(tab / kTwipsPerPixel, QTextOption::LeftTab));
+        }
+        format.setTabPositions(tabs);
     }
     format.setTopMargin(paragraph.before / kTwipsPerPixel);
     format.setBottomMargin(paragraph.after / kTwipsPerPixel);
@@ -685,6 +738,10 @@ bool Parser::ParagraphWord(std::string_view word, qint64 parameter)
         paragraph.before = std::max(0, twips);
     } else if (word == "sa") {
         paragraph.after = std::max(0, twips);
+    } else if (word == "tx") {
+        if (paragraph.tabs.size() < 64) {
+            paragraph.tabs.push_back(std::clamp(twips, 0, kMaxTwips));
+        }
     } else if (word == "ls") {
         paragraph.listOverride = Clamp(parameter, 0, kParameterLimit);
     } else if (word == "ilvl") {
@@ -998,6 +1055,8 @@ qsizetype Parser::ControlSymbol(QByteArrayView rtf, qsizetype at)
 
 void Parser::Parse(QByteArrayView rtf)
 {
+    // One edit block: the document is laid out once at the end instead of after every piece of text.
+    m_cursor.beginEditBlock();
     State().format = PlainFormat();
     qsizetype at = 0;
     const qsizetype size = rtf.size();
@@ -1029,8 +1088,12 @@ void Parser::Parse(QByteArrayView rtf)
             ++at;
             break;
         default:
-            Byte(ch);
-            ++at;
+            if (State().destination == Destination::Picture) {
+                at = PictureHex(rtf, at);
+            } else {
+                Byte(ch);
+                ++at;
+            }
             break;
         }
     }
@@ -1044,6 +1107,7 @@ void Parser::Parse(QByteArrayView rtf)
         m_states.pop_back();
     }
     EndParagraph(true);
+    m_cursor.endEditBlock();
 }
 
 } // namespace

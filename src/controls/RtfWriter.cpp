@@ -248,6 +248,9 @@ void Writer::WriteBlock(const QTextBlock& block, bool last)
             }
         }
     }
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        m_body += "\\tx" + QByteArray::number(std::clamp(Twips(tab.position), 0, 31680));
+    }
     for (const auto& [control, pixels] : { std::pair { "\\sb", format.topMargin() }, { "\\sa", format.bottomMargin() } }) {
         if (Twips(pixels) != 0) {
             m_body += control + QByteArray::number(Twips(pixels));
