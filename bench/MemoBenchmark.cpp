@@ -118,18 +118,35 @@ void SaveMemo(benchmark::State& state)
 }
 BENCHMARK(SaveMemo)->Unit(benchmark::kMillisecond);
 
+// Reading the stored memo into the dialog's editor, as the edit dialog does before it shows.
 void OpenMemo(benchmark::State& state)
 {
     Fixture& fixture = Prepared();
+    CRichTextEditor editor(fixture.fake.services);
     for (auto _ : state) {
         MemoRecord memo;
         MemoStore(fixture.fake.folder.Folder().DatabaseFile(), fixture.fake.clock).get(fixture.id, memo);
-        CRichTextEditor editor(fixture.fake.services);
         editor.SetRtf(QByteArray::fromStdString(memo.content));
         benchmark::DoNotOptimize(editor.TextEdit()->document()->blockCount());
     }
 }
 BENCHMARK(OpenMemo)->Unit(benchmark::kMillisecond);
+
+// What showing the opened memo adds: laying the whole document out at the editor's width (pictures decoded).
+void LayOutOpenedMemo(benchmark::State& state)
+{
+    Fixture& fixture = Prepared();
+    CRichTextEditor editor(fixture.fake.services);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.SetRtf(fixture.rtf);
+        QTextDocument* document = editor.TextEdit()->document();
+        state.ResumeTiming();
+        document->setTextWidth(1000);
+        benchmark::DoNotOptimize(document->size().height());
+    }
+}
+BENCHMARK(LayOutOpenedMemo)->Unit(benchmark::kMillisecond);
 
 void ListMemos(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include <QBuffer>
@@ -31,6 +32,7 @@ int Twips(double pixels)
 // Text with the characters RTF reserves escaped and everything outside printable ASCII as \uN.
 void AppendText(QByteArray& out, QStringView text)
 {
+    out.reserve(out.size() + text.size());
     for (const QChar ch : text) {
         const char16_t unit = ch.unicode();
         switch (unit) {
@@ -81,14 +83,16 @@ void AppendHex(QByteArray& out, const QByteArray& bytes)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
     constexpr qsizetype kLine = 64;
-    out.reserve(out.size() + bytes.size() * 2 + bytes.size() / kLine + 1);
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size() * 2 + (bytes.size() + kLine - 1) / kLine);
+    char* at = out.data() + start;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (i % kLine == 0) {
-            out += '\n';
+            *at++ = '\n';
         }
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 0xf];
+        *at++ = kDigits[byte >> 4];
+        *at++ = kDigits[byte & 0xf];
     }
 }
 
@@ -106,6 +110,8 @@ private:
     int ColorIndex(const QColor& color);
     int ListIndex(const QTextList* list);
     QByteArray CharacterControls(const QTextCharFormat& format);
+    // The same by the document's format number, each worked out once.
+    const QByteArray& ControlsOf(int formatIndex, const QTextCharFormat& format);
     void WriteBlock(const QTextBlock& block, bool last);
     void WritePicture(const QTextImageFormat& format);
     QByteArray Header() const;
@@ -115,7 +121,17 @@ private:
     std::vector<QString> m_fonts;
     std::vector<QColor> m_colors;
     std::vector<const QTextList*> m_lists;
+    std::unordered_map<int, QByteArray> m_controls;
 };
+
+const QByteArray& Writer::ControlsOf(int formatIndex, const QTextCharFormat& format)
+{
+    const auto known = m_controls.find(formatIndex);
+    if (known != m_controls.end()) {
+        return known->second;
+    }
+    return m_controls.emplace(formatIndex, CharacterControls(format)).first->second;
+}
 
 int Writer::FontIndex(const QString& family)
 {
@@ -296,7 +312,7 @@ void Writer::WriteBlock(const QTextBlock& block, bool last)
         if (text.isEmpty()) {
             continue;
         }
-        const QByteArray controls = CharacterControls(charFormat);
+        const QByteArray& controls = ControlsOf(fragment.charFormatIndex(), charFormat);
         if (controls != runControls) {
             flushRun();
             runControls = controls;
@@ -305,7 +321,7 @@ void Writer::WriteBlock(const QTextBlock& block, bool last)
     }
     flushRun();
     // The paragraph mark's own format, which list markers and an empty line are drawn with.
-    const QByteArray mark = CharacterControls(block.charFormat());
+    const QByteArray& mark = ControlsOf(block.charFormatIndex(), block.charFormat());
     if (empty || mark != runControls) {
         m_body += mark + ' ';
     }
@@ -392,7 +408,8 @@ QByteArray Writer::Write()
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         WriteBlock(block, !block.next().isValid());
     }
-    return Header() + m_body + "}\n";
+    m_body += "}\n";
+    return m_body.prepend(Header());
 }
 
 } // namespace
