@@ -225,9 +225,11 @@ void CRichTextEditor::BuildToolBar()
         MergeFormat(format);
     });
     QAction* foreground = AddAction(u"action_text_color", u"text_color", QKeySequence(), false);
-    foreground->setIcon(LetterIcon(u"A"_s, [](QFont&) {}, Qt::red));
+    foreground->setIcon(LetterIcon(
+        u"A"_s, [](QFont&) {}, Qt::red));
     QAction* background = AddAction(u"action_background_color", u"background_color", QKeySequence(), false);
-    background->setIcon(LetterIcon(u"ab"_s, [](QFont&) {}, Qt::yellow));
+    background->setIcon(LetterIcon(
+        u"ab"_s, [](QFont&) {}, Qt::yellow));
     connect(foreground, &QAction::triggered, this, [this] { ChooseColor(false); });
     connect(background, &QAction::triggered, this, [this] { ChooseColor(true); });
     m_toolBar->addSeparator();
@@ -237,9 +239,8 @@ void CRichTextEditor::BuildToolBar()
     m_right = AddAction(u"action_align_right", u"align_right", QKeySequence(u"Ctrl+R"_s), true);
     m_justify = AddAction(u"action_align_justify", u"align_justify", QKeySequence(u"Ctrl+J"_s), true);
     auto* alignments = new QActionGroup(this);
-    const std::pair<QAction*, Qt::Alignment> aligned[]
-        = { { m_left, Qt::AlignLeft }, { m_center, Qt::AlignHCenter }, { m_right, Qt::AlignRight },
-              { m_justify, Qt::AlignJustify } };
+    const std::pair<QAction*, Qt::Alignment> aligned[] = { { m_left, Qt::AlignLeft }, { m_center, Qt::AlignHCenter },
+        { m_right, Qt::AlignRight }, { m_justify, Qt::AlignJustify } };
     for (const auto& [action, alignment] : aligned) {
         action->setIcon(LinesIcon(alignment));
         alignments->addAction(action);
@@ -262,15 +263,15 @@ void CRichTextEditor::BuildToolBar()
     auto* undo = new QAction(m_toolBar);
     undo->setObjectName(u"action_undo"_s);
     undo->setText(EditorText(u"undo"));
-    undo->setToolTip(EditorText(u"undo") + u" ("_s + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)
-        + u')');
+    undo->setToolTip(
+        EditorText(u"undo") + u" ("_s + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText) + u')');
     undo->setIcon(LetterIcon(u"\x21b6"_s, [](QFont&) {}));
     undo->setEnabled(false);
     auto* redo = new QAction(m_toolBar);
     redo->setObjectName(u"action_redo"_s);
     redo->setText(EditorText(u"redo"));
-    redo->setToolTip(EditorText(u"redo") + u" ("_s + QKeySequence(QKeySequence::Redo).toString(QKeySequence::NativeText)
-        + u')');
+    redo->setToolTip(
+        EditorText(u"redo") + u" ("_s + QKeySequence(QKeySequence::Redo).toString(QKeySequence::NativeText) + u')');
     redo->setIcon(LetterIcon(u"\x21b7"_s, [](QFont&) {}));
     redo->setEnabled(false);
     m_toolBar->addAction(undo);

@@ -875,7 +875,7 @@ void Parser::Word(std::string_view word, bool hasParameter, qint64 parameter)
         const bool valid = parameter >= -32768 && parameter <= 65535;
         if (valid
             && (state.destination == Destination::Body || state.destination == Destination::FontTable
-            || state.destination == Destination::LevelText)) {
+                || state.destination == Destination::LevelText)) {
             Unit(unit);
         }
         m_skipChars = state.unicodeSkip;

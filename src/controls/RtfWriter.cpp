@@ -189,8 +189,8 @@ QByteArray Writer::CharacterControls(const QTextCharFormat& format)
         size = 12;
     }
 
-    QByteArray controls = "\\plain\\f" + QByteArray::number(FontIndex(family)) + "\\fs"
-        + QByteArray::number(std::lround(size * 2));
+    QByteArray controls
+        = "\\plain\\f" + QByteArray::number(FontIndex(family)) + "\\fs" + QByteArray::number(std::lround(size * 2));
     if (format.fontWeight() > QFont::Medium) {
         controls += "\\b";
     }
@@ -256,8 +256,8 @@ void Writer::WriteBlock(const QTextBlock& block, bool last)
         const int level = std::clamp(list->format().indent(), 1, kListLevels) - 1;
         m_body += "\\ls" + QByteArray::number(ListIndex(list)) + "\\ilvl" + QByteArray::number(level);
     } else {
-        const std::pair<const char*, double> margins[] = { { "\\li", format.leftMargin() },
-            { "\\ri", format.rightMargin() }, { "\\fi", format.textIndent() } };
+        const std::pair<const char*, double> margins[]
+            = { { "\\li", format.leftMargin() }, { "\\ri", format.rightMargin() }, { "\\fi", format.textIndent() } };
         for (const auto& [control, pixels] : margins) {
             if (Twips(pixels) != 0) {
                 m_body += control + QByteArray::number(Twips(pixels));
@@ -267,7 +267,8 @@ void Writer::WriteBlock(const QTextBlock& block, bool last)
     for (const QTextOption::Tab& tab : format.tabPositions()) {
         m_body += "\\tx" + QByteArray::number(std::clamp(Twips(tab.position), 0, 31680));
     }
-    for (const auto& [control, pixels] : { std::pair { "\\sb", format.topMargin() }, { "\\sa", format.bottomMargin() } }) {
+    for (const auto& [control, pixels] :
+        { std::pair { "\\sb", format.topMargin() }, { "\\sa", format.bottomMargin() } }) {
         if (Twips(pixels) != 0) {
             m_body += control + QByteArray::number(Twips(pixels));
         }
@@ -388,8 +389,8 @@ QByteArray Writer::Header() const
                     numbers = "{\\levelnumbers\\'01;}";
                 }
                 header += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc)
-                    + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext" + text + ";}" + numbers
-                    + indent + "}";
+                    + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext" + text + ";}" + numbers + indent
+                    + "}";
             }
             header += "\\listid" + QByteArray::number(static_cast<int>(i) + 1) + "}\n";
         }

@@ -14,9 +14,9 @@ CEditEventDlg::CEditEventDlg(const Platform& platform, std::string id, QWidget* 
     , m_id(std::move(id))
 {
     MemoRecord memo;
-    m_loaded = RunGuarded(platform.messageBoxes, this,
-                   [&] { MemoStore(platform.programFolder.DatabaseFile(), platform.clock).get(m_id, memo); })
-        && memo.id == m_id;
+    m_loaded = RunGuarded(platform.messageBoxes, this, [&] {
+        MemoStore(platform.programFolder.DatabaseFile(), platform.clock).get(m_id, memo);
+    }) && memo.id == m_id;
     if (!m_loaded) {
         return;
     }

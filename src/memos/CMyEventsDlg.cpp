@@ -41,8 +41,8 @@ CMyEventsDlg::~CMyEventsDlg() = default;
 void CMyEventsDlg::SetUpColumns()
 {
     m_list->setColumnCount(4);
-    m_list->setHeaderLabels({ Text(u"MyEvents", u"number"), u"ID"_s, Text(u"MyEvents", u"notepad"),
-        Text(u"MyEvents", u"date") });
+    m_list->setHeaderLabels(
+        { Text(u"MyEvents", u"number"), u"ID"_s, Text(u"MyEvents", u"notepad"), Text(u"MyEvents", u"date") });
     m_list->setColumnWidth(kNumberColumn, 50);
     m_list->setColumnWidth(kIdColumn, 0);
     m_list->setColumnWidth(kTitleColumn, 400);
@@ -107,8 +107,7 @@ void CMyEventsDlg::OnDelete()
 
 void CMyEventsDlg::OnDoubleClick(QTreeWidgetItem* row, int column)
 {
-    if (row == nullptr || column < kNumberColumn || column > kTitleColumn
-        || m_list->indexOfTopLevelItem(row) < 0) {
+    if (row == nullptr || column < kNumberColumn || column > kTitleColumn || m_list->indexOfTopLevelItem(row) < 0) {
         return;
     }
     // Read before the password is asked: the row may be gone by the time it is given.

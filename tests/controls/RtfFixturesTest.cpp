@@ -23,8 +23,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         ReadRtf(file.readAll(), m_document);
         if (qEnvironmentVariableIsSet("VELMORA_FIXTURE_PICTURES")) {
-            Rendered(m_document).save(qEnvironmentVariable("VELMORA_FIXTURE_PICTURES") + u'/'
-                + QString::fromLatin1(name) + QStringLiteral(".png"));
+            Rendered(m_document)
+                .save(qEnvironmentVariable("VELMORA_FIXTURE_PICTURES") + u'/' + QString::fromLatin1(name)
+                    + QStringLiteral(".png"));
         }
     }
 
@@ -84,8 +85,8 @@ TEST_F(RtfFixturesTest, LibreOfficeWriter)
     EXPECT_EQ(large.foreground().color(), QColor(0xcc, 0, 0));
     EXPECT_EQ(large.background().color(), QColor(0xff, 0xff, 0));
     EXPECT_EQ(large.fontFamilies().toStringList().value(0), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(BlockOf(QStringLiteral("Weekly plan")).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
-        Qt::AlignHCenter);
+    EXPECT_EQ(
+        BlockOf(QStringLiteral("Weekly plan")).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(BlockOf(QString::fromUtf8("明天上午九点开会，记得带上报告。繁體中文測試。")).blockFormat().alignment()
             & Qt::AlignHorizontal_Mask,
         Qt::AlignRight);

@@ -34,7 +34,7 @@ struct TextCase {
     const char* text;
 };
 
-class RtfTextTest : public ::testing::TestWithParam<TextCase> {};
+class RtfTextTest : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(RtfTextTest, ReadsTheText)
 {
@@ -45,17 +45,18 @@ INSTANTIATE_TEST_SUITE_P(OtherWriters, RtfTextTest,
     ::testing::Values(TextCase { "gbk_document", "{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3}", "你好" },
         TextCase { "big5_document", "{\\rtf1\\ansi\\ansicpg950 \\'a7\\'41\\'a6\\'6e}", "你好" },
         TextCase { "font_charset_over_document",
-            "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset134 SimSun;}}\\f0 caf\\'e9 \\f1\\'d6\\'d0}",
+            "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset134 SimSun;}}\\f0 caf\\'e9 "
+            "\\f1\\'d6\\'d0}",
             "café 中" },
         TextCase { "unicode_with_fallback", "{\\rtf1\\uc1\\u20013?\\u25991?}", "中文" },
         TextCase { "unicode_with_two_byte_fallback", "{\\rtf1\\ansicpg936\\uc2\\u20013\\'d6\\'d0 x}", "中 x" },
         TextCase { "surrogate_pair", "{\\rtf1\\u-10179?\\u-8704?}", "😀" },
-        TextCase { "unknown_destinations_skipped", "{\\rtf1{\\*\\generator Foo;}{\\*\\unknown hidden}{\\info{\\title T}}A}",
-            "A" },
+        TextCase { "unknown_destinations_skipped",
+            "{\\rtf1{\\*\\generator Foo;}{\\*\\unknown hidden}{\\info{\\title T}}A}", "A" },
         TextCase { "unknown_words_ignored", "{\\rtf1\\nosuchword12 A\\zzz B}", "AB" },
         TextCase { "field_result", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", "link" },
-        TextCase { "table_cells", "{\\rtf1\\trowd\\cellx100\\cellx200 a\\intbl\\cell b\\cell\\row after}",
-            "a\tb\t\nafter" },
+        TextCase {
+            "table_cells", "{\\rtf1\\trowd\\cellx100\\cellx200 a\\intbl\\cell b\\cell\\row after}", "a\tb\t\nafter" },
         TextCase { "special_characters",
             "{\\rtf1 a\\tab b\\line c\\~d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\{\\}\\\\}",
             "a\tb\nc d—–•‘’“”{}\\" },
@@ -119,8 +120,9 @@ TEST(RtfReaderTest, ListsOfWordAndOfTheOlderKind)
             "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}{\\pntext 1.\\tab}old\\par\\pard plain}",
         document);
     const QStringList lines = document.toPlainText().split(u'\n');
-    EXPECT_EQ(lines, (QStringList { QStringLiteral("one"), QStringLiteral("alpha"), QStringLiteral("beta"),
-                         QStringLiteral("old"), QStringLiteral("plain") }));
+    EXPECT_EQ(lines,
+        (QStringList { QStringLiteral("one"), QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("old"),
+            QStringLiteral("plain") }));
     const QTextListFormat::Style expected[] = { QTextListFormat::ListCircle, QTextListFormat::ListLowerAlpha,
         QTextListFormat::ListLowerAlpha, QTextListFormat::ListDecimal };
     QTextBlock block = document.begin();
@@ -130,8 +132,7 @@ TEST(RtfReaderTest, ListsOfWordAndOfTheOlderKind)
         block = block.next();
     }
     EXPECT_EQ(block.textList(), nullptr);
-    EXPECT_EQ(document.findBlockByNumber(2).textList()->itemText(document.findBlockByNumber(2)),
-        QStringLiteral("b."));
+    EXPECT_EQ(document.findBlockByNumber(2).textList()->itemText(document.findBlockByNumber(2)), QStringLiteral("b."));
 }
 
 TEST(RtfReaderTest, PicturesAreShownAndBrokenOnesLeftOut)
@@ -145,8 +146,9 @@ TEST(RtfReaderTest, PicturesAreShownAndBrokenOnesLeftOut)
         { "png", "{\\rtf1 a{\\pict\\pngblip\\picwgoal360\\pichgoal360 " + png + "}b}", 1 },
         { "word_shape", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 00}}b}",
             1 },
-        { "binary", "{\\rtf1 a{\\pict\\pngblip\\bin" + QByteArray::number(png.size() / 2) + " "
-                + QByteArray::fromHex(png) + "}b}",
+        { "binary",
+            "{\\rtf1 a{\\pict\\pngblip\\bin" + QByteArray::number(png.size() / 2) + " " + QByteArray::fromHex(png)
+                + "}b}",
             1 },
         { "broken_hex", "{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0azzzz}b}", 0 },
         { "odd_hex", "{\\rtf1 a{\\pict\\pngblip " + png.left(101) + "}b}", 0 },

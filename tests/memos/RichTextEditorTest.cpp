@@ -28,10 +28,7 @@ protected:
     }
 
     // Selects the given word of the text.
-    void Select(const QString& word)
-    {
-        m_edit->setTextCursor(m_edit->document()->find(word));
-    }
+    void Select(const QString& word) { m_edit->setTextCursor(m_edit->document()->find(word)); }
 
     QTextCharFormat FormatOf(const QString& word) const
     {
