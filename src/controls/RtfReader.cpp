@@ -1033,13 +1033,12 @@ qsizetype Parser::ControlSymbol(QByteArrayView rtf, qsizetype at)
         Byte(symbol);
         return at;
     case '~':
-        if (State().destination == Destination::Body) {
-            Unit(QChar::Nbsp);
-        }
-        return at;
     case '_':
-        if (State().destination == Destination::Body) {
-            Unit(u'\x2011');
+        // Text of the body, a font name or a list level.
+        if (State().destination == Destination::Body || State().destination == Destination::FontTable
+            || State().destination == Destination::LevelText) {
+            m_starred = false;
+            Unit(symbol == '~' ? u'\xa0' : u'\x2011');
         }
         return at;
     case '\n':
