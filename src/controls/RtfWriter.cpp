@@ -67,12 +67,14 @@ void AppendText(QByteArray& out, QStringView text)
     }
 }
 
-// A font name as the font table can hold it: no control characters and no semicolon, which ends an entry.
+// A font name as the font table can hold it: printable characters only (no tabs or line breaks, which RTF writes as
+// control words) and no semicolon, which ends an entry.
 QString FontName(const QString& family)
 {
     QString name;
     for (const QChar ch : family) {
-        if (ch.unicode() >= 0x20 && ch != u';') {
+        if (ch.isPrint() && ch.category() != QChar::Separator_Line && ch.category() != QChar::Separator_Paragraph
+            && ch != u';') {
             name += ch;
         }
     }

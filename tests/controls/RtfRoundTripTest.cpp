@@ -104,7 +104,9 @@ TEST(RtfRoundTripTest, AnEmptyDocumentAndTrailingEmptyLinesSurvive)
 TEST(RtfRoundTripTest, WhatWasReadWritesBackStably)
 {
     const QByteArray inputs[] = {
-        "{\\rtf1{\\fonttbl{\\f0 Odd\\tab name;}{\\f1 Semi\\'3bcolon;}{\\f2 No\\'a0break\\~space;}}\\f0 a\\f1 b\\f2 c}",
+        "{\\rtf1{\\fonttbl{\\f0 Odd\\tab name;}{\\f1 Semi\\'3bcolon;}{\\f2 No\\'a0break\\~space;}{\\f3 Line\\u8232 "
+        "?break;}}"
+        "\\f0 a\\f1 b\\f2 c\\f3 d}",
         "{\\rtf1{\\fonttbl{\\f0 ;}}\\f0\\fs0 empty font name}",
         "{\\rtf1\\ls5\\ilvl12 list without a table\\par\\pard\\li-400\\fi999999 margins}",
         "{\\rtf1{\\colortbl;\\red300\\green-5;}\\cf1\\highlight9 colours}",
