@@ -118,6 +118,29 @@ void SaveMemo(benchmark::State& state)
 }
 BENCHMARK(SaveMemo)->Unit(benchmark::kMillisecond);
 
+// The two halves of saving: the editor's content as RTF, and storing that RTF.
+void WriteMemoRtf(benchmark::State& state)
+{
+    Fixture& fixture = Prepared();
+    CRichTextEditor editor(fixture.fake.services);
+    editor.SetRtf(fixture.rtf);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(editor.Rtf().size());
+    }
+}
+BENCHMARK(WriteMemoRtf)->Unit(benchmark::kMillisecond);
+
+void StoreMemoRtf(benchmark::State& state)
+{
+    Fixture& fixture = Prepared();
+    const QString rtf = QString::fromLatin1(fixture.rtf);
+    for (auto _ : state) {
+        MemoStore(fixture.fake.folder.Folder().DatabaseFile(), fixture.fake.clock)
+            .update(fixture.id, rtf, u"Long memo"_s);
+    }
+}
+BENCHMARK(StoreMemoRtf)->Unit(benchmark::kMillisecond);
+
 // Reading the stored memo into the dialog's editor, as the edit dialog does before it shows.
 void OpenMemo(benchmark::State& state)
 {
