@@ -48,3 +48,11 @@ convert -size 562x150 gradient:'#24345f'-'#f0a36b' \
        -fill '#343657' -draw 'polygon 0,0 0,30 70,46 150,26 230,52 320,24 420,42 500,28 562,36 562,0' \) \
     -append -fill white -font DejaVu-Sans-Bold -pointsize 28 -annotate +22+48 'Velmora' \
     +repage -depth 8 "$out/bitmap_225.png"
+
+# Picture 168: the memo list's mark for every memo, a page with a folded corner and a few lines of text.
+convert -size 32x32 xc:none \
+    -fill '#fdfbf2' -stroke '#5a6b8c' -strokewidth 1.5 -draw 'polygon 6,2.5 20,2.5 26,8.5 26,29.5 6,29.5' \
+    -fill '#c9d3e6' -draw 'polygon 20,2.5 20,8.5 26,8.5' \
+    -stroke '#4f7fc0' -strokewidth 1.5 -draw 'line 10,13 22,13' -draw 'line 10,17.5 22,17.5' \
+    -draw 'line 10,22 18,22' \
+    -depth 8 "$out/bitmap_168.png"

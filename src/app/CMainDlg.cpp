@@ -273,7 +273,7 @@ void CMainDlg::CreatePages()
                 .mirrors = m_mirrors,
                 .mirrorsChanged = [this] { MirrorsChanged(); },
                 .playChime = [this] { PlayChime(); },
-                .refreshMemos = {},
+                .refreshMemos = [this] { RefreshMemoList(); },
                 .showDesktopClock = [this](bool shown) { ShowDesktopClock(shown); },
                 .restart = [this] { RestartProgram(); },
             },
@@ -287,6 +287,13 @@ void CMainDlg::CreatePages()
         m_tabs->addTab(m_pages[index], Text(u"Main", kTabKeys[index]));
     }
     ShowPage(kAlarmPage);
+}
+
+void CMainDlg::RefreshMemoList()
+{
+    if (auto* memos = qobject_cast<CMyEventsDlg*>(m_pages[kMemoPage])) {
+        memos->RefreshList();
+    }
 }
 
 void CMainDlg::ShowPage(int index)

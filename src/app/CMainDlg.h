@@ -91,6 +91,8 @@ public:
     NoteRegistry& Notes() { return m_noteRegistry; }
     DesktopNotes& NoteWindows() { return *m_desktopNotes; }
     SettingMirrors& Mirrors() { return m_mirrors; }
+    // Refills the memo page's list; what the settings page is handed to call after it changes stored memos.
+    void RefreshMemoList();
     AlarmEngine& Alarms() { return *m_alarmEngine; }
     // The ringing windows still open.
     std::vector<CAlarmDlg*> RingWindows() const;

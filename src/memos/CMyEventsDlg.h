@@ -1,18 +1,38 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 #include "platform/Platform.h"
 
-// The memo page of the main window: the list of memos and their editors.
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The memo page of the main window: the list of memos with their titles and adding times, and their editors.
+// Opening and deleting ask for the password when protection is on.
 class CMyEventsDlg final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CMyEventsDlg)
 
 public:
     explicit CMyEventsDlg(const Platform& platform, QWidget* parent = nullptr);
+    ~CMyEventsDlg() override;
+
+    // Reads every stored memo afresh into the list, numbered from 1.
+    void RefreshList();
+
+    // The page's commands: add, delete the selected rows, open the memo of a row (a click on its date does nothing).
+    void OnAdd();
+    void OnDelete();
+    void OnDoubleClick(QTreeWidgetItem* row, int column);
+
+    QTreeWidget* List() const { return m_list; }
 
 private:
+    void SetUpColumns();
+
     const Platform& m_platform;
     QWidget* m_form = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QIcon m_icon;
 };

@@ -33,6 +33,10 @@ MessageAnswer QtMessageBoxes::Show(
         break;
     }
     QMessageBox box(qtIcon, caption, text, standard, parent);
+    if (buttons == MessageButtons::YesNo) {
+        // A yes-or-no question asks before something is done that cannot be undone: Enter alone must not agree.
+        box.setDefaultButton(QMessageBox::No);
+    }
     switch (box.exec()) {
     case QMessageBox::Cancel:
         return MessageAnswer::Cancel;

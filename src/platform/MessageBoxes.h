@@ -14,6 +14,7 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
+    // A yes-or-no question has No as its default button.
     virtual MessageAnswer Show(QWidget* parent, const QString& text, const QString& caption,
         MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None)
         = 0;

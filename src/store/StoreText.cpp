@@ -1,5 +1,6 @@
 #include "store/StoreText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -37,6 +38,10 @@ std::string NowText(const QDateTime& now)
 
 std::string StoredText(QStringView text)
 {
+    // Plain ASCII (a memo's RTF, megabytes long) is the same in every system character set, so it needs no iconv.
+    if (std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x80; })) {
+        return text.toLatin1().toStdString();
+    }
     return ToLocalText(AsUtf16(text));
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+
+class QTextDocument;
+
+// The whole document as RTF in 7-bit ASCII: fonts, sizes, bold, italic, underline, strike-through, text and
+// background colours, raised and lowered text, paragraph alignment and margins, bulleted and numbered lists, PNG and
+// JPEG pictures, and any Unicode text (as \uN). The same document always gives the same bytes, and what ReadRtf
+// makes of them is written back byte for byte.
+QByteArray WriteRtf(const QTextDocument& document);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "memos/CMemoEditorDlg.h"
+
+// Edits a stored memo: its title shows when it was added and last changed.
+class CEditEventDlg final : public CMemoEditorDlg {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CEditEventDlg)
+
+public:
+    CEditEventDlg(const Platform& platform, std::string id, QWidget* parent = nullptr);
+    ~CEditEventDlg() override;
+
+    // Whether the memo was found (it may have been deleted meanwhile) and read.
+    bool Loaded() const { return m_loaded; }
+
+protected:
+    bool Save(const QString& rtf, const QString& title) override;
+
+private:
+    std::string m_id;
+    bool m_loaded = false;
+};

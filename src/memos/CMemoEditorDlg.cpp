@@ -1,0 +1,111 @@
+#include "memos/CMemoEditorDlg.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "controls/CRichTextEditor.h"
+#include "platform/LocalisedText.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ResourceSource.h"
+
+using namespace Qt::StringLiterals;
+
+QString DefaultMemoTitle()
+{
+    return Text(u"AddEvent", u"default_title");
+}
+
+namespace {
+
+// A blank title is shown as the default one once the box is left, so the two count as the same.
+QString ShownTitle(const QString& title)
+{
+    return title.trimmed().isEmpty() ? DefaultMemoTitle() : title;
+}
+
+} // namespace
+
+CMemoEditorDlg::CMemoEditorDlg(const Platform& platform, QStringView layout, QStringView placeholder, QWidget* parent)
+    : QDialog(parent)
+    , m_platform(platform)
+    , m_form(LoadDialogLayout(layout, this))
+    , m_title(RequireChild<QLineEdit>(m_form, u"edit_1066"))
+    , m_ok(RequireChild<QPushButton>(m_form, u"button_ok"))
+    , m_cancel(RequireChild<QPushButton>(m_form, u"button_cancel"))
+{
+    QWidget* place = RequireChild<QWidget>(m_form, placeholder);
+    m_editor = new CRichTextEditor(platform, m_form);
+    m_editor->setObjectName(u"richedit_32819"_s);
+    m_editor->setGeometry(place->geometry());
+    place->hide();
+    m_title->installEventFilter(this);
+    // Enter in the title box goes on to the text rather than closing the dialog.
+    connect(m_title, &QLineEdit::returnPressed, m_editor, [this] { m_editor->setFocus(); });
+    connect(m_ok, &QPushButton::clicked, this, &CMemoEditorDlg::OnOk);
+    connect(m_cancel, &QPushButton::clicked, this, &CMemoEditorDlg::reject);
+    setSizeGripEnabled(true);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    Arrange();
+}
+
+CMemoEditorDlg::~CMemoEditorDlg() = default;
+
+void CMemoEditorDlg::SetOpeningTitle(const QString& title)
+{
+    m_title->setText(title);
+    m_openingTitle = title;
+}
+
+bool CMemoEditorDlg::HasChanges() const
+{
+    return m_editor->IsModified() || ShownTitle(m_title->text()) != ShownTitle(m_openingTitle);
+}
+
+void CMemoEditorDlg::OnOk()
+{
+    if (Save(QString::fromLatin1(m_editor->Rtf()), m_title->text())) {
+        accept();
+    }
+}
+
+void CMemoEditorDlg::reject()
+{
+    if (HasChanges()
+        && m_platform.messageBoxes.Show(this, Text(u"AddEvent", u"discard_changes"), Text(u"AddEvent", u"prompt"),
+               MessageButtons::YesNo, MessageIcon::Question)
+            != MessageAnswer::Yes) {
+        return;
+    }
+    QDialog::reject();
+}
+
+void CMemoEditorDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Arrange();
+}
+
+void CMemoEditorDlg::Arrange()
+{
+    const QSize client = size();
+    const int editorWidth = client.width() - 8;
+    const int editorHeight = client.height() - 2 * m_ok->height() - 24;
+    m_editor->setGeometry(4, m_title->height() + 12, editorWidth, editorHeight);
+    m_ok->move(editorWidth - 187, editorHeight + 40);
+    m_cancel->move(editorWidth - 107, editorHeight + 40);
+    m_title->resize(editorWidth, m_title->height());
+}
+
+bool CMemoEditorDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_title) {
+        if (event->type() == QEvent::FocusIn && m_title->text() == DefaultMemoTitle()) {
+            m_title->clear();
+        } else if (event->type() == QEvent::FocusOut && m_title->text().trimmed().isEmpty()) {
+            m_title->setText(DefaultMemoTitle());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

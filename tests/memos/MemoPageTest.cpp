@@ -1,0 +1,131 @@
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "MemoGuiFixture.h"
+#include "memos/CAddEventDlg.h"
+#include "memos/CEditEventDlg.h"
+#include "memos/CMyEventsDlg.h"
+#include "support/RunModal.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MemoPageTest : public MemoGuiTest {
+protected:
+    static QStringList Column(const QTreeWidget* list, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            texts.append(list->topLevelItem(row)->text(column));
+        }
+        return texts;
+    }
+};
+
+TEST_F(MemoPageTest, ListsMemosWithNumberHiddenIdTitleAndDate)
+{
+    const std::string first = Add(u"{\\rtf1 a}"_s, u"  Shopping  "_s);
+    m_fake.clock.Set(QDateTime(QDate(2012, 12, 2), QTime(8, 0, 5)));
+    const std::string second = Add(u"{\\rtf1 b}"_s, QString::fromUtf8("会议"));
+    CMyEventsDlg page(m_platform);
+    const QTreeWidget* list = page.List();
+    ASSERT_EQ(list->columnCount(), 4);
+    EXPECT_EQ(list->headerItem()->text(0), Text(u"MyEvents", u"number"));
+    EXPECT_EQ(list->headerItem()->text(1), u"ID"_s);
+    EXPECT_EQ(list->headerItem()->text(2), Text(u"MyEvents", u"notepad"));
+    EXPECT_EQ(list->headerItem()->text(3), Text(u"MyEvents", u"date"));
+    EXPECT_TRUE(list->isColumnHidden(1));
+    EXPECT_EQ(list->columnWidth(0), 50);
+    EXPECT_EQ(list->columnWidth(2), 400);
+    EXPECT_EQ(list->columnWidth(3), 150);
+    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_s, u"2"_s }));
+    EXPECT_EQ(Column(list, 1), (QStringList { QString::fromStdString(first), QString::fromStdString(second) }));
+    EXPECT_EQ(Column(list, 2), (QStringList { u"  Shopping  "_s, QString::fromUtf8("会议") }));
+    EXPECT_EQ(Column(list, 3), (QStringList { u"2012-12-01 10:30:00"_s, u"2012-12-02 08:00:05"_s }));
+    const QImage icon = list->topLevelItem(1)->icon(0).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(icon, QPixmap(ResourceSource::Path(u"bitmap_168.png")).toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(MemoPageTest, AddingStoresTheDefaultTitleAndRefillsTheList)
+{
+    CMyEventsDlg page(m_platform);
+    RunModal([&] { page.OnAdd(); },
+        [&](QWidget* dialog) {
+            auto* editor = qobject_cast<CAddEventDlg*>(dialog);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->windowState() & Qt::WindowMaximized);
+            EXPECT_EQ(editor->TitleBox()->text(), Text(u"AddEvent", u"default_title"));
+            EXPECT_EQ(editor->focusWidget(), TextOf(editor));
+            QTest::keyClicks(TextOf(editor), u"milk "_s);
+            TextOf(editor)->insertPlainText(u"买牛奶"_s);
+            Ok(editor);
+        });
+    const std::vector<MemoRecord> memos = Stored();
+    ASSERT_EQ(memos.size(), 1U);
+    EXPECT_EQ(QString::fromStdString(memos[0].content1), Text(u"AddEvent", u"default_title"));
+    EXPECT_TRUE(memos[0].lastUpdateTime.empty());
+    CRichTextEditor reader(m_platform);
+    reader.SetRtf(QByteArray::fromStdString(memos[0].content));
+    EXPECT_EQ(reader.TextEdit()->toPlainText(), u"milk 买牛奶"_s);
+    EXPECT_EQ(Column(page.List(), 2), QStringList { Text(u"AddEvent", u"default_title") });
+}
+
+TEST_F(MemoPageTest, CancelledAddStoresNothing)
+{
+    CMyEventsDlg page(m_platform);
+    RunModal([&] { page.OnAdd(); }, [&](QWidget* dialog) { Child<QPushButton>(dialog, "button_cancel")->click(); });
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
+}
+
+TEST_F(MemoPageTest, DoubleClickOpensTheMemoExceptOnTheDateColumn)
+{
+    Add(u"{\\rtf1 first}"_s, u"one"_s);
+    const std::string id = Add(u"{\\rtf1 second}"_s, u"two"_s);
+    CMyEventsDlg page(m_platform);
+    QTreeWidgetItem* row = page.List()->topLevelItem(1);
+    // The date column opens nothing (an editor opening would trip the test).
+    page.OnDoubleClick(row, 3);
+    for (const int column : { 0, 2 }) {
+        SCOPED_TRACE(column);
+        RunModal([&] { page.OnDoubleClick(page.List()->topLevelItem(1), column); },
+            [&](QWidget* dialog) {
+                auto* editor = qobject_cast<CEditEventDlg*>(dialog);
+                ASSERT_NE(editor, nullptr);
+                EXPECT_EQ(TextOf(editor)->toPlainText(), u"second"_s);
+                EXPECT_EQ(editor->TitleBox()->text(), u"two"_s);
+                editor->reject();
+            });
+    }
+}
+
+TEST_F(MemoPageTest, DeletingTwoSelectedMemosRenumbersTheRest)
+{
+    Add(u"{\\rtf1 a}"_s, u"A"_s);
+    Add(u"{\\rtf1 b}"_s, u"B"_s);
+    Add(u"{\\rtf1 c}"_s, u"C"_s);
+    CMyEventsDlg page(m_platform);
+    page.List()->topLevelItem(0)->setSelected(true);
+    page.List()->topLevelItem(1)->setSelected(true);
+    page.OnDelete();
+    const std::vector<MemoRecord> memos = Stored();
+    ASSERT_EQ(memos.size(), 1U);
+    EXPECT_EQ(memos[0].content1, "C");
+    EXPECT_EQ(Column(page.List(), 0), QStringList { u"1"_s });
+    EXPECT_EQ(Column(page.List(), 2), QStringList { u"C"_s });
+    // Nothing selected: nothing goes, and the list is refilled all the same.
+    page.OnDelete();
+    EXPECT_EQ(Stored().size(), 1U);
+}
+
+TEST_F(MemoPageTest, RefreshListShowsMemosStoredElsewhere)
+{
+    CMyEventsDlg page(m_platform);
+    EXPECT_EQ(page.List()->topLevelItemCount(), 0);
+    Add(u"{\\rtf1 x}"_s, u"X"_s);
+    page.RefreshList();
+    EXPECT_EQ(Column(page.List(), 2), QStringList { u"X"_s });
+}
+
+} // namespace
