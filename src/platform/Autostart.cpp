@@ -187,7 +187,7 @@ bool XdgAutostart::Set(bool on)
                          "Exec="_s
         + DesktopExecValue(m_executable)
         + u"\n"
-          "Icon=velmora\n"
+          "Icon=org.velmora.Velmora\n"
           "Terminal=false\n"
           "X-GNOME-Autostart-enabled=true\n"_s;
     file.write(text.toUtf8());
