@@ -6,6 +6,7 @@
 #include "memos/CAddEventDlg.h"
 #include "memos/CEditEventDlg.h"
 #include "password/CPwdInputDlg.h"
+#include "platform/ListRows.h"
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
@@ -88,13 +89,7 @@ void CMyEventsDlg::OnDelete()
         return;
     }
     // Identifiers, not rows: a store action that waits for a busy database lets timers run meanwhile.
-    QStringList selected;
-    for (int index = m_list->topLevelItemCount() - 1; index >= 0; --index) {
-        const QTreeWidgetItem* row = m_list->topLevelItem(index);
-        if (row->isSelected()) {
-            selected.append(row->text(kIdColumn));
-        }
-    }
+    const QStringList selected = SelectedRowTexts(*m_list, kIdColumn);
     RunGuarded(m_platform.messageBoxes, this, [&] {
         MemoStore store(m_platform.programFolder.DatabaseFile(), m_platform.clock);
         for (const QString& id : selected) {

@@ -8,6 +8,7 @@
 #include "notes/DesktopNotes.h"
 #include "notes/NotePictures.h"
 #include "password/CPwdInputDlg.h"
+#include "platform/ListRows.h"
 #include "platform/Clock.h"
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
@@ -86,13 +87,7 @@ void CMyNotesDlg::OnDelete()
     }
     // Identifiers, not rows, from the last row to the first: a store action that waits for a busy database lets
     // timers run.
-    QStringList selected;
-    for (int index = m_list->topLevelItemCount() - 1; index >= 0; --index) {
-        const QTreeWidgetItem* row = m_list->topLevelItem(index);
-        if (row->isSelected()) {
-            selected.append(row->text(kIdColumn));
-        }
-    }
+    const QStringList selected = SelectedRowTexts(*m_list, kIdColumn);
     RunGuarded(m_platform.messageBoxes, this, [&] {
         NoteStore store(m_platform.programFolder.DatabaseFile(), m_platform.clock);
         for (const QString& id : selected) {
