@@ -33,9 +33,9 @@ private:
     QString m_folder;
 };
 
-// The Exec value of a desktop entry that starts program without arguments: the path quoted as the Desktop Entry
-// Specification asks, so that any path (blanks, quotes, dollar signs, percent signs, backslashes) reaches the
-// program as it is.
+// The Exec value of a desktop entry that starts program without arguments: the path in double quotes, with the
+// backslashes and doubled percent signs desktop files use, so that any path (blanks, quotes, dollar signs, percent
+// signs, backslashes) reaches the program as it is.
 QString DesktopExecValue(const QString& program);
 // The program an Exec value starts (its first argument, quoting and escapes undone); empty when the value is
 // malformed.
