@@ -18,57 +18,13 @@
 
 #include "app/CodeBindings.h"
 #include "platform/ResourceSource.h"
+#include "support/LanguageLibraryTest.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Library {
-    const char* name;
-    // The resource library file in the program's language folder; none for the resources built into the program.
-    const char* file;
-};
-
-const Library kLibraries[] = {
-    { "builtin", nullptr },
-    { "eng", "eng.rcc" },
-    { "zh_cn", "zh_cn.rcc" },
-    { "zh_tw", "zh_tw.rcc" },
-    { "zh_hk", "zh_hk.rcc" },
-};
-
-void PrintTo(const Library& library, std::ostream* out)
-{
-    *out << library.name;
-}
-
-// Our own root, apart from the one the program loads its library under.
-const QString kCheckRoot = u"/layout-binding-check"_s;
-
-class LayoutBinding : public ::testing::TestWithParam<Library> {
-protected:
-    void SetUp() override
-    {
-        InitBuiltInResources();
-        if (GetParam().file == nullptr) {
-            m_prefix = u":/builtin/"_s;
-            return;
-        }
-        m_libraryFile = QStringLiteral(VELMORA_LANGUAGE_DIR "/") + QString::fromLatin1(GetParam().file);
-        ASSERT_TRUE(QResource::registerResource(m_libraryFile, kCheckRoot)) << m_libraryFile.toStdString();
-        m_prefix = u':' + kCheckRoot + u'/';
-    }
-
-    void TearDown() override
-    {
-        if (!m_libraryFile.isEmpty()) {
-            QResource::unregisterResource(m_libraryFile, kCheckRoot);
-        }
-    }
-
-    QString m_libraryFile;
-    QString m_prefix;
-};
+class LayoutBinding : public LanguageLibraryTest { };
 
 TEST_P(LayoutBinding, EveryLayoutTheCodeLoadsIsThereWithTheWidgetsTheCodeBinds)
 {
@@ -83,7 +39,7 @@ TEST_P(LayoutBinding, EveryLayoutTheCodeLoadsIsThereWithTheWidgetsTheCodeBinds)
     }
     for (const auto& [layout, widgets] : byLayout) {
         SCOPED_TRACE(layout.toStdString());
-        QFile file(m_prefix + layout);
+        QFile file(Prefix() + layout);
         if (!file.open(QIODevice::ReadOnly)) {
             ADD_FAILURE() << "The library has no layout " << file.fileName().toStdString();
             continue;
@@ -109,7 +65,6 @@ TEST_P(LayoutBinding, EveryLayoutTheCodeLoadsIsThereWithTheWidgetsTheCodeBinds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLibraries, LayoutBinding, ::testing::ValuesIn(kLibraries),
-    [](const ::testing::TestParamInfo<Library>& paramInfo) { return std::string(paramInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllLibraries, LayoutBinding, ::testing::ValuesIn(kLanguageLibraries), LanguageLibraryName);
 
 } // namespace

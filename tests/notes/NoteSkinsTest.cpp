@@ -10,6 +10,7 @@
 #include <QResource>
 #include <QUiLoader>
 
+#include "support/LanguageLibraryTest.h"
 #include "notes/CNoteSkins.h"
 #include "notes/NotePictures.h"
 #include "notes/NoteRules.h"
@@ -19,45 +20,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Library {
-    const char* name;
-    // The library file in the program's language folder; none for the resources built into the program.
-    const char* file;
-};
-
-void PrintTo(const Library& library, std::ostream* out)
-{
-    *out << library.name;
-}
-
-const QString kCheckRoot = u"/note-skin-check"_s;
-
-class NoteSkinPictures : public ::testing::TestWithParam<Library> {
+class NoteSkinPictures : public LanguageLibraryTest {
 protected:
     void SetUp() override
     {
-        InitBuiltInResources();
+        LanguageLibraryTest::SetUp();
         InitNotePictures();
-        if (GetParam().file == nullptr) {
-            m_prefix = u":/builtin/"_s;
-            return;
-        }
-        m_libraryFile = QStringLiteral(VELMORA_LANGUAGE_DIR "/") + QString::fromLatin1(GetParam().file);
-        ASSERT_TRUE(QResource::registerResource(m_libraryFile, kCheckRoot)) << m_libraryFile.toStdString();
-        m_prefix = u':' + kCheckRoot + u'/';
-    }
-
-    void TearDown() override
-    {
-        if (!m_libraryFile.isEmpty()) {
-            QResource::unregisterResource(m_libraryFile, kCheckRoot);
-        }
     }
 
     // The text box of a skin's layout, where the layout puts it.
     QRect TextArea(const NoteSkin& skin) const
     {
-        QFile file(m_prefix + QString::fromUtf16(skin.layout));
+        QFile file(Prefix() + QString::fromUtf16(skin.layout));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         QUiLoader loader;
         std::unique_ptr<QWidget> form(loader.load(&file));
@@ -73,9 +47,6 @@ protected:
         EXPECT_EQ(form->size(), QSize(skin.width, skin.height));
         return box->geometry();
     }
-
-    QString m_libraryFile;
-    QString m_prefix;
 };
 
 TEST_P(NoteSkinPictures, HaveTheirSizeAndCarryTheTextOnOpaqueLightPaper)
@@ -84,7 +55,7 @@ TEST_P(NoteSkinPictures, HaveTheirSizeAndCarryTheTextOnOpaqueLightPaper)
         SCOPED_TRACE(number);
         const NoteSkin& skin = kNoteSkins[size_t(number)];
         const QImage picture
-            = QImage(m_prefix + QString::fromUtf16(skin.picture)).convertToFormat(QImage::Format_ARGB32);
+            = QImage(Prefix() + QString::fromUtf16(skin.picture)).convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.size(), QSize(skin.width, skin.height));
         // The edges are transparent: the note is a shape, not a box.
@@ -104,16 +75,7 @@ TEST_P(NoteSkinPictures, HaveTheirSizeAndCarryTheTextOnOpaqueLightPaper)
     }
 }
 
-const Library kLibraries[] = {
-    { "builtin", nullptr },
-    { "eng", "eng.rcc" },
-    { "zh_cn", "zh_cn.rcc" },
-    { "zh_tw", "zh_tw.rcc" },
-    { "zh_hk", "zh_hk.rcc" },
-};
-
-INSTANTIATE_TEST_SUITE_P(Libraries, NoteSkinPictures, ::testing::ValuesIn(kLibraries),
-    [](const auto& library) { return std::string(library.param.name); });
+INSTANTIATE_TEST_SUITE_P(Libraries, NoteSkinPictures, ::testing::ValuesIn(kLanguageLibraries), LanguageLibraryName);
 
 class NoteSkinWindowsTest : public NotesGuiTest { };
 
