@@ -13,6 +13,7 @@
 #include "platform/TimerTable.h"
 #include "password/CPwdInputDlg.h"
 #include "store/SettingsStore.h"
+#include "support/PasswordSteps.h"
 #include "support/RunModal.h"
 
 using namespace Qt::StringLiterals;
@@ -61,26 +62,7 @@ protected:
         return texts;
     }
 
-    void ProtectWith(const QString& password) const
-    {
-        SettingsStore settings(m_fake.folder.Folder().DatabaseFile());
-        settings.setDeletePassword(password);
-        settings.setPasswordRequired(true);
-    }
-
-    // Types a password into the asking dialog and presses OK; a wrong one leaves it open, so it is then cancelled.
-    static ModalStep TypePassword(const QString& password)
-    {
-        return [password](QWidget* modal) {
-            auto* dialog = qobject_cast<CPwdInputDlg*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->PasswordBox()->setText(password);
-            dialog->OnOk();
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
-        };
-    }
+    void ProtectWith(const QString& password) const { ::ProtectWith(m_fake.folder.Folder().DatabaseFile(), password); }
 
     std::vector<AlarmList::Record> m_rung;
     AlarmEngine m_engine { [this] { return m_fake.clock.Now(); },

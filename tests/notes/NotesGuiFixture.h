@@ -15,6 +15,7 @@
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingsStore.h"
 #include "store/StoreText.h"
+#include "support/PasswordSteps.h"
 #include "support/FakePlatform.h"
 #include "support/RunModal.h"
 
@@ -69,26 +70,7 @@ protected:
 
     CNoteBackgroundBase* Note(const QString& id) const { return m_desktop.Note(id); }
 
-    void ProtectWith(const QString& password) const
-    {
-        SettingsStore settings(m_fake.folder.Folder().DatabaseFile());
-        settings.setDeletePassword(password);
-        settings.setPasswordRequired(true);
-    }
-
-    // Types a password into the asking dialog and presses OK; a wrong one leaves it open, so it is then cancelled.
-    static ModalStep TypePassword(const QString& password)
-    {
-        return [password](QWidget* modal) {
-            auto* dialog = qobject_cast<CPwdInputDlg*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->PasswordBox()->setText(password);
-            dialog->OnOk();
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
-        };
-    }
+    void ProtectWith(const QString& password) const { ::ProtectWith(m_fake.folder.Folder().DatabaseFile(), password); }
 
     static void Reject(QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }
 
