@@ -14,7 +14,11 @@ AlarmChecker::AlarmChecker(AlarmList& alarms, MuteTimerTable& muteTimers)
 
 void AlarmChecker::Tick(const QDateTime& now, const Ring& ring)
 {
-    const AlarmMoment moment = AlarmMoment::At(now);
+    Tick(AlarmMoment::At(now), ring);
+}
+
+void AlarmChecker::Tick(const AlarmMoment& moment, const Ring& ring)
+{
     if (!moment.wall.IsValid()) {
         return;
     }

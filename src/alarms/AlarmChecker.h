@@ -7,6 +7,8 @@
 #include "alarms/AlarmList.h"
 #include "alarms/MuteTimerTable.h"
 
+struct AlarmMoment;
+
 // One ring of an alarm.
 struct AlarmRing {
     AlarmList::Record alarm;
@@ -38,6 +40,8 @@ public:
 
     // Rings every alarm due now, or snoozed to now, that is not muted and has not rung for this minute yet.
     void Tick(const QDateTime& now, const Ring& ring);
+    // The same for a moment already worked out, so the caller's tick asks the time zone once.
+    void Tick(const AlarmMoment& moment, const Ring& ring);
     // Rings once, as missed, every alarm with a ring moment after the minute of from and before the minute of now
     // (at most the last day): the latest one when several fell in the gap.
     void CatchUp(const QDateTime& from, const QDateTime& now, const Ring& ring);

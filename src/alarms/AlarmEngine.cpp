@@ -57,8 +57,10 @@ void AlarmEngine::Tick(const QDateTime& now)
     if (m_lastSeen.isValid() && EpochMinute(m_lastSeen) < EpochMinute(now) - 1) {
         m_checker.CatchUp(m_lastSeen, now, ring);
     }
+    // The moment is worked out once a tick: the check and the next ring both need it.
+    const AlarmMoment moment = AlarmMoment::At(now);
     if (EpochMinute(now) != m_minuteRungBefore) {
-        m_checker.Tick(now, ring);
+        m_checker.Tick(moment, ring);
     }
     // Written once a minute: enough for the next run to know where this one stopped.
     const bool newMinute = !m_lastSeen.isValid() || EpochMinute(m_lastSeen) != EpochMinute(now);
@@ -68,8 +70,7 @@ void AlarmEngine::Tick(const QDateTime& now)
     }
     // The next ring moves on when an alarm rang, when its minute has come (or passed unseen) and when the clock
     // went back past the minute it was worked out in.
-    const WallTime wall = AlarmMoment::At(now).wall;
-    const qint64 minute = wall.IsValid() ? wall.Minutes() : -1;
+    const qint64 minute = moment.wall.IsValid() ? moment.wall.Minutes() : -1;
     if (rang || minute < m_nextRingFrom || (m_nextRing && minute >= m_nextRing->minute)) {
         UpdateNextRing(now);
     }
