@@ -69,10 +69,9 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
 
     // The settings row is read once for the whole start-up.
     RunGuarded(m_platform.messageBoxes, nullptr, [this] {
-        SettingsRecord settings;
-        SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings);
-        m_mirrors = MirrorsOf(settings);
-        m_checkForUpdates = settings.isAutoUpdate;
+        SettingsStore(m_platform.programFolder.DatabaseFile()).read(m_startSettings);
+        m_mirrors = MirrorsOf(m_startSettings);
+        m_checkForUpdates = m_startSettings.isAutoUpdate;
     });
 
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
@@ -277,7 +276,7 @@ void CMainDlg::CreatePages()
                 .showDesktopClock = [this](bool shown) { ShowDesktopClock(shown); },
                 .restart = [this] { RestartProgram(); },
             },
-            m_tabs),
+            m_startSettings, m_tabs),
         new CHomepageDlg(m_platform, m_tabs),
         new CAboutDlg(m_platform, m_tabs),
     };

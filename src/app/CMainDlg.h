@@ -154,6 +154,8 @@ private:
     NoteRegistry m_noteRegistry;
     DesktopNotes* m_desktopNotes = nullptr;
     SettingMirrors m_mirrors;
+    // The settings row as start-up read it; the settings page opens with it.
+    SettingsRecord m_startSettings;
     bool m_checkForUpdates = false;
     AlarmEngine* m_alarmEngine = nullptr;
     std::vector<QPointer<CAlarmDlg>> m_ringWindows;

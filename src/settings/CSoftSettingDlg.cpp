@@ -32,7 +32,8 @@ QString PageText(QStringView key)
 
 } // namespace
 
-CSoftSettingDlg::CSoftSettingDlg(const Platform& platform, SettingsPageLinks links, QWidget* parent)
+CSoftSettingDlg::CSoftSettingDlg(
+    const Platform& platform, SettingsPageLinks links, const SettingsRecord& stored, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_links(std::move(links))
@@ -44,7 +45,7 @@ CSoftSettingDlg::CSoftSettingDlg(const Platform& platform, SettingsPageLinks lin
     , m_language(RequireChild<QComboBox>(m_form, u"combo_language"))
     , m_showClock(RequireChild<QCheckBox>(m_form, u"check_show_clock"))
 {
-    Fill();
+    Fill(stored);
 
     connect(m_autoRun, &QCheckBox::clicked, this, &CSoftSettingDlg::OnAutoRun);
     Bind(
@@ -95,7 +96,7 @@ CSoftSettingDlg::CSoftSettingDlg(const Platform& platform, SettingsPageLinks lin
     }
 }
 
-void CSoftSettingDlg::Fill()
+void CSoftSettingDlg::Fill(const SettingsRecord& settings)
 {
     for (const char16_t* key : { u"play_one_time", u"play_two_time", u"play_away" }) {
         m_ringMusic->addItem(PageText(key));
@@ -104,9 +105,6 @@ void CSoftSettingDlg::Fill()
         m_restInterval->addItem(QString::number(hours));
     }
 
-    SettingsRecord settings;
-    RunGuarded(
-        m_platform.messageBoxes, this, [&] { SettingsStore(m_platform.programFolder.DatabaseFile()).read(settings); });
     const std::pair<const char16_t*, bool> boxes[] = {
         { u"check_half_hour_chime", settings.BDBS },
         { u"check_auto_delete", settings.isAutoDelAlarmClock },

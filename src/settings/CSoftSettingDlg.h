@@ -39,10 +39,12 @@ public:
     // The interface languages offered, in list order, by the code written to the configuration file.
     static constexpr const char16_t* kLanguageCodes[] = { u"eng", u"zh_cn", u"zh_tw" };
 
-    CSoftSettingDlg(const Platform& platform, SettingsPageLinks links, QWidget* parent = nullptr);
+    // stored: the settings row, as the caller has just read it.
+    CSoftSettingDlg(
+        const Platform& platform, SettingsPageLinks links, const SettingsRecord& stored, QWidget* parent = nullptr);
 
 private:
-    void Fill();
+    void Fill(const SettingsRecord& settings);
     void ShowAutoRunEntry();
     void OnAutoRun(bool on);
     void OnPassword(bool on);

@@ -46,7 +46,7 @@ protected:
             .showDesktopClock = [this](bool shown) { m_clockCalls.append(shown); },
             .restart = [this] { ++m_restarts; },
         };
-        return std::make_unique<CSoftSettingDlg>(m_fake.services, links);
+        return std::make_unique<CSoftSettingDlg>(m_fake.services, links, Stored());
     }
 
     SettingsRecord Stored() const
