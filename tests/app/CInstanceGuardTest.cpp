@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include "app/CInstanceGuard.h"
+#include "platform/FileLock.h"
 #include "support/FakeMessageBoxes.h"
 
 using namespace Qt::StringLiterals;
@@ -193,29 +195,41 @@ namespace {
 
 TEST_F(CInstanceGuardTest, RestartedStartWaitsForItsPredecessorToLetGo)
 {
-    auto predecessor = std::make_unique<CInstanceGuard>(m_lockFolder.path());
-    ASSERT_TRUE(predecessor->Check(m_silent));
-    // The predecessor hands the restart lock to its guard, which lets go of it only after the instance lock.
-    auto restartLock = std::make_unique<FileLock>(m_lockFolder.path() + u"/restart"_s);
-    ASSERT_TRUE(restartLock->TryLock());
-    predecessor->HoldRestartLock(std::move(restartLock));
-
+    // The predecessor is ending: it lets go of the instance lock a moment later, on a thread of its own.
+    FileLock predecessor(m_lockFolder.path() + u'/' + CInstanceGuard::InstanceName());
+    ASSERT_TRUE(predecessor.TryLock());
     std::thread ending([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        predecessor.reset();
+        predecessor.Unlock();
     });
-    CInstanceGuard restarted(m_lockFolder.path());
-    EXPECT_TRUE(restarted.Check(m_silent, 10000));
-    ending.join();
-    EXPECT_TRUE(m_silent.shown.isEmpty());
-    FileLock restartAgain(m_lockFolder.path() + u"/restart"_s);
-    EXPECT_TRUE(restartAgain.TryLock()) << "the restart lock outlived the guard that held it";
+    {
+        CInstanceGuard restarted(m_lockFolder.path());
+        EXPECT_TRUE(restarted.Check(m_silent, 10000));
+        ending.join();
+        EXPECT_TRUE(m_silent.shown.isEmpty());
 
-    // Without a wait a held lock is reported at once.
-    CInstanceGuard later(m_lockFolder.path());
-    FakeMessageBoxes boxes;
-    boxes.allowUnexpected = true;
-    EXPECT_FALSE(later.Check(boxes, 0));
+        // Without a wait a held lock is reported at once.
+        CInstanceGuard later(m_lockFolder.path());
+        FakeMessageBoxes boxes;
+        boxes.allowUnexpected = true;
+        EXPECT_FALSE(later.Check(boxes, 0));
+    }
+
+    // A guard that holds the restart lock of a restart lets go of it, with its own lock, when it ends.
+    const QString restartPath = m_lockFolder.path() + u"/restart"_s;
+    {
+        CInstanceGuard guard(m_lockFolder.path());
+        ASSERT_TRUE(guard.Check(m_silent));
+        auto restartLock = std::make_unique<FileLock>(restartPath);
+        ASSERT_TRUE(restartLock->TryLock());
+        guard.HoldRestartLock(std::move(restartLock));
+        FileLock meanwhile(restartPath);
+        EXPECT_FALSE(meanwhile.TryLock());
+    }
+    FileLock restartAgain(restartPath);
+    EXPECT_TRUE(restartAgain.TryLock()) << "the restart lock outlived the guard that held it";
+    FileLock instanceAgain(m_lockFolder.path() + u'/' + CInstanceGuard::InstanceName());
+    EXPECT_TRUE(instanceAgain.TryLock());
 }
 
 } // namespace
