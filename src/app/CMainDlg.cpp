@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -163,8 +164,6 @@ void CMainDlg::SetUp()
     ShowDesktopClock(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock") == u"yes"_s);
 
     CreatePages();
-    // A desktop note for every stored note.
-    m_desktopNotes->CreateAll();
     m_alarmEngine->Start();
 
     StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {
@@ -257,39 +256,82 @@ void CMainDlg::FillTodayPanel()
     std::fflush(stdout);
 }
 
+namespace {
+
+constexpr std::array<const char16_t*, CMainDlg::kPageCount> kTabKeys
+    = { u"my_alarm", u"my_note", u"my_event", u"settings", u"homepage", u"help" };
+
+} // namespace
+
 void CMainDlg::CreatePages()
 {
+    // The first frame shows the alarm page alone; the other tabs hold empty stand-ins until BuildLaterPages.
+    m_pages[kAlarmPage] = new CMyClockDlg(m_platform, *m_alarmEngine, m_tabs);
+    for (int index = 0; index < kPageCount; ++index) {
+        QWidget* page = index == kAlarmPage ? m_pages[index] : new QWidget(m_tabs);
+        m_tabs->addTab(page, Text(u"Main", kTabKeys[index]));
+    }
+    ShowPage(kAlarmPage);
+    // Should a hidden tab be chosen before they are built, the pages are built at once.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { BuildLaterPages(); });
+}
+
+void CMainDlg::BuildLaterPages()
+{
+    if (m_laterPagesBuilt) {
+        return;
+    }
+    m_laterPagesBuilt = true;
     m_desktopNotes = new DesktopNotes(m_platform, m_noteRegistry, this);
     auto* notesPage = new CMyNotesDlg(m_platform, *m_desktopNotes, m_tabs);
     m_desktopNotes->SetPage(notesPage);
-    m_pages = {
-        new CMyClockDlg(m_platform, *m_alarmEngine, m_tabs),
-        notesPage,
-        new CMyEventsDlg(m_platform, m_tabs),
-        new CSoftSettingDlg(m_platform,
-            SettingsPageLinks {
-                .autostart = m_platform.autostart,
-                .mirrors = m_mirrors,
-                .mirrorsChanged = [this] { MirrorsChanged(); },
-                .playChime = [this] { PlayChime(); },
-                .refreshMemos = [this] { RefreshMemoList(); },
-                .showDesktopClock = [this](bool shown) { ShowDesktopClock(shown); },
-                .restart = [this] { RestartProgram(); },
-            },
-            m_startSettings, m_tabs),
-        new CHomepageDlg(m_platform, m_tabs),
-        new CAboutDlg(m_platform, m_tabs),
-    };
-    constexpr std::array<const char16_t*, kPageCount> kTabKeys
-        = { u"my_alarm", u"my_note", u"my_event", u"settings", u"homepage", u"help" };
+    m_pages[kNotesPage] = notesPage;
+    m_pages[kMemoPage] = new CMyEventsDlg(m_platform, m_tabs);
+    m_pages[kSettingsPage] = new CSoftSettingDlg(m_platform,
+        SettingsPageLinks {
+            .autostart = m_platform.autostart,
+            .mirrors = m_mirrors,
+            .mirrorsChanged = [this] { MirrorsChanged(); },
+            .playChime = [this] { PlayChime(); },
+            .refreshMemos = [this] { RefreshMemoList(); },
+            .showDesktopClock = [this](bool shown) { ShowDesktopClock(shown); },
+            .restart = [this] { RestartProgram(); },
+        },
+        m_startSettings, m_tabs);
+    m_pages[kHomepagePage] = new CHomepageDlg(m_platform, m_tabs);
+    m_pages[kHelpPage] = new CAboutDlg(m_platform, m_tabs);
+
+    const QSignalBlocker quiet(m_tabs);
+    const int current = m_tabs->currentIndex();
     for (int index = 0; index < kPageCount; ++index) {
-        m_tabs->addTab(m_pages[index], Text(u"Main", kTabKeys[index]));
+        if (index == kAlarmPage) {
+            continue;
+        }
+        QWidget* standIn = m_tabs->widget(index);
+        m_tabs->removeTab(index);
+        m_tabs->insertTab(index, m_pages[index], Text(u"Main", kTabKeys[index]));
+        delete standIn;
     }
-    ShowPage(kAlarmPage);
+    m_tabs->setCurrentIndex(current);
+    // A desktop note for every stored note.
+    m_desktopNotes->CreateAll();
+}
+
+QWidget* CMainDlg::Page(int index)
+{
+    BuildLaterPages();
+    return m_pages.at(index);
+}
+
+DesktopNotes& CMainDlg::NoteWindows()
+{
+    BuildLaterPages();
+    return *m_desktopNotes;
 }
 
 void CMainDlg::RefreshMemoList()
 {
+    // Before the memo page is built there is no list to refill: it reads the memos when it is made.
     if (auto* memos = qobject_cast<CMyEventsDlg*>(m_pages[kMemoPage])) {
         memos->RefreshList();
     }
@@ -447,6 +489,7 @@ void CMainDlg::ScheduleFinishStartUp()
 
 void CMainDlg::FinishStartUp()
 {
+    BuildLaterPages();
     TrayIcon()->show();
     Q_EMIT StartUpFinished();
 }

@@ -86,10 +86,11 @@ public:
     QSystemTrayIcon* TrayIcon();
     // Whether the desktop has a notification area, and how the icon tells the user something; tests replace both.
     void UseTrayHost(std::function<bool()> available, std::function<void(const QString& message)> notify);
-    QWidget* Page(int index) const { return m_pages.at(index); }
+    // A page, built first if the start-up has not built it yet.
+    QWidget* Page(int index);
     const TimerTable& Timers() const { return *m_timers; }
     NoteRegistry& Notes() { return m_noteRegistry; }
-    DesktopNotes& NoteWindows() { return *m_desktopNotes; }
+    DesktopNotes& NoteWindows();
     SettingMirrors& Mirrors() { return m_mirrors; }
     // Refills the memo page's list; what the settings page is handed to call after it changes stored memos.
     void RefreshMemoList();
@@ -129,6 +130,8 @@ protected:
 private:
     void StartJob(int timer, int periodMs, Job job);
     void CreatePages();
+    // Every page but the alarm page, and the desktop notes: made once the first frame is on the screen.
+    void BuildLaterPages();
     void OpenRingWindow(const AlarmRing& ring);
     void OpenRestReminder();
     // Sets the chime's wake-up to the next full or half hour it is due at.
@@ -148,6 +151,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     ClockLine* m_clockText = nullptr;
     std::array<QWidget*, kPageCount> m_pages {};
+    bool m_laterPagesBuilt = false;
     int m_screenWidth = 0;
     bool m_visible = true;
     QSystemTrayIcon* m_trayIcon = nullptr;

@@ -27,6 +27,7 @@
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "platform/TimerTable.h"
+#include "settings/CSoftSettingDlg.h"
 #include "store/ReadyMadeDatabase.h"
 #include "reminders/CAlarmDlg.h"
 #include "reminders/CShowRemindDlg.h"
@@ -64,8 +65,11 @@ protected:
         auto window = std::make_unique<CMainDlg>(m_platform, nullptr);
         window->UseTrayHost([this] { return m_trayAvailable; }, [this](const QString& message) { m_told << message; });
         window->SetUp();
+        // Opened as the program opens it: shown, with what waits for the first frame done.
+        QSignalSpy finished(window.get(), &CMainDlg::StartUpFinished);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(!finished.isEmpty() || finished.wait(5000));
         return window;
     }
 
@@ -97,6 +101,39 @@ TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
     EXPECT_NE(qobject_cast<CMyClockDlg*>(tabs->widget(0)), nullptr);
     EXPECT_NE(qobject_cast<CAboutDlg*>(tabs->widget(5)), nullptr);
     EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(CMainDlgTest, PagesBesideTheAlarmPageAndTheDesktopNotesComeAfterTheFirstFrame)
+{
+    ASSERT_TRUE(
+        NoteStore(m_folder.Folder().DatabaseFile(), m_clock).add(u"one"_s, true, u"2026-12-07 09:00:00"_s, true));
+    CMainDlg window(m_platform, nullptr);
+    window.UseTrayHost([] { return true; }, [](const QString&) {});
+    window.SetUp();
+    auto* tabs = window.findChild<QTabWidget*>(u"tab_1005"_s);
+    ASSERT_EQ(tabs->count(), 6);
+    EXPECT_NE(qobject_cast<CMyClockDlg*>(tabs->widget(0)), nullptr);
+    EXPECT_EQ(qobject_cast<CAboutDlg*>(tabs->widget(5)), nullptr);
+    EXPECT_TRUE(window.Notes().empty());
+
+    QSignalSpy finished(&window, &CMainDlg::StartUpFinished);
+    window.show();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_NE(qobject_cast<CAboutDlg*>(tabs->widget(5)), nullptr);
+    EXPECT_EQ(window.Notes().size(), 1U);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(5), u" Help "_s);
+}
+
+TEST_F(CMainDlgTest, ChoosingATabBeforeTheFirstFrameBuildsItsPage)
+{
+    CMainDlg window(m_platform, nullptr);
+    window.UseTrayHost([] { return true; }, [](const QString&) {});
+    window.SetUp();
+    auto* tabs = window.findChild<QTabWidget*>(u"tab_1005"_s);
+    tabs->setCurrentIndex(CMainDlg::kSettingsPage);
+    EXPECT_NE(qobject_cast<CSoftSettingDlg*>(tabs->currentWidget()), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), int(CMainDlg::kSettingsPage));
 }
 
 TEST_F(CMainDlgTest, TodayPanelIsInTheCharactersOfTheInterfaceLanguage)
