@@ -20,11 +20,12 @@ struct AlarmRing {
     bool silent = false;
 };
 
-// The work of the alarm timers, without the timers: the once-a-second check that rings due alarms, the release of an
+// The work of the alarm timers, without the timers: the check that rings due alarms, the release of an
 // alarm's one-minute mute, and the catching up of rings that passed unseen. An alarm rings once for each of its ring
 // moments, whatever the wall clock does meanwhile.
 class AlarmChecker final {
 public:
+    // The id a test hands AlarmEngine::OnTimer for one check.
     static constexpr int kTickTimer = 1;
     static constexpr int kMuteMs = 60000;
     // A missed ring later than this is shown without sound.

@@ -1,13 +1,15 @@
 #include "alarms/AlarmEngine.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include "alarms/AlarmRules.h"
 #include "platform/TimerTable.h"
+#include "platform/WallClockTimer.h"
 
 namespace {
 
-constexpr int kSecondMs = 1000;
+constexpr qint64 kMinuteMs = 60000;
 
 } // namespace
 
@@ -16,14 +18,46 @@ AlarmEngine::AlarmEngine(NowSource now, RingHandler ring, QObject* parent)
     , m_now(std::move(now))
     , m_ring(std::move(ring))
     , m_timers(new TimerTable([this](int id) { OnTimer(id); }, this))
+    , m_minuteWake(new WallClockTimer(this))
 {
+    connect(m_minuteWake, &WallClockTimer::Timeout, this, &AlarmEngine::OnMinuteBegun);
+    // A step of the wall clock may skip minutes or go back over them: the check sees which, and the wake-up is set
+    // anew from the new time.
+    connect(m_minuteWake, &WallClockTimer::ClockChanged, this, &AlarmEngine::OnMinuteBegun);
 }
 
 AlarmEngine::~AlarmEngine() = default;
 
 void AlarmEngine::Start()
 {
-    m_timers->Start(AlarmChecker::kTickTimer, kSecondMs);
+    m_started = true;
+    CheckSoon();
+    ArmMinuteWake(m_now());
+}
+
+bool AlarmEngine::Ticking() const
+{
+    return m_minuteWake->IsActive();
+}
+
+void AlarmEngine::OnMinuteBegun()
+{
+    const QDateTime now = m_now();
+    Tick(now);
+    ArmMinuteWake(now);
+}
+
+void AlarmEngine::ArmMinuteWake(const QDateTime& now)
+{
+    const qint64 intoMinute = (now.toMSecsSinceEpoch() % kMinuteMs + kMinuteMs) % kMinuteMs;
+    m_minuteWake->Start(kMinuteMs - intoMinute);
+}
+
+void AlarmEngine::CheckSoon()
+{
+    if (m_started) {
+        QTimer::singleShot(0, this, [this] { Tick(m_now()); });
+    }
 }
 
 namespace {
@@ -104,6 +138,10 @@ void AlarmEngine::OnTimer(int id)
     // A mute timer runs once; its alarm may have been deleted since it started.
     m_checker.ReleaseMute(id);
     m_timers->Stop(id);
+    // An interval alarm due again in the minute its mute ended in rings now, not a minute late.
+    if (m_started) {
+        Tick(m_now());
+    }
 }
 
 void AlarmEngine::Rebuild(std::vector<AlarmRecord> alarms)
@@ -118,6 +156,8 @@ void AlarmEngine::Rebuild(std::vector<AlarmRecord> alarms)
         }
     }
     UpdateNextRing(m_now());
+    // An alarm set for the present minute rings at once.
+    CheckSoon();
 }
 
 void AlarmEngine::Remove(const std::string& id)

@@ -13,8 +13,9 @@
 #include "alarms/NextRing.h"
 
 class TimerTable;
+class WallClockTimer;
 
-// What rings the alarms, apart from any window: the alarm list, the once-a-second check on its own timer, the
+// What rings the alarms, apart from any window: the alarm list, the check at the start of every minute, the
 // one-minute mute timers, snoozes, the catching up of rings missed while the program was not running or the
 // computer slept, and the removal of expired alarms. The main window owns it for the whole run; the alarm page fills
 // it, and the ring handler opens the ringing windows.
@@ -38,14 +39,18 @@ public:
     void UseLastSeen(LastSeen lastSeen);
     ~AlarmEngine() override;
 
-    // Starts the once-a-second tick.
+    // Checks at once (soon after the call) and from then on as each minute of the wall clock begins.
     void Start();
-    // The once-a-second check: catches up a gap since the last tick, then rings every due alarm that is not muted
-    // and mutes it for a minute.
+    // Whether the checks run.
+    bool Ticking() const;
+    // The check: catches up a gap since the last tick, then rings every due alarm that is not muted and mutes it for
+    // a minute. Alarms ring by the minute, so a check as each minute begins rings them on time without waking the
+    // computer every second; the only other moments that can make an alarm due are checked too: the start, a change
+    // of the alarms, the end of a mute and a step of the wall clock.
     void Tick(const QDateTime& now);
     // The user snoozed a ring of the alarm (which rang for wall-clock minute rungMinute) at now.
     void Snooze(const std::string& id, qint64 rungMinute, int hours, int minutes, const QDateTime& now);
-    // A timer of the engine ended: the tick, or the mute timer of one alarm.
+    // A timer of the engine ended: the mute timer of one alarm (or, from a test, kTickTimer for one check).
     void OnTimer(int id);
 
     // Takes freshly read alarms. Interval alarms get their mute timers the first time, in list order.
@@ -72,6 +77,11 @@ Q_SIGNALS:
 
 private:
     void UpdateNextRing(const QDateTime& now);
+    // Checks once the present event is done, outside whatever called.
+    void CheckSoon();
+    void OnMinuteBegun();
+    // Sets the wake-up for the moment the minute after now begins.
+    void ArmMinuteWake(const QDateTime& now);
 
     NowSource m_now;
     RingHandler m_ring;
@@ -83,6 +93,8 @@ private:
     MuteTimerTable m_muteTimers;
     AlarmChecker m_checker { m_alarms, m_muteTimers };
     TimerTable* m_timers = nullptr;
+    WallClockTimer* m_minuteWake = nullptr;
+    bool m_started = false;
     bool m_filledOnce = false;
     std::optional<NextAlarm> m_nextRing;
     // The wall-clock minute NextRing was worked out in.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
+#include "alarms/AlarmSamples.h"
 
 using namespace Qt::StringLiterals;
 
@@ -161,6 +163,37 @@ TEST_F(AlarmEngineTest, NextRingFollowsEditsRingsSnoozesDeletionsAndTheClock)
     Tick(*engine, "2012-12-01 07:20:00");
     EXPECT_EQ(next(*engine), "b 07:45");
     EXPECT_EQ(changed.count(), 6);
+}
+
+// A started engine wakes as each minute begins, and checks besides whenever an alarm may have become due within the
+// present minute: at the start, when the alarms change and when a mute ends. None of those waits for the next minute.
+TEST_F(AlarmEngineTest, StartedItChecksAtOnceWhenAlarmsChangeAndWhenAMuteEnds)
+{
+    const auto rang = [this](const char* id) {
+        QCoreApplication::processEvents();
+        return std::find_if(m_seen.begin(), m_seen.end(), [id](const Seen& seen) { return std::get<0>(seen) == id; })
+            != m_seen.end();
+    };
+    AlarmRecord everyMinute = Alarm(Kind::Daily, "2001-01-01 07:00:00", 1);
+    everyMinute.id = "r";
+    m_now = At("2012-12-01 07:00:30");
+    const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00"), everyMinute });
+    EXPECT_FALSE(rang("a")) << "not started yet";
+
+    engine->Start();
+    EXPECT_TRUE(engine->Ticking());
+    EXPECT_TRUE(rang("a")) << "at the start";
+    EXPECT_TRUE(rang("r"));
+
+    m_seen.clear();
+    engine->Rebuild({ Alarm("a", "2012-12-01 07:00:00"), everyMinute, Alarm("b", "2012-12-01 07:00:00") });
+    EXPECT_TRUE(rang("b")) << "saved for the present minute";
+
+    // The next minute's check came a moment before the end of the mute of the minute before.
+    EXPECT_TRUE(Tick(*engine, "2012-12-01 07:01:00").empty());
+    m_seen.clear();
+    engine->OnTimer(*engine->MuteTimers().Find("r"));
+    EXPECT_TRUE(rang("r")) << "when its mute ended";
 }
 
 } // namespace

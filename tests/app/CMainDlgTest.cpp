@@ -180,7 +180,7 @@ TEST_F(CMainDlgTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)
         const auto window = Open();
         EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kExpiredAlarmsTimer));
         EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kClockTextTimer));
-        EXPECT_TRUE(window->Alarms().Timers().IsRunning(AlarmChecker::kTickTimer));
+        EXPECT_TRUE(window->Alarms().Ticking());
         // Nobody sees the clock line of a hidden window, so it stops ticking until the window shows again.
         window->OnCommand(CMainDlg::kHide);
         EXPECT_FALSE(window->Timers().IsRunning(CMainDlg::kClockTextTimer));

@@ -1,6 +1,6 @@
 // Starts the built program on its own Xvfb display under libfaketime, waits for its main window however slowly a
-// sanitised build starts, then moves the faked clock to a few seconds before the minute of a stored alarm and watches,
-// with xdotool, for its ringing window.
+// sanitised build starts, then moves the faked clock on so that the minute of a stored alarm begins a few seconds to a
+// minute later, and watches, with xdotool, for its ringing window.
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -27,8 +27,10 @@ const QString kRingTitle = u"设定时间到了"_s;
 const QString kAlarmTime = u"2026-12-11 08:00:00"_s;
 // A sanitised build on a busy machine may take a long while to show its first window.
 constexpr int kMainWindowTimeoutMs = 120000;
-// The faked clock is set this far before the alarm minute once the main window is up.
+// Once the main window is up, the alarm minute begins at least this long after the faked clock is moved on.
 constexpr qint64 kLeadMs = 4000;
+// What a quick start takes, to the main window.
+constexpr qint64 kQuickStartMs = 5000;
 
 qint64 RealNowMs()
 {
@@ -87,9 +89,12 @@ protected:
 
     // Sets the program's faked clock to read fakeMs now, as a whole-second offset from the real clock, and returns
     // the offset in milliseconds. The file is replaced at once, so the program never reads half of it.
-    qint64 SetFakeClock(qint64 fakeMs)
+    qint64 SetFakeClock(qint64 fakeMs) { return SetFakeOffset((fakeMs - RealNowMs()) / 1000 * 1000); }
+
+    // Sets the faked clock to run offsetMs (whole seconds) ahead of the real one.
+    qint64 SetFakeOffset(qint64 offsetMs)
     {
-        const qint64 offsetS = (fakeMs - RealNowMs()) / 1000;
+        const qint64 offsetS = offsetMs / 1000;
         QSaveFile file(FakeTimeFile());
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write((offsetS >= 0 ? "+" : "") + QByteArray::number(offsetS) + '\n');
@@ -191,8 +196,9 @@ TEST_F(RingEndToEndTest, AnAlarmRingsOnTimeWhileAnotherProgramLocksTheDatabase)
 void RingEndToEndTest::ExpectOneRingAtTheAlarmMinute(bool databaseLocked)
 {
     const qint64 alarmMs = QDateTime::fromString(kAlarmTime, u"yyyy-MM-dd HH:mm:ss"_s).toMSecsSinceEpoch();
-    // Ten minutes early while the program starts, however long that takes.
-    SetFakeClock(alarmMs - 600000);
+    // Ten minutes early while the program starts, however long that takes; a minute of the faked clock begins a few
+    // seconds after a quick start, so the wait below is short.
+    const qint64 earlyOffsetMs = SetFakeClock(alarmMs - 600000 - kLeadMs - kQuickStartMs);
     const qint64 startedMs = RealNowMs();
     StartProgram();
     ASSERT_TRUE(WaitForMainWindow()) << "the main window did not appear";
@@ -203,8 +209,12 @@ void RingEndToEndTest::ExpectOneRingAtTheAlarmMinute(bool databaseLocked)
         ASSERT_TRUE(lock.Take(m_root.path() + u"/velmora.db3"_s)) << "no write lock on the database";
     }
 
-    // From here the real clock tells when the faked one reaches the alarm minute.
-    const qint64 minuteStartsMs = alarmMs - SetFakeClock(alarmMs - kLeadMs);
+    // The program sleeps from one minute of its clock to the next, and the faked clock moves on unseen, as over a
+    // sleep. So it moves on by whole minutes, to make the alarm minute begin at one of the program's wake-ups: the
+    // first at least kLeadMs from now. From here the real clock tells when that is.
+    constexpr qint64 kMinuteMs = 60000;
+    const qint64 minuteStartsMs = ((RealNowMs() + kLeadMs + earlyOffsetMs) / kMinuteMs + 1) * kMinuteMs - earlyOffsetMs;
+    SetFakeOffset(alarmMs - minuteStartsMs);
     qint64 appearedMs = 0;
     bool appeared = false;
     while (RealNowMs() < minuteStartsMs + 8000 && !appeared) {
