@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "web/CurlLibrary.h"
 #include "web/HttpTransfer.h"
 
 using namespace Qt::StringLiterals;
@@ -25,38 +26,38 @@ std::vector<std::string> HeaderLines(const HttpRequestHeader& header)
     return lines;
 }
 
-QString UrlPart(CURLU* url, CURLUPart part)
+QString UrlPart(const CurlApi& curl, CURLU* url, CURLUPart part)
 {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK) {
+    if (curl.url_get(url, part, &text, 0) != CURLUE_OK) {
         return {};
     }
     QString value = QString::fromUtf8(text);
-    curl_free(text);
+    curl.free(text);
     return value;
 }
 
 } // namespace
 
-FCHttpRequest::FCHttpRequest(int id, const HttpRequestHeader& header)
+FCHttpRequest::FCHttpRequest(int id, const HttpRequestHeader& header, const CurlApi* curl)
     : m_id(id)
     , m_header(header)
-    , m_transfer(std::make_shared<inner::Transfer>())
+    , m_transfer(std::make_shared<inner::Transfer>(curl))
 {
-    if (CURLU* url = curl_url()) {
+    if (CURLU* url = curl != nullptr ? curl->url() : nullptr) {
         const QByteArray text = header.url.toUtf8();
-        if (curl_url_set(url, CURLUPART_URL, text.constData(), 0) == CURLUE_OK) {
-            m_scheme = UrlPart(url, CURLUPART_SCHEME);
-            m_hostName = UrlPart(url, CURLUPART_HOST);
-            const QString port = UrlPart(url, CURLUPART_PORT);
+        if (curl->url_set(url, CURLUPART_URL, text.constData(), 0) == CURLUE_OK) {
+            m_scheme = UrlPart(*curl, url, CURLUPART_SCHEME);
+            m_hostName = UrlPart(*curl, url, CURLUPART_HOST);
+            const QString port = UrlPart(*curl, url, CURLUPART_PORT);
             m_port = port.isEmpty() ? (m_scheme == u"https" ? 443 : 80) : port.toInt();
-            m_path = UrlPart(url, CURLUPART_PATH);
-            const QString query = UrlPart(url, CURLUPART_QUERY);
+            m_path = UrlPart(*curl, url, CURLUPART_PATH);
+            const QString query = UrlPart(*curl, url, CURLUPART_QUERY);
             if (!query.isEmpty()) {
                 m_path += u'?' + query;
             }
         }
-        curl_url_cleanup(url);
+        curl->url_cleanup(url);
     }
 
     inner::Transfer& transfer = *m_transfer;

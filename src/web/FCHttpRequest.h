@@ -39,6 +39,8 @@ class StageMailbox;
 
 } // namespace inner
 
+struct CurlApi;
+
 // One HTTP request of FCHttpRequestManager. Its network work runs on a worker thread of its own, which touches only
 // the request's transfer state (received bytes, count, response information); everything here is read on the
 // user-interface thread.
@@ -72,7 +74,8 @@ public:
 private:
     friend class FCHttpRequestManager;
 
-    FCHttpRequest(int id, const HttpRequestHeader& header);
+    // Without libcurl the request knows no parts of its address and fails once started.
+    FCHttpRequest(int id, const HttpRequestHeader& header, const CurlApi* curl);
     void Start(std::shared_ptr<inner::StageMailbox> mailbox);
     // Asks a running worker to stop at once; returns whether one was running.
     bool AbortWorker();

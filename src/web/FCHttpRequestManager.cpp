@@ -2,15 +2,13 @@
 
 #include <chrono>
 #include <map>
-#include <mutex>
 #include <thread>
-
-#include <curl/curl.h>
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "web/CurlLibrary.h"
 #include "web/HttpTransfer.h"
 
 namespace inner {
@@ -93,19 +91,11 @@ namespace {
 
 enum Stage : int { kConnected = 0, kResponseReceived = 1, kFinished = 2 };
 
-// libcurl's global start is made once for the process and never undone: workers left to finish on their own after a
-// shutdown may still use it.
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 } // namespace
 
-FCHttpRequestManager::FCHttpRequestManager()
+FCHttpRequestManager::FCHttpRequestManager(const CurlLibrary* library)
+    : m_library(library)
 {
-    InitCurlOnce();
     m_window = std::make_unique<inner::HttpEventWindow>(*this);
 }
 
@@ -142,8 +132,11 @@ FCHttpRequestManager::~FCHttpRequestManager()
 int FCHttpRequestManager::AddRequest(const HttpRequestHeader& header)
 {
     m_window->StartSweep();
+    if (m_library == nullptr) {
+        m_library = &CurlLibrary::Shared();
+    }
     const int id = m_nextId++;
-    auto request = std::unique_ptr<FCHttpRequest>(new FCHttpRequest(id, header));
+    auto request = std::unique_ptr<FCHttpRequest>(new FCHttpRequest(id, header, m_library->Api()));
     request->Start(m_window->Mailbox());
     if (header.timeoutMs > 0) {
         m_window->StartRequestTimer(id, header.timeoutMs);

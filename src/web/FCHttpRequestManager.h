@@ -10,6 +10,7 @@
 namespace inner {
 class HttpEventWindow;
 }
+class CurlLibrary;
 
 // Runs HTTP requests in the background and reports their progress on the user-interface thread, through the
 // virtual notifications a derived class overrides. Each request does its network work on a worker thread of its
@@ -25,7 +26,8 @@ public:
     static constexpr std::int64_t kMaxResponseBytes = 16 * 1024 * 1024;
     static constexpr int kMaxRedirects = 5;
 
-    FCHttpRequestManager();
+    // Requests go through the given libcurl; by default through the program's own, loaded at the first request.
+    explicit FCHttpRequestManager(const CurlLibrary* library = nullptr);
     FCHttpRequestManager(const FCHttpRequestManager&) = delete;
     FCHttpRequestManager& operator=(const FCHttpRequestManager&) = delete;
     // Stops every worker and waits for them, all together for at most kShutdownWaitMs; a worker still running then
@@ -58,6 +60,7 @@ private:
     void OnRequestTimer(int id);
     void Sweep();
 
+    const CurlLibrary* m_library;
     std::unique_ptr<inner::HttpEventWindow> m_window;
     std::deque<std::unique_ptr<FCHttpRequest>> m_active;
     std::deque<std::unique_ptr<FCHttpRequest>> m_retired;

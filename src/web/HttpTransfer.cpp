@@ -176,13 +176,22 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* exchan
 
 // Owns one easy handle and its header list for the length of a transfer.
 struct EasyHandle {
-    CURL* easy = curl_easy_init();
-    curl_slist* headers = nullptr;
+    explicit EasyHandle(const CurlApi& api)
+        : curl(api)
+        , easy(api.easy_init())
+    {
+    }
+    EasyHandle(const EasyHandle&) = delete;
+    EasyHandle& operator=(const EasyHandle&) = delete;
     ~EasyHandle()
     {
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        curl.easy_cleanup(easy);
+        curl.slist_free_all(headers);
     }
+
+    const CurlApi& curl;
+    CURL* easy;
+    curl_slist* headers = nullptr;
 };
 
 } // namespace
@@ -237,20 +246,25 @@ void StageMailbox::Close()
     m_queue.clear();
 }
 
-Transfer::Transfer()
-    : multi(curl_multi_init())
+Transfer::Transfer(const CurlApi* api)
+    : curl(api)
+    , multi(api != nullptr ? api->multi_init() : nullptr)
 {
 }
 
 Transfer::~Transfer()
 {
-    curl_multi_cleanup(multi);
+    if (multi != nullptr) {
+        curl->multi_cleanup(multi);
+    }
 }
 
 void Transfer::Abort()
 {
     aborted.store(true);
-    curl_multi_wakeup(multi);
+    if (multi != nullptr) {
+        curl->multi_wakeup(multi);
+    }
 }
 
 void Transfer::Run(StageMailbox& mailbox)
@@ -263,66 +277,72 @@ void Transfer::Run(StageMailbox& mailbox)
 void Transfer::RunExchange(StageMailbox& mailbox)
 {
     Exchange exchange(*this, mailbox);
-    EasyHandle handle;
+    if (multi == nullptr) {
+        exchange.Finish(false);
+        return;
+    }
+    EasyHandle handle(*curl);
     CURL* easy = handle.easy;
     bool complete = false;
-    if (easy != nullptr && multi != nullptr) {
+    if (easy != nullptr) {
         for (const std::string& line : headerLines) {
-            handle.headers = curl_slist_append(handle.headers, line.c_str());
+            handle.headers = curl->slist_append(handle.headers, line.c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(FCHttpRequestManager::kMaxRedirects));
+        // Called through a pointer, curl_easy_setopt loses the type checks its macro gives: each value is passed
+        // exactly as the type the option reads (long, curl_off_t, char*, a callback or data pointer).
+        curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, long(FCHttpRequestManager::kMaxRedirects));
         // Signals would reach whichever thread runs; time limits are the manager's.
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handle.headers);
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
+        curl->easy_setopt(easy, CURLOPT_HTTPHEADER, handle.headers);
         if (verb == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl->easy_setopt(easy, CURLOPT_POST, 1L);
         } else if (verb != "GET") {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+            curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
         }
         if (sendsBody) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+            curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+            curl->easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
         } else if (verb == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
+            curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
         }
         if (!proxy.empty()) {
-            curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+            curl->easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
             if (!proxyUser.empty()) {
-                curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxyUser.c_str());
+                curl->easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxyUser.c_str());
             }
             if (!proxyPassword.empty()) {
-                curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
+                curl->easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
             }
         }
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &exchange);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+        curl->easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
+        curl->easy_setopt(easy, CURLOPT_PREREQDATA, &exchange);
+        curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+        curl->easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+        curl->easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
 
-        curl_multi_add_handle(multi, easy);
+        curl->multi_add_handle(multi, easy);
         int running = 1;
         while (running > 0 && !aborted.load()) {
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            if (curl->multi_perform(multi, &running) != CURLM_OK) {
                 break;
             }
             if (running > 0) {
-                curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+                curl->multi_poll(multi, nullptr, 0, kPollMs, nullptr);
             }
         }
         int pending = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
+        while (CURLMsg* message = curl->multi_info_read(multi, &pending)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                 complete = message->data.result == CURLE_OK;
             }
         }
-        curl_multi_remove_handle(multi, easy);
+        curl->multi_remove_handle(multi, easy);
     }
     exchange.Finish(complete && !aborted.load());
 }

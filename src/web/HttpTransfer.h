@@ -11,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include "web/CurlLibrary.h"
 #include "web/FCHttpRequest.h"
 
 namespace inner {
@@ -49,7 +50,8 @@ struct ResponseInformation {
 // What a request shares with its worker thread. The worker holds it too, so a worker that is left to finish on its
 // own after a shutdown never touches freed memory.
 struct Transfer {
-    Transfer();
+    // Without libcurl the transfer fails at once, through the same stages as a failed connection.
+    explicit Transfer(const CurlApi* api);
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer();
@@ -73,6 +75,7 @@ struct Transfer {
     std::string proxyUser;
     std::string proxyPassword;
 
+    const CurlApi* const curl;
     CURLM* multi = nullptr;
     std::atomic<bool> aborted { false };
     std::atomic<bool> ended { false };

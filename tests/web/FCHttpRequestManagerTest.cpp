@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "support/LocalHttpServer.h"
+#include "web/CurlLibrary.h"
 #include "web/FCHttpRequestManager.h"
 
 using namespace Qt::StringLiterals;
@@ -32,6 +33,8 @@ struct Outcome {
 // Records every notification in order, as "response 100", "finished 100", "timeout 100".
 class RecordingManager final : public FCHttpRequestManager {
 public:
+    using FCHttpRequestManager::FCHttpRequestManager;
+
     std::vector<std::string> events;
     std::map<int, Outcome> outcomes;
 
@@ -232,6 +235,28 @@ TEST_F(FCHttpRequestManagerTest, MalformedAndForeignAddressesFinishUnread)
         EXPECT_FALSE(manager.outcomes[id].readSucceeded);
         EXPECT_TRUE(manager.outcomes[id].body.empty());
     }
+}
+
+TEST_F(FCHttpRequestManagerTest, UnusableLibcurlFailsRequestsLikeARefusedConnection)
+{
+    // A library that is not there, and one that is there but has none of libcurl's functions.
+    for (const char* fileName : { "libvelmora-no-such-curl.so.4", "libc.so.6" }) {
+        SCOPED_TRACE(fileName);
+        const CurlLibrary library(fileName);
+        EXPECT_EQ(library.Api(), nullptr);
+        EXPECT_NE(library.Error(), "");
+        RecordingManager manager(&library);
+        const int id = manager.AddRequest(Get(Url("/hello")));
+        EXPECT_TRUE(manager.FindRequest(id)->HostName().isEmpty());
+        ASSERT_TRUE(manager.WaitForEvents(2));
+        EXPECT_EQ(manager.events, (std::vector<std::string> { "response 100", "finished 100" }));
+        EXPECT_EQ(manager.outcomes[id].statusCode, 0);
+        EXPECT_FALSE(manager.outcomes[id].readSucceeded);
+        EXPECT_TRUE(manager.outcomes[id].body.empty());
+        EXPECT_TRUE(WaitForSweep(manager));
+    }
+    EXPECT_TRUE(m_server.Requests().empty());
+    EXPECT_NE(CurlLibrary::Shared().Api(), nullptr) << CurlLibrary::Shared().Error();
 }
 
 TEST_F(FCHttpRequestManagerTest, TimeLimitEndsTheRequestWithoutFinishing)
