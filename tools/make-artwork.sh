@@ -10,13 +10,13 @@ convert -size 64x64 xc:none \
     -fill '#f5f1e6' -stroke '#7a1d1d' -strokewidth 4 -draw 'circle 32,36 32,10' \
     -stroke '#333333' -strokewidth 4 -draw 'line 32,36 22,28' -strokewidth 3 -draw 'line 32,36 44,24' \
     -fill '#d23c3c' -stroke none -draw 'circle 32,36 32,33' \
-    "$out/icon_32803.png"
+    -depth 8 "$out/icon_32803.png"
 
 # Picture 145: a calm banner with the product name over a dusk gradient.
 convert -size 280x90 gradient:'#2c3e70'-'#e08a5c' \
     \( "$out/icon_32803.png" -resize 56x56 \) -geometry +14+17 -composite \
     -fill white -font DejaVu-Sans-Bold -pointsize 30 -annotate +82+56 'Velmora' \
-    "$out/bitmap_145.png"
+    -depth 8 "$out/bitmap_145.png"
 
 # Picture 223: the alarm list's mark for an alarm that is still to ring, a white play triangle on a green disc.
 convert -size 32x32 xc:none \

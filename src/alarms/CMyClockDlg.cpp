@@ -42,8 +42,8 @@ CMyClockDlg::CMyClockDlg(const Platform& platform, AlarmEngine& engine, QWidget*
     , m_engine(engine)
     , m_form(LoadLayoutInto(u"dialog_146.ui", this))
     , m_list(RequireChild<QTreeWidget>(m_form, u"list_alarms"))
-    , m_activeIcon(ResourceSource::Path(u"bitmap_223.png"))
-    , m_expiredIcon(ResourceSource::Path(u"bitmap_161.png"))
+    , m_activeIcon(LoadPicture(u"bitmap_223.png"))
+    , m_expiredIcon(LoadPicture(u"bitmap_161.png"))
 {
     connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &CMyClockDlg::OnAdd);
     connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &CMyClockDlg::OnDelete);

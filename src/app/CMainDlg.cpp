@@ -157,7 +157,7 @@ void CMainDlg::SetUp()
 {
     m_form = LoadLayoutInto(u"dialog_144.ui", this);
     setFixedSize(m_form->size());
-    RequireChild<QLabel>(m_form, u"picture_145")->setPixmap(QPixmap(ResourceSource::Path(u"bitmap_145.png")));
+    RequireChild<QLabel>(m_form, u"picture_145")->setPixmap(LoadPicture(u"bitmap_145.png"));
     m_clockText = new ClockLine(RequireChild<QLineEdit>(m_form, u"edit_1000"));
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
@@ -189,7 +189,7 @@ void CMainDlg::SetUp()
     m_jobs[kClockTextTimer] = [this](const QDateTime& now) { ShowClockText(now); };
     ShowClockText(m_platform.clock.Now());
 
-    setWindowIcon(QIcon(ResourceSource::Path(u"icon_32803.png")));
+    setWindowIcon(QIcon(LoadPicture(u"icon_32803.png")));
     FillTodayPanel();
 
     if (m_instanceGuard != nullptr) {

@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
+
+#include <QFontDatabase>
 
 #include "app/CInstanceGuard.h"
 #include "app/CMainDlg.h"
@@ -72,6 +75,9 @@ CVelmoraApp::CVelmoraApp(int& argc, char** argv)
 
 int CVelmoraApp::Run()
 {
+    // The first layout waits milliseconds for the system's fonts to be read; they are read on a second thread
+    // meanwhile, beside the instance check, the language library and the settings.
+    const std::jthread fontReader([] { QFontDatabase::families(); });
     const QString lockFolder = LockFolder();
     const bool restarted = IsRestartCommandLine(arguments());
     if (restarted) {

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QResource>
 #include <QUiLoader>
@@ -109,6 +112,16 @@ void InitBuiltInResources()
 {
     Q_INIT_RESOURCE(zh_cn);
     Q_INIT_RESOURCE(rest_zh_cn);
+}
+
+QPixmap LoadPicture(QStringView name)
+{
+    const QString path = ResourceSource::Path(name);
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
+    // A format Qt leaves to a plug-in is read the usual way.
+    return QPixmap::fromImage(picture.isNull() ? QImage(path) : picture);
 }
 
 QWidget* LoadLayout(QStringView name, QWidget* parent)

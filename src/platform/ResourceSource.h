@@ -3,6 +3,7 @@
 #include <QString>
 
 class QDialog;
+class QPixmap;
 class QWidget;
 
 // Where layouts, menus and pictures come from: the language resource library when one was loaded at start-up,
@@ -25,6 +26,11 @@ public:
 
 // Makes the built-in (Simplified Chinese) resources available; the executable and tests call it once.
 void InitBuiltInResources();
+
+// A picture of the current resource source by its name ("bitmap_145.png"). The pictures the program ships are PNG,
+// which Qt decodes itself, so the decoder is chosen by the name alone: Qt's own detection first loads every image
+// format plug-in to ask it about the file, a cost the first frame of the main window need not pay.
+QPixmap LoadPicture(QStringView name);
 
 // Builds the widgets of a layout file from the current resource source as children of parent. A layout that cannot
 // be loaded is a broken installation: the program stops with a message naming the layout.
