@@ -204,9 +204,6 @@ void CMainDlg::SetUp()
             m_updateCheck->Start();
         });
     }
-
-    // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives.
-    m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_s);
 }
 
 CDesktopClockDlg* CMainDlg::DesktopClock() const
@@ -490,6 +487,9 @@ void CMainDlg::ScheduleFinishStartUp()
 void CMainDlg::FinishStartUp()
 {
     BuildLaterPages();
+    // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives. Asking the
+    // system bus takes a round trip the first frame need not wait for.
+    m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_s);
     TrayIcon()->show();
     Q_EMIT StartUpFinished();
 }
