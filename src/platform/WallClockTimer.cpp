@@ -5,29 +5,56 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 namespace {
 
 constexpr qint64 kNsPerMs = 1000000;
 constexpr qint64 kNsPerS = 1000000000;
 
+// A timer on the wall clock; -1, and a warning, when the system gives none.
+int WallClockDescriptor()
+{
+    const int descriptor = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (descriptor < 0) {
+        qWarning("No wall-clock timer, an ordinary one stands in: %s", strerror(errno));
+    }
+    return descriptor;
+}
+
 } // namespace
 
 WallClockTimer::WallClockTimer(QObject* parent)
+    : WallClockTimer(parent, WallClockDescriptor())
+{
+}
+
+WallClockTimer::WallClockTimer(QObject* parent, int descriptor)
     : QObject(parent)
-    , m_descriptor(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC))
+    , m_descriptor(descriptor)
 {
     if (m_descriptor >= 0) {
         m_notifier = new QSocketNotifier(m_descriptor, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &WallClockTimer::OnReadable);
-    } else {
-        qWarning("No wall-clock timer: %s", strerror(errno));
+        return;
     }
+    m_standIn = new QTimer(this);
+    m_standIn->setSingleShot(true);
+    connect(m_standIn, &QTimer::timeout, this, [this] {
+        m_active = false;
+        Q_EMIT Timeout();
+    });
+}
+
+std::unique_ptr<WallClockTimer> WallClockTimer::WithoutSystemTimer()
+{
+    return std::unique_ptr<WallClockTimer>(new WallClockTimer(nullptr, -1));
 }
 
 WallClockTimer::~WallClockTimer()
@@ -40,7 +67,9 @@ WallClockTimer::~WallClockTimer()
 
 void WallClockTimer::Start(qint64 delayMs)
 {
-    if (m_descriptor < 0) {
+    if (m_standIn != nullptr) {
+        m_standIn->start(int(std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max())));
+        m_active = true;
         return;
     }
     timespec now {};
@@ -58,7 +87,9 @@ void WallClockTimer::Start(qint64 delayMs)
 
 void WallClockTimer::Stop()
 {
-    if (m_descriptor >= 0) {
+    if (m_standIn != nullptr) {
+        m_standIn->stop();
+    } else {
         const itimerspec never {};
         timerfd_settime(m_descriptor, 0, &never, nullptr);
     }

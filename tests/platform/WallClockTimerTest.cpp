@@ -25,6 +25,22 @@ TEST(WallClockTimerTest, WakesOnceAtItsMomentAndOnlyAtTheLastOneSet)
     EXPECT_EQ(timeout.count(), 1);
 }
 
+// Without a wall-clock timer from the system, an ordinary one keeps the promise to wake: alarms still ring.
+TEST(WallClockTimerTest, WithoutTheSystemTimerAnOrdinaryOneWakes)
+{
+    const std::unique_ptr<WallClockTimer> timer = WallClockTimer::WithoutSystemTimer();
+    QSignalSpy timeout(timer.get(), &WallClockTimer::Timeout);
+    timer->Start(5000);
+    timer->Start(100);
+    EXPECT_TRUE(timer->IsActive());
+    ASSERT_TRUE(timeout.wait(3000));
+    EXPECT_FALSE(timer->IsActive());
+    timer->Start(100);
+    timer->Stop();
+    QTest::qWait(300);
+    EXPECT_EQ(timeout.count(), 1);
+}
+
 TEST(WallClockTimerTest, AStoppedTimerStaysQuiet)
 {
     WallClockTimer timer;
