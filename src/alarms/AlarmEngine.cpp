@@ -42,9 +42,9 @@ bool AlarmEngine::Ticking() const
 
 void AlarmEngine::OnMinuteBegun()
 {
-    const QDateTime now = m_now();
-    Tick(now);
-    ArmMinuteWake(now);
+    Tick(m_now());
+    // Worked out after the check, which may have opened ringing windows meanwhile.
+    ArmMinuteWake(m_now());
 }
 
 void AlarmEngine::ArmMinuteWake(const QDateTime& now)
