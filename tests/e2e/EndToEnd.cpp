@@ -28,11 +28,13 @@ VirtualDisplay::~VirtualDisplay()
 
 bool VirtualDisplay::Start(QSize screen)
 {
-    // Xvfb picks a free display itself and writes its number to standard output once it accepts clients.
+    // Xvfb picks a free display itself and writes its number to standard output once it accepts clients. An X server
+    // resets when its last client leaves, and refuses a client that connects meanwhile: a program started right after
+    // the one before it ended (a restart, a start after a kill) would then fail to open its window. So no reset.
     m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_xvfb.start(u"Xvfb"_s,
         { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"%1x%2x24"_s.arg(screen.width()).arg(screen.height()),
-            u"-nolisten"_s, u"tcp"_s });
+            u"-nolisten"_s, u"tcp"_s, u"-noreset"_s });
     if (!m_xvfb.waitForStarted()) {
         return false;
     }
