@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "support/ListColumns.h"
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
 #include "alarms/AlarmTexts.h"
@@ -53,15 +54,6 @@ protected:
         return Add(alarm);
     }
 
-    static QStringList Column(const QTreeWidget* list, int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            texts.append(list->topLevelItem(row)->text(column));
-        }
-        return texts;
-    }
-
     void ProtectWith(const QString& password) const { ::ProtectWith(m_fake.folder.Folder().DatabaseFile(), password); }
 
     std::vector<AlarmList::Record> m_rung;
@@ -94,11 +86,11 @@ TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
     const auto page = OpenPage();
     const QTreeWidget* list = page->List();
     ASSERT_EQ(list->topLevelItemCount(), 4);
-    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s }));
-    EXPECT_EQ(Column(list, 1).first(), QString::fromStdString(past));
-    EXPECT_EQ(Column(list, 3).first(), u"2012-12-01 07:00:00"_s);
-    EXPECT_EQ(Column(list, 2)[3], ListText(u"everyday") + u" 7:05"_s + ListText(u"remind_one_time"));
-    EXPECT_EQ(Column(list, 4),
+    EXPECT_EQ(ColumnTexts(list, 0), (QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s }));
+    EXPECT_EQ(ColumnTexts(list, 1).first(), QString::fromStdString(past));
+    EXPECT_EQ(ColumnTexts(list, 3).first(), u"2012-12-01 07:00:00"_s);
+    EXPECT_EQ(ColumnTexts(list, 2)[3], ListText(u"everyday") + u" 7:05"_s + ListText(u"remind_one_time"));
+    EXPECT_EQ(ColumnTexts(list, 4),
         (QStringList { ListText(u"has_expired"), Text(u"EditAlarmClock", u"run_the_program"), ListText(u"has_expired"),
             u"/music/a.mp3"_s }));
     const QImage expired = Picture(u"bitmap_161.png");
@@ -127,7 +119,7 @@ TEST_F(CMyClockDlgTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAl
     list->topLevelItem(1)->setSelected(true);
     list->topLevelItem(3)->setSelected(true);
     page->OnDelete();
-    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_s, u"3"_s }));
+    EXPECT_EQ(ColumnTexts(list, 0), (QStringList { u"1"_s, u"3"_s }));
     EXPECT_EQ(Stored().size(), 2U);
     EXPECT_EQ(m_engine.Alarms().Find(second), nullptr);
     EXPECT_EQ(m_engine.Alarms().Find(fourth), nullptr);
@@ -193,8 +185,8 @@ TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
         });
     QTreeWidget* list = page->List();
     ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(Column(list, 3), QStringList { u"喝水"_s });
-    EXPECT_EQ(Column(list, 2), QStringList { u"2012-12-01 10:31:00"_s });
+    EXPECT_EQ(ColumnTexts(list, 3), QStringList { u"喝水"_s });
+    EXPECT_EQ(ColumnTexts(list, 2), QStringList { u"2012-12-01 10:31:00"_s });
     EXPECT_EQ(m_engine.Alarms().Records().size(), 1U);
 
     ProtectWith(u"pw"_s);
@@ -205,7 +197,7 @@ TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
              editor->findChild<QLineEdit*>(u"edit_content"_s)->setText(u"喝茶"_s);
              editor->OnOk();
          } });
-    EXPECT_EQ(Column(list, 3), QStringList { u"喝茶"_s });
+    EXPECT_EQ(ColumnTexts(list, 3), QStringList { u"喝茶"_s });
     EXPECT_EQ(Stored().front().content, "喝茶");
 }
 
@@ -219,7 +211,7 @@ TEST_F(CMyClockDlgTest, AlarmsRemovedAsExpiredLeaveTheListAtOnce)
     const auto page = OpenPage();
     ASSERT_EQ(page->List()->topLevelItemCount(), 2);
     m_engine.RemoveExpired(m_fake.folder.Folder().DatabaseFile(), m_fake.clock.Now());
-    EXPECT_EQ(Column(page->List(), 1), QStringList { QString::fromStdString(ahead) });
+    EXPECT_EQ(ColumnTexts(page->List(), 1), QStringList { QString::fromStdString(ahead) });
     EXPECT_EQ(m_engine.Alarms().Records().size(), 1U);
 }
 

@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "support/ListColumns.h"
 #include "MemoGuiFixture.h"
 #include "memos/CAddEventDlg.h"
 #include "memos/CEditEventDlg.h"
@@ -11,17 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class MemoPageTest : public MemoGuiTest {
-protected:
-    static QStringList Column(const QTreeWidget* list, int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            texts.append(list->topLevelItem(row)->text(column));
-        }
-        return texts;
-    }
-};
+using MemoPageTest = MemoGuiTest;
 
 TEST_F(MemoPageTest, ListsMemosWithNumberHiddenIdTitleAndDate)
 {
@@ -39,10 +30,10 @@ TEST_F(MemoPageTest, ListsMemosWithNumberHiddenIdTitleAndDate)
     EXPECT_EQ(list->columnWidth(0), 50);
     EXPECT_EQ(list->columnWidth(2), 400);
     EXPECT_EQ(list->columnWidth(3), 150);
-    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_s, u"2"_s }));
-    EXPECT_EQ(Column(list, 1), (QStringList { QString::fromStdString(first), QString::fromStdString(second) }));
-    EXPECT_EQ(Column(list, 2), (QStringList { u"  Shopping  "_s, QString::fromUtf8("会议") }));
-    EXPECT_EQ(Column(list, 3), (QStringList { u"2012-12-01 10:30:00"_s, u"2012-12-02 08:00:05"_s }));
+    EXPECT_EQ(ColumnTexts(list, 0), (QStringList { u"1"_s, u"2"_s }));
+    EXPECT_EQ(ColumnTexts(list, 1), (QStringList { QString::fromStdString(first), QString::fromStdString(second) }));
+    EXPECT_EQ(ColumnTexts(list, 2), (QStringList { u"  Shopping  "_s, QString::fromUtf8("会议") }));
+    EXPECT_EQ(ColumnTexts(list, 3), (QStringList { u"2012-12-01 10:30:00"_s, u"2012-12-02 08:00:05"_s }));
     const QImage icon = list->topLevelItem(1)->icon(0).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(icon, QPixmap(ResourceSource::Path(u"bitmap_168.png")).toImage().convertToFormat(QImage::Format_ARGB32));
 }
@@ -68,7 +59,7 @@ TEST_F(MemoPageTest, AddingStoresTheDefaultTitleAndRefillsTheList)
     CRichTextEditor reader(m_platform);
     reader.SetRtf(QByteArray::fromStdString(memos[0].content));
     EXPECT_EQ(reader.TextEdit()->toPlainText(), u"milk 买牛奶"_s);
-    EXPECT_EQ(Column(page.List(), 2), QStringList { Text(u"AddEvent", u"default_title") });
+    EXPECT_EQ(ColumnTexts(page.List(), 2), QStringList { Text(u"AddEvent", u"default_title") });
 }
 
 TEST_F(MemoPageTest, CancelledAddStoresNothing)
@@ -112,8 +103,8 @@ TEST_F(MemoPageTest, DeletingTwoSelectedMemosRenumbersTheRest)
     const std::vector<MemoRecord> memos = Stored();
     ASSERT_EQ(memos.size(), 1U);
     EXPECT_EQ(memos[0].content1, "C");
-    EXPECT_EQ(Column(page.List(), 0), QStringList { u"1"_s });
-    EXPECT_EQ(Column(page.List(), 2), QStringList { u"C"_s });
+    EXPECT_EQ(ColumnTexts(page.List(), 0), QStringList { u"1"_s });
+    EXPECT_EQ(ColumnTexts(page.List(), 2), QStringList { u"C"_s });
     // Nothing selected: nothing goes, and the list is refilled all the same.
     page.OnDelete();
     EXPECT_EQ(Stored().size(), 1U);
@@ -125,7 +116,7 @@ TEST_F(MemoPageTest, RefreshListShowsMemosStoredElsewhere)
     EXPECT_EQ(page.List()->topLevelItemCount(), 0);
     Add(u"{\\rtf1 x}"_s, u"X"_s);
     page.RefreshList();
-    EXPECT_EQ(Column(page.List(), 2), QStringList { u"X"_s });
+    EXPECT_EQ(ColumnTexts(page.List(), 2), QStringList { u"X"_s });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "support/ListColumns.h"
 #include "notes/CAddNoteDlg.h"
 #include "notes/CEditNoteDlg.h"
 #include "notes/CShowNoteBase.h"
@@ -15,15 +16,6 @@ namespace {
 
 class NotesPageTest : public NotesGuiTest {
 protected:
-    static QStringList Column(const QTreeWidget* list, int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            texts.append(list->topLevelItem(row)->text(column));
-        }
-        return texts;
-    }
-
     // Types a text into an open note editor and presses OK.
     static ModalStep TypeAndOk(const QString& text)
     {
@@ -50,13 +42,13 @@ TEST_F(NotesPageTest, ListShowsNumberAndContentWithTheIdentifierHidden)
     EXPECT_TRUE(list->isColumnHidden(3));
     EXPECT_EQ(list->columnWidth(0), 50);
     EXPECT_EQ(list->columnWidth(1), 400);
-    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_s, u"2"_s }));
+    EXPECT_EQ(ColumnTexts(list, 0), (QStringList { u"1"_s, u"2"_s }));
     // The store's order, which is not the order of the identifiers.
     const std::vector<NoteRecord> stored = Stored();
-    EXPECT_EQ(
-        Column(list, 3), (QStringList { QString::fromStdString(stored[0].id), QString::fromStdString(stored[1].id) }));
-    EXPECT_EQ(Column(list, 1), (QStringList { u"买牛奶"_s, u"Line one\nline two"_s }));
-    EXPECT_EQ(Column(list, 2), (QStringList { QString(), QString() }));
+    EXPECT_EQ(ColumnTexts(list, 3),
+        (QStringList { QString::fromStdString(stored[0].id), QString::fromStdString(stored[1].id) }));
+    EXPECT_EQ(ColumnTexts(list, 1), (QStringList { u"买牛奶"_s, u"Line one\nline two"_s }));
+    EXPECT_EQ(ColumnTexts(list, 2), (QStringList { QString(), QString() }));
     const QImage icon = QPixmap(ResourceSource::Path(u"bitmap_164.png")).toImage();
     ASSERT_EQ(icon.size(), QSize(32, 32));
     EXPECT_EQ(list->topLevelItem(1)->icon(0).pixmap(32, 32).toImage().convertToFormat(icon.format()), icon);
@@ -188,8 +180,8 @@ TEST_F(NotesPageTest, DeletingRowsTwoAndFourOfFiveLeavesTheOthersNumbersAndTheir
     list->topLevelItem(1)->setSelected(true);
     list->topLevelItem(3)->setSelected(true);
     page.OnDelete();
-    EXPECT_EQ(Column(list, 0), (QStringList { u"1"_s, u"3"_s, u"5"_s }));
-    EXPECT_EQ(Column(list, 1), (QStringList { u"1"_s, u"3"_s, u"5"_s }));
+    EXPECT_EQ(ColumnTexts(list, 0), (QStringList { u"1"_s, u"3"_s, u"5"_s }));
+    EXPECT_EQ(ColumnTexts(list, 1), (QStringList { u"1"_s, u"3"_s, u"5"_s }));
     EXPECT_EQ(Stored().size(), 3U);
     EXPECT_EQ(Note(ids[1]), nullptr);
     EXPECT_EQ(Note(ids[3]), nullptr);
@@ -231,8 +223,8 @@ TEST_F(NotesPageTest, DeleteByIdentifierAsksThePasswordAndRefills)
     RunModal([&] { page.DeleteById(first); }, TypePassword(u"Secret"_s));
     ASSERT_EQ(Stored().size(), 1U);
     EXPECT_EQ(Note(first), nullptr);
-    EXPECT_EQ(Column(page.List(), 0), (QStringList { u"1"_s }));
-    EXPECT_EQ(Column(page.List(), 3), (QStringList { second }));
+    EXPECT_EQ(ColumnTexts(page.List(), 0), (QStringList { u"1"_s }));
+    EXPECT_EQ(ColumnTexts(page.List(), 3), (QStringList { second }));
 }
 
 } // namespace
