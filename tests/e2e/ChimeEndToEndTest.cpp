@@ -71,17 +71,13 @@ protected:
     {
         const QString source = QString::fromUtf8(VELMORA_APP_DIR);
         const QString folder = m_root.path() + u"/program"_s;
-        ASSERT_TRUE(CopyProgram(folder, { u"zh_cn.ini"_s }));
+        ASSERT_TRUE(CopyProgramIn(folder, u"zh_cn"_s));
         QDir().mkpath(folder + u"/sound"_s);
         const QStringList recordings = QDir(source + u"/sound"_s).entryList({ u"*.wav"_s });
         ASSERT_EQ(recordings.size(), 23);
         for (const QString& name : recordings) {
             ASSERT_TRUE(QFile::copy(source + u"/sound/"_s + name, folder + u"/sound/"_s + name));
         }
-        QFile config(folder + u"/cfg.ini"_s);
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[settings]\nlanguage=zh_cn\n");
-        config.close();
         CreateReadyMadeDatabase(folder + u"/velmora.db3"_s);
         SettingsStore settings(folder + u"/velmora.db3"_s);
         settings.setHourChime(true);

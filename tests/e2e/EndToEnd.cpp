@@ -89,6 +89,15 @@ bool CopyProgram(const QString& folder, const QStringList& languageFiles)
     return true;
 }
 
+bool CopyProgramIn(const QString& folder, const QString& language)
+{
+    if (!CopyProgram(folder, { language + u".ini"_s })) {
+        return false;
+    }
+    QFile config(folder + u"/cfg.ini"_s);
+    return config.open(QIODevice::WriteOnly) && config.write("[settings]\nlanguage=" + language.toLatin1() + '\n') > 0;
+}
+
 void MakePrivateFolder(const QString& path)
 {
     QDir().mkpath(path);

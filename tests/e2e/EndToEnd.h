@@ -33,6 +33,8 @@ private:
 // Copies the built program into folder with the named files of its language folder (all of them when none are
 // named), and makes the private runtime folder "run" inside folder. False when a file could not be copied.
 bool CopyProgram(const QString& folder, const QStringList& languageFiles = {});
+// Copies the program with the texts of one language only, and a configuration file that starts it in that language.
+bool CopyProgramIn(const QString& folder, const QString& language);
 
 // Makes a folder that only its owner may enter, as a runtime folder must be.
 void MakePrivateFolder(const QString& path);

@@ -52,11 +52,7 @@ protected:
     void PrepareProgramFolder()
     {
         const QString folder = m_root.path();
-        ASSERT_TRUE(CopyProgram(folder, { u"zh_cn.ini"_s }));
-        QFile config(folder + u"/cfg.ini"_s);
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[settings]\nlanguage=zh_cn\n");
-        config.close();
+        ASSERT_TRUE(CopyProgramIn(folder, u"zh_cn"_s));
         CreateReadyMadeDatabase(Database());
         ASSERT_TRUE(NoteStore(Database(), m_clock).add(u"First note"_s, true, u"2026-12-01 10:00:00"_s, true));
     }

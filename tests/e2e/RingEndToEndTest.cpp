@@ -67,11 +67,7 @@ protected:
     void PrepareProgramFolder()
     {
         const QString folder = m_root.path();
-        ASSERT_TRUE(CopyProgram(folder, { u"zh_cn.ini"_s }));
-        QFile config(folder + u"/cfg.ini"_s);
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[settings]\nlanguage=zh_cn\n");
-        config.close();
+        ASSERT_TRUE(CopyProgramIn(folder, u"zh_cn"_s));
 
         const QString database = folder + u"/velmora.db3"_s;
         CreateReadyMadeDatabase(database);
