@@ -185,9 +185,8 @@ void CMainDlg::SetUp()
     // The rest count's minute tick runs only while the reminder is on.
     m_jobs[kRestTimer] = [this](const QDateTime& now) { m_restReminder->Tick(now); };
     MirrorsChanged();
-    // The clock line ticks only while the window shows (see showEvent and hideEvent).
+    // The clock line is filled, and ticks, only while the window shows (see showEvent and hideEvent).
     m_jobs[kClockTextTimer] = [this](const QDateTime& now) { ShowClockText(now); };
-    ShowClockText(m_platform.clock.Now());
 
     setWindowIcon(QIcon(LoadPicture(u"icon_32803.png")));
     FillTodayPanel();
