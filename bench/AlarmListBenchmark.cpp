@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "alarms/AlarmEngine.h"
-#include "alarms/CMyClockDlg.h"
+#include "alarms/AlarmPage.h"
 #include "platform/Autostart.h"
 #include "platform/ResourceSource.h"
 #include "platform/Browser.h"
@@ -75,7 +75,7 @@ struct PageFixture {
             alarm.content = QStringLiteral("第 %1 个提醒：带上钥匙和雨伞").arg(i);
             store.add(alarm);
         }
-        page = std::make_unique<CMyClockDlg>(platform, engine);
+        page = std::make_unique<AlarmPage>(platform, engine);
         page->resize(578, 334);
         page->show();
     }
@@ -88,7 +88,7 @@ struct PageFixture {
     Inert inert;
     Platform platform { clock, messageBoxes, files, inert, inert, inert, inert, folder, inert, inert };
     AlarmEngine engine { [this] { return clock.Now(); }, [](const AlarmRing&) {} };
-    std::unique_ptr<CMyClockDlg> page;
+    std::unique_ptr<AlarmPage> page;
 };
 
 // Made on first use and ended before the application, which its widgets need.
@@ -104,7 +104,7 @@ PageFixture& Fixture()
 
 void FillAlarmList(benchmark::State& state)
 {
-    CMyClockDlg& page = *Fixture().page;
+    AlarmPage& page = *Fixture().page;
     for (auto _ : state) {
         page.FillAlarmList();
     }

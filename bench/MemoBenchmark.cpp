@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <QTextList>
 
-#include "controls/CRichTextEditor.h"
+#include "controls/RichTextEditor.h"
 #include "controls/RtfPictures.h"
 #include "platform/Clock.h"
 #include "store/MemoStore.h"
@@ -93,7 +93,7 @@ Fixture& Prepared()
     if (!g_fixture) {
         g_fixture = std::make_unique<Fixture>();
         CreateReadyMadeDatabase(g_fixture->fake.folder.Folder().DatabaseFile());
-        CRichTextEditor editor(g_fixture->fake.services);
+        RichTextEditor editor(g_fixture->fake.services);
         FillLongMemo(*editor.TextEdit()->document());
         g_fixture->rtf = editor.Rtf();
         MemoStore(g_fixture->fake.folder.Folder().DatabaseFile(), g_fixture->fake.clock)
@@ -106,7 +106,7 @@ Fixture& Prepared()
 void SaveMemo(benchmark::State& state)
 {
     Fixture& fixture = Prepared();
-    CRichTextEditor editor(fixture.fake.services);
+    RichTextEditor editor(fixture.fake.services);
     editor.SetRtf(fixture.rtf);
     for (auto _ : state) {
         const QByteArray rtf = editor.Rtf();
@@ -122,7 +122,7 @@ BENCHMARK(SaveMemo)->Unit(benchmark::kMillisecond);
 void WriteMemoRtf(benchmark::State& state)
 {
     Fixture& fixture = Prepared();
-    CRichTextEditor editor(fixture.fake.services);
+    RichTextEditor editor(fixture.fake.services);
     editor.SetRtf(fixture.rtf);
     for (auto _ : state) {
         benchmark::DoNotOptimize(editor.Rtf().size());
@@ -145,7 +145,7 @@ BENCHMARK(StoreMemoRtf)->Unit(benchmark::kMillisecond);
 void OpenMemo(benchmark::State& state)
 {
     Fixture& fixture = Prepared();
-    CRichTextEditor editor(fixture.fake.services);
+    RichTextEditor editor(fixture.fake.services);
     for (auto _ : state) {
         MemoRecord memo;
         MemoStore(fixture.fake.folder.Folder().DatabaseFile(), fixture.fake.clock).get(fixture.id, memo);
@@ -159,7 +159,7 @@ BENCHMARK(OpenMemo)->Unit(benchmark::kMillisecond);
 void LayOutOpenedMemo(benchmark::State& state)
 {
     Fixture& fixture = Prepared();
-    CRichTextEditor editor(fixture.fake.services);
+    RichTextEditor editor(fixture.fake.services);
     for (auto _ : state) {
         state.PauseTiming();
         editor.SetRtf(fixture.rtf);

@@ -10,10 +10,10 @@
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
-#include "app/CMainDlg.h"
+#include "app/MainWindow.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
-#include "reminders/CAlarmDlg.h"
+#include "reminders/RingWindow.h"
 #include "store/AlarmStore.h"
 #include "store/ReadyMadeDatabase.h"
 #include "support/FakePlatform.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         }
     }
 
-    auto window = std::make_unique<CMainDlg>(fake.services, nullptr);
+    auto window = std::make_unique<MainWindow>(fake.services, nullptr);
     window->SetUp();
     AlarmEngine& engine = window->Alarms();
     std::printf("rings  windows open  resident KiB\n");
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
         const QDateTime now = start.addSecs(60 * minute);
         fake.clock.Set(now);
         engine.Tick(now);
-        for (CAlarmDlg* ringing : window->RingWindows()) {
+        for (RingWindow* ringing : window->RingWindows()) {
             ringing->close();
         }
         QCoreApplication::processEvents();

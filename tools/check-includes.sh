@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
-# Fails when a folder under src/ includes a header of a folder it must not depend on, or when a file of a folder's
-# rules library (velmora_<folder>, not its _ui, _gui or _system libraries) includes a Qt Widgets header.
+# Holds the layers of src/ (README.md, "Code map"). Fails when
+# - a folder includes a header of a folder it may not use;
+# - a file of a folder's rules library (velmora_<folder>), or a header of ours it reaches, includes a Qt Widgets
+#   header or a header of a window library (any _ui library, velmora_platform_gui); the core platform library
+#   (velmora_platform) includes no Qt module but Qt Core and no header of velmora_platform_gui or
+#   velmora_platform_system either, since both are built on it;
+# - a source file under src/ is listed by no add_library, add_executable or target_sources, so that its library
+#   cannot be told (a way of listing files that this script does not read would otherwise hide them).
+# What a library links is held by cmake/VelmoraLayers.cmake when the build is configured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders each folder may include besides its own. app, the composition root, may include all of them and
-# builds windows, so it has no rules library either.
+# The folders each folder may include besides its own, as the code map has them. app, the composition root, may
+# include all of them and builds windows, so it has no rules library either.
 declare -A allowed=(
     [platform]=""
-    # The calendar library itself links no Qt at all; only the velmora-cal tool beside it reads the language files.
     [calendar]="platform"
     [store]="platform"
     [password]="platform store"
     [controls]="platform"
-    [alarms]="platform store password controls"
-    [reminders]="platform store alarms controls"
+    [alarms]="platform store password"
+    [reminders]="platform store alarms"
     [notes]="platform store password controls"
     [memos]="platform store password controls"
     [settings]="platform store password controls"
-    [deskclock]="platform store controls"
+    [deskclock]="platform"
     [web]="platform store controls"
     [app]="*"
+)
+# Folders whose rules library may use less than the folder's other files.
+declare -A library_allowed=(
+    # The calendar library is plain C++; only the velmora-cal tool beside it reads the language files.
+    [calendar]=""
 )
 
 qt_headers=${QT_HEADERS:-}
@@ -33,37 +44,255 @@ if [ -z "$qt_headers" ]; then
     done
 fi
 [ -d "$qt_headers/QtWidgets" ] || { echo "cannot find the Qt headers; set QT_HEADERS" >&2; exit 2; }
-# Names only Qt Widgets has: a few lower-case headers there merely forward to Qt GUI (qaction.h).
-declare -A widgetHeaders=()
-while read -r name; do
-    widgetHeaders[$name]=1
-done < <(comm -23 <(ls "$qt_headers/QtWidgets" | sort) <(ls "$qt_headers/QtGui" "$qt_headers/QtCore" | sort -u))
+
+# The Qt module of every header name (<QWidget>, <qwidget.h>). Qt Core goes last and Qt GUI before it, so a name two
+# modules share belongs to the lower one: a few lower-case headers of Qt Widgets merely forward to Qt GUI
+# (qaction.h).
+declare -A qt_modules=() qt_module_of=()
+for dir in "$qt_headers"/Qt*/; do
+    qt_modules[$(basename "$dir")]=1
+done
+for module in $(printf '%s\n' "${!qt_modules[@]}" | grep -vxE 'QtCore|QtGui') QtGui QtCore; do
+    [ -d "$qt_headers/$module" ] || continue
+    while read -r name; do
+        qt_module_of[$name]=$module
+    done < <(ls "$qt_headers/$module")
+done
+# Qt Widgets and the modules built on it.
+widget_modules=" QtWidgets QtOpenGLWidgets QtPrintSupport QtUiTools QtUiPlugin QtDesigner QtDesignerComponents QtHelp "
+for module in "${!qt_modules[@]}"; do
+    [[ $module == *Widgets ]] && widget_modules+="$module "
+done
 
 failed=0
+declare -A reported=()
 fail() {
+    [ -z "${reported[$*]+set}" ] || return 0
+    reported[$*]=1
     echo "$*" >&2
     failed=1
 }
 
-# Lines "file:line:header" for every #include in the files given.
-includes() {
-    grep -HnE '^\s*#\s*include\s*["<][^">]+[">]' "$@" /dev/null |
-        sed -E 's/^([^:]+):([0-9]+):\s*#\s*include\s*["<]([^">]+)[">].*/\1:\2:\3/'
+# Every file under src/, and the includes of each: "line:header" lines.
+declare -A exists=() includes_of=()
+while read -r file; do
+    exists[$file]=1
+done < <(find src -type f | sort)
+while IFS=: read -r file line header; do
+    includes_of[$file]+="$line:$header"$'\n'
+done < <(grep -rHnE '^\s*#\s*include\s*["<][^">]+[">]' src |
+    sed -E 's/^([^:]+):([0-9]+):\s*#\s*include\s*["<]([^">]+)[">].*/\1:\2:\3/')
+
+# "TARGET FILE" for every source file named in add_library, add_executable and target_sources of the CMakeLists.txt
+# files given, with the variables set in the same file put in; FILE relative to the top folder. Generated files in the
+# build folder are left out.
+cmake_sources() {
+    awk -v top="$PWD" '
+        function expand(text,   result, name) {
+            result = ""
+            while (match(text, /\$\{[A-Za-z0-9_]+\}/)) {
+                name = substr(text, RSTART + 2, RLENGTH - 3)
+                result = result substr(text, 1, RSTART - 1) (name in vars ? vars[name] : "")
+                text = substr(text, RSTART + RLENGTH)
+            }
+            return result text
+        }
+        function normalise(path,   parts, count, kept, i, result) {
+            count = split(path, parts, "/")
+            kept = 0
+            for (i = 1; i <= count; i++) {
+                if (parts[i] == "" || parts[i] == ".") continue
+                if (parts[i] == ".." && kept > 0 && stack[kept] != "..") { kept--; continue }
+                stack[++kept] = parts[i]
+            }
+            result = ""
+            for (i = 1; i <= kept; i++) result = result (i > 1 ? "/" : "") stack[i]
+            return result
+        }
+        # The command name with its arguments in args[1..count].
+        function command(name, count,   i, j, values, target, pieces, found, path) {
+            name = tolower(name)
+            if (name == "set" && count >= 1) {
+                values = ""
+                for (i = 2; i <= count && args[i] != "CACHE" && args[i] != "PARENT_SCOPE"; i++) {
+                    values = values " " expand(args[i])
+                }
+                vars[args[1]] = values
+            } else if (name == "list" && count >= 2 && args[1] == "APPEND") {
+                for (i = 3; i <= count; i++) vars[args[2]] = vars[args[2]] " " expand(args[i])
+            } else if (name == "add_library" || name == "add_executable" || name == "target_sources") {
+                target = expand(args[1])
+                for (i = 2; i <= count; i++) {
+                    # Lists, and generator expressions around a file ($<$<CONFIG:Debug>:Debug.cpp>).
+                    found = split(expand(args[i]), pieces, /[ \t\n;<>:$,"]+/)
+                    for (j = 1; j <= found; j++) {
+                        if (pieces[j] !~ /\.(c|cc|cpp|cxx|h|hh|hpp|hxx)$/) continue
+                        path = pieces[j] ~ /^\// ? pieces[j] : top "/" folder "/" pieces[j]
+                        path = normalise(path)
+                        if (index(path, normalise(top) "/") == 1) print target, substr(path, length(normalise(top)) + 2)
+                    }
+                }
+            }
+        }
+        function parse(text,   i, n, c, word, depth, arg, count, quoted, end) {
+            n = length(text)
+            i = 1
+            while (i <= n) {
+                c = substr(text, i, 1)
+                if (c == "#") {
+                    if (substr(text, i, 3) == "#[[") {
+                        end = index(substr(text, i + 3), "]]")
+                        i = end ? i + end + 4 : n + 1
+                    } else {
+                        while (i <= n && substr(text, i, 1) != "\n") i++
+                    }
+                    continue
+                }
+                if (c !~ /[A-Za-z_]/) { i++; continue }
+                word = ""
+                while (i <= n && substr(text, i, 1) ~ /[A-Za-z0-9_]/) word = word substr(text, i++, 1)
+                while (i <= n && substr(text, i, 1) ~ /[ \t]/) i++
+                if (substr(text, i, 1) != "(") continue
+                i++
+                depth = 1
+                arg = ""
+                quoted = 0
+                count = 0
+                while (i <= n && depth > 0) {
+                    c = substr(text, i++, 1)
+                    if (c == "\"") {
+                        quoted = 1
+                        while (i <= n && (c = substr(text, i++, 1)) != "\"") arg = arg (c == "\\" ? substr(text, i++, 1) : c)
+                    } else if (c == "#") {
+                        while (i <= n && substr(text, i, 1) != "\n") i++
+                    } else if (c == "(") {
+                        depth++
+                        arg = arg c
+                    } else if (c == ")" && --depth > 0) {
+                        arg = arg c
+                    } else if ((c ~ /[ \t\n]/ && depth == 1) || c == ")") {
+                        if (arg != "" || quoted) args[++count] = arg
+                        arg = ""
+                        quoted = 0
+                    } else {
+                        arg = arg c
+                    }
+                }
+                command(word, count)
+            }
+        }
+        FNR == 1 {
+            if (NR > 1) parse(text)
+            text = ""
+            folder = FILENAME
+            sub(/\/?[^\/]*$/, "", folder)
+            split("", vars)
+            vars["CMAKE_CURRENT_SOURCE_DIR"] = vars["CMAKE_CURRENT_LIST_DIR"] = top "/" folder
+            vars["PROJECT_SOURCE_DIR"] = vars["CMAKE_SOURCE_DIR"] = vars["Velmora_SOURCE_DIR"] = top
+        }
+        { text = text $0 "\n" }
+        END { if (NR > 0) parse(text) }
+    ' "$@"
 }
 
-# The files listed in add_library(NAME ...) and target_sources(NAME ...) of a CMakeLists.txt, with the header
-# beside each listed source.
-library_files() {
-    local cmake=$1 name=$2 folder
-    folder=$(dirname "$cmake")
-    sed 's/#.*//' "$cmake" | tr '\n' ' ' |
-        grep -oE "(add_library|target_sources)\(\s*$name\s[^)]*\)" |
-        sed -E 's/^[a-z_]+\(\s*[^ ]+//; s/\)$//' | tr -s ' ' '\n' |
-        grep -E '\.(cpp|h)$' | grep -v '^\$' |
-        while read -r source; do
-            echo "$folder/$source"
-            [[ $source == *.cpp ]] && [ -f "$folder/${source%.cpp}.h" ] && echo "$folder/${source%.cpp}.h"
-        done | sort -u
+# The libraries and executables each file belongs to: the files listed, and the header beside each listed source.
+declare -A owners=()
+while read -r target file; do
+    owners[$file]+=" $target "
+done < <(cmake_sources $(find src -name CMakeLists.txt | sort) | sort -u)
+for file in "${!owners[@]}"; do
+    header=${file%.*}.h
+    if [[ $file != *.h && -n ${exists[$header]+set} && " ${owners[$header]:-} " != *"${owners[$file]}"* ]]; then
+        owners[$header]+="${owners[$file]}"
+    fi
+done
+for file in "${!exists[@]}"; do
+    if [[ $file =~ \.(c|cc|cpp|cxx)$ && -z ${owners[$file]+set} ]]; then
+        fail "$file: no add_library, add_executable or target_sources under src/ lists this file"
+    fi
+done
+
+# Sets REPLY to the file under src/ that file's "#include header" names (beside file, else under src/), or to
+# nothing when it names none of ours.
+resolve() {
+    local file=$1 header=$2 candidate part
+    local -a parts kept
+    for candidate in "${file%/*}/$header" "src/$header"; do
+        kept=()
+        IFS=/ read -ra parts <<<"$candidate"
+        for part in "${parts[@]}"; do
+            case $part in
+                . | "") ;;
+                ..) if [ ${#kept[@]} -gt 0 ]; then unset 'kept[-1]'; fi ;;
+                *) kept+=("$part") ;;
+            esac
+        done
+        candidate=""
+        for part in "${kept[@]}"; do
+            candidate+=${candidate:+/}$part
+        done
+        if [ -n "${exists[$candidate]+set}" ]; then
+            REPLY=$candidate
+            return
+        fi
+    done
+    REPLY=""
+}
+
+# Sets REPLY to the Qt module a header belongs to (<QtWidgets/QWidget>, <QtWidgets>, <QWidget>, <qwidget.h>), or
+# to nothing.
+qt_module() {
+    local header=${1#qt6/}
+    if [ -n "${qt_modules[${header%%/*}]+set}" ]; then
+        REPLY=${header%%/*}
+    else
+        REPLY=${qt_module_of[$header]:-}
+    fi
+}
+
+# The rules library of a folder and the headers of ours it reaches: none of them may include a window library's
+# header or a Qt module the library must not use. Sets the keys of rules_files.
+declare -A rules_files=()
+check_rules_library() {
+    local folder=$1 library=velmora_$1 file line header origin owner module
+    local -a queue=()
+    local -A reached_from=()
+    rules_files=()
+    for file in "${!owners[@]}"; do
+        if [[ ${owners[$file]} == *" $library "* ]]; then
+            queue+=("$file")
+            reached_from[$file]=""
+        fi
+    done
+    while [ ${#queue[@]} -gt 0 ]; do
+        file=${queue[0]}
+        queue=("${queue[@]:1}")
+        rules_files[$file]=1
+        origin=${reached_from[$file]:+ (reached from ${reached_from[$file]})}
+        while IFS=: read -r line header; do
+            [ -n "$line" ] || continue
+            qt_module "$header"
+            module=$REPLY
+            if [[ -n $module && $widget_modules == *" $module "* ]]; then
+                fail "$file:$line: $library holds no widgets, but this includes <$header>$origin"
+            elif [[ -n $module && $folder == platform && $module != QtCore ]]; then
+                fail "$file:$line: $library uses Qt Core alone, but this includes <$header> of $module$origin"
+            fi
+            resolve "$file" "$header"
+            [ -n "$REPLY" ] || continue
+            owner=${owners[$REPLY]:-}
+            if [[ $owner =~ \ (velmora_[a-z_]+_(ui|gui))\  ]]; then
+                fail "$file:$line: $library holds no widgets, but this includes \"$header\" of ${BASH_REMATCH[1]}$origin"
+            elif [[ $folder == platform && $owner =~ \ (velmora_platform_system)\  ]]; then
+                fail "$file:$line: $library is what ${BASH_REMATCH[1]} is built on, but this includes \"$header\"$origin"
+            elif [[ $owner =~ \ velmora_([a-z]+)\  && ${BASH_REMATCH[1]} != "$folder" && -n ${allowed[${BASH_REMATCH[1]}]+set} ]]; then
+                continue # another folder's rules library, checked on its own
+            elif [ -z "${reached_from[$REPLY]+set}" ]; then
+                reached_from[$REPLY]=${reached_from[$file]:-$file}
+                queue+=("$REPLY")
+            fi
+        done <<<"${includes_of[$file]:-}"
+    done
 }
 
 for path in src/*/; do
@@ -74,26 +303,32 @@ for path in src/*/; do
     fi
     [ "${allowed[$folder]}" = "*" ] && continue
 
-    mapfile -t sources < <(find "src/$folder" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
-    while IFS=: read -r file line header; do
-        target=${header%%/*}
-        # Only headers of our own folders: <QtCore/QString> and <gst/gst.h> are none of them.
-        if [ "$target" = "$header" ] || { [ ! -d "src/$target" ] && [ -z "${allowed[$target]+set}" ]; }; then
-            continue
-        fi
-        if [ "$target" != "$folder" ] && [[ " ${allowed[$folder]} " != *" $target "* ]]; then
-            fail "$file:$line: src/$folder must not include $header"
-        fi
-    done < <(includes "${sources[@]}")
+    check_rules_library "$folder"
 
-    [ -f "src/$folder/CMakeLists.txt" ] || continue
-    mapfile -t rules < <(library_files "src/$folder/CMakeLists.txt" "velmora_$folder")
-    [ ${#rules[@]} -gt 0 ] || continue
-    while IFS=: read -r file line header; do
-        if [[ $header == QtWidgets || $header == QtWidgets/* || -n ${widgetHeaders[$header]+set} ]]; then
-            fail "$file:$line: velmora_$folder holds no widgets, but this includes <$header>"
+    for file in "${!exists[@]}"; do
+        [[ $file == src/$folder/* ]] || continue
+        may_use=${allowed[$folder]}
+        who="src/$folder"
+        if [[ -n ${rules_files[$file]+set} && -n ${library_allowed[$folder]+set} ]]; then
+            may_use=${library_allowed[$folder]}
+            who="velmora_$folder"
         fi
-    done < <(includes "${rules[@]}")
+        while IFS=: read -r line header; do
+            [ -n "$line" ] || continue
+            resolve "$file" "$header"
+            if [ -n "$REPLY" ]; then
+                target=${REPLY#src/}
+                target=${target%%/*}
+            elif [[ $header == */* && -d src/${header%%/*} ]]; then
+                target=${header%%/*} # a header of ours that is missing: the compiler tells
+            else
+                continue
+            fi
+            if [ "$target" != "$folder" ] && [[ " $may_use " != *" $target "* ]]; then
+                fail "$file:$line: $who must not include $header (it may use: ${may_use:-nothing})"
+            fi
+        done <<<"${includes_of[$file]:-}"
+    done
 done
 
 exit $failed

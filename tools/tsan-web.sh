@@ -18,4 +18,4 @@ cmake --build build-tsan --target web_tests
 # halt_on_error makes any report fail the run; second_deadlock_stack gives both stacks of a lock-order report.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen TZ=UTC LANG=C.UTF-8
-build-tsan/tests/web/web_tests --gtest_filter='FCHttpRequestManagerTest.*:UpdateCheckServerTest.*' "$@"
+build-tsan/tests/web/web_tests --gtest_filter='HttpRequestManagerTest.*:UpdateCheckServerTest.*' "$@"

@@ -1,4 +1,4 @@
-#include "alarms/CAddAlarmClock.h"
+#include "alarms/AddAlarmDialog.h"
 
 #include <QRadioButton>
 
@@ -7,22 +7,22 @@
 
 namespace {
 
-constexpr CAlarmEditorDlg::TitleKeys kSingleRowTitles
+constexpr AlarmEditorDialog::TitleKeys kSingleRowTitles
     = { u"add_alarm_dlg_title", u"add_alarm_dlg_title1", u"add_alarm_dlg_title2", u"add_alarm_dlg_title3" };
-constexpr CAlarmEditorDlg::TitleKeys kIntervalRowTitles
+constexpr AlarmEditorDialog::TitleKeys kIntervalRowTitles
     = { u"add_alarm_dlg_title4", u"add_alarm_dlg_title1", u"add_alarm_dlg_title2", u"add_alarm_dlg_title3" };
 
 } // namespace
 
-CAddAlarmClock::CAddAlarmClock(const Platform& platform, MuteTimerTable& muteTimers, QWidget* parent)
-    : CAlarmEditorDlg(
+AddAlarmDialog::AddAlarmDialog(const Platform& platform, MuteTimerTable& muteTimers, QWidget* parent)
+    : AlarmEditorDialog(
         platform, muteTimers, u"dialog_156.ui", u"AddAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
 {
     m_once->setChecked(true);
     UseIntervalRinging(false);
 }
 
-std::optional<std::string> CAddAlarmClock::Save(const AlarmInput& alarm)
+std::optional<std::string> AddAlarmDialog::Save(const AlarmInput& alarm)
 {
     std::string id;
     const Platform& platform = PlatformServices();

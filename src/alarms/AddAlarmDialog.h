@@ -1,13 +1,13 @@
 #pragma once
 
-#include "alarms/CAlarmEditorDlg.h"
+#include "alarms/AlarmEditorDialog.h"
 
 // Adds a new alarm: single ringing on a specified date one minute from now, with the first system song.
-class CAddAlarmClock final : public CAlarmEditorDlg {
+class AddAlarmDialog final : public AlarmEditorDialog {
     Q_OBJECT
 
 public:
-    CAddAlarmClock(const Platform& platform, MuteTimerTable& muteTimers, QWidget* parent);
+    AddAlarmDialog(const Platform& platform, MuteTimerTable& muteTimers, QWidget* parent);
 
 private:
     std::optional<std::string> Save(const AlarmInput& alarm) override;

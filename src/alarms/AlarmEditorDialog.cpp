@@ -1,4 +1,4 @@
-#include "alarms/CAlarmEditorDlg.h"
+#include "alarms/AlarmEditorDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 
-CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout,
+AlarmEditorDialog::AlarmEditorDialog(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout,
     QStringView section, TitleKeys singleRowKeys, TitleKeys intervalRowKeys, QWidget* parent)
     : QDialog(parent)
     , m_platform(platform)
@@ -67,24 +67,24 @@ CAlarmEditorDlg::CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteT
     connect(m_once, &QRadioButton::toggled, this, [this](bool checked) { UseIntervalRinging(!checked); });
     connect(m_single.kind, &QComboBox::activated, this, [this](int index) { OnKindChosen(false, index); });
     connect(m_interval.kind, &QComboBox::activated, this, [this](int index) { OnKindChosen(true, index); });
-    connect(m_ringList, &QComboBox::activated, this, &CAlarmEditorDlg::SelectRingType);
-    connect(m_ringCheck, &QCheckBox::toggled, this, &CAlarmEditorDlg::SetRingEnabled);
-    connect(m_fileButton, &QPushButton::clicked, this, &CAlarmEditorDlg::OnFileButton);
-    connect(presetButton, &QPushButton::clicked, this, &CAlarmEditorDlg::ShowPresetMenu);
+    connect(m_ringList, &QComboBox::activated, this, &AlarmEditorDialog::SelectRingType);
+    connect(m_ringCheck, &QCheckBox::toggled, this, &AlarmEditorDialog::SetRingEnabled);
+    connect(m_fileButton, &QPushButton::clicked, this, &AlarmEditorDialog::OnFileButton);
+    connect(presetButton, &QPushButton::clicked, this, &AlarmEditorDialog::ShowPresetMenu);
     connect(m_presetMenu, &QMenu::triggered, this,
         [this](const QAction* action) { OnPresetCommand(action->data().toInt()); });
-    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CAlarmEditorDlg::OnOk);
+    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &AlarmEditorDialog::OnOk);
     connect(RequireChild<QPushButton>(form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-CAlarmEditorDlg::~CAlarmEditorDlg() = default;
+AlarmEditorDialog::~AlarmEditorDialog() = default;
 
-QString CAlarmEditorDlg::T(QStringView key) const
+QString AlarmEditorDialog::T(QStringView key) const
 {
     return Text(m_section, key);
 }
 
-void CAlarmEditorDlg::FillLists()
+void AlarmEditorDialog::FillLists()
 {
     const QDateTime now = m_platform.clock.Now();
     const ClockTime offered = DefaultAlarmClockTime(now.time());
@@ -103,13 +103,13 @@ void CAlarmEditorDlg::FillLists()
         T(u"run_the_program"), T(u"restart_the_computer"), T(u"turn_off_the_computer") });
 }
 
-void CAlarmEditorDlg::SelectTime(const Row& row, int hour, int minute)
+void AlarmEditorDialog::SelectTime(const Row& row, int hour, int minute)
 {
     row.hour->setCurrentIndex(hour);
     row.minute->setCurrentIndex(minute);
 }
 
-void CAlarmEditorDlg::UseIntervalRinging(bool interval)
+void AlarmEditorDialog::UseIntervalRinging(bool interval)
 {
     for (QWidget* control : { static_cast<QWidget*>(m_single.kind), static_cast<QWidget*>(m_single.date),
              static_cast<QWidget*>(m_single.hour), static_cast<QWidget*>(m_single.minute) }) {
@@ -122,7 +122,7 @@ void CAlarmEditorDlg::UseIntervalRinging(bool interval)
     }
 }
 
-void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
+void AlarmEditorDialog::OnKindChosen(bool intervalRow, int index)
 {
     const Row& row = intervalRow ? m_interval : m_single;
     const TitleKeys& keys = intervalRow ? m_intervalKeys : m_singleKeys;
@@ -133,7 +133,7 @@ void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
     switch (kind) {
     case AlarmKind::Weekly: {
         QString picked;
-        CWeekDlg picker(m_platform.messageBoxes, picked, this);
+        WeekdayDialog picker(m_platform.messageBoxes, picked, this);
         if (picker.exec() == QDialog::Accepted) {
             m_ownDays.weekDays = picked;
             setWindowTitle(T(keys.weekly) + NamedWeekdays(picked.toStdString(), SectionTexts(m_section)));
@@ -142,7 +142,7 @@ void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
     }
     case AlarmKind::Monthly: {
         QString picked;
-        CMonthDlg picker(m_platform.messageBoxes, picked, this);
+        MonthDayDialog picker(m_platform.messageBoxes, picked, this);
         if (picker.exec() == QDialog::Accepted) {
             m_ownDays.monthDays = picked;
             setWindowTitle(T(keys.monthly) + picked + T(u"hao"));
@@ -158,7 +158,7 @@ void CAlarmEditorDlg::OnKindChosen(bool intervalRow, int index)
     }
 }
 
-void CAlarmEditorDlg::SelectRingType(int type)
+void AlarmEditorDialog::SelectRingType(int type)
 {
     m_ringType = type;
     if (type >= 0 && type < m_ringList->count()) {
@@ -169,19 +169,19 @@ void CAlarmEditorDlg::SelectRingType(int type)
     m_contentLabel->setText(T(program ? u"program_path" : u"fill_content"));
 }
 
-void CAlarmEditorDlg::SetRingEnabled(bool on)
+void AlarmEditorDialog::SetRingEnabled(bool on)
 {
     m_ringList->setEnabled(on);
     m_fileButton->setEnabled(on);
 }
 
-void CAlarmEditorDlg::ShowSongPath(const QString& path)
+void AlarmEditorDialog::ShowSongPath(const QString& path)
 {
     m_ringList->setCurrentIndex(-1);
     m_ringList->setEditText(path);
 }
 
-void CAlarmEditorDlg::OnFileButton()
+void AlarmEditorDialog::OnFileButton()
 {
     if (m_ringType == kRunProgram) {
         const QString program = m_platform.files.OpenFile(this, T(u"all_file").trimmed() + u" (*)"_s);
@@ -197,7 +197,7 @@ void CAlarmEditorDlg::OnFileButton()
     }
 }
 
-void CAlarmEditorDlg::BuildPresetMenu()
+void AlarmEditorDialog::BuildPresetMenu()
 {
     std::vector<AlarmRecord> alarms;
     if (!RunGuarded(m_platform.messageBoxes, this,
@@ -214,7 +214,7 @@ void CAlarmEditorDlg::BuildPresetMenu()
     m_highestPresetId = m_presets.back().id;
 }
 
-void CAlarmEditorDlg::ShowPresetMenu()
+void AlarmEditorDialog::ShowPresetMenu()
 {
     BuildPresetMenu();
     if (!m_presetMenu->isEmpty()) {
@@ -222,7 +222,7 @@ void CAlarmEditorDlg::ShowPresetMenu()
     }
 }
 
-void CAlarmEditorDlg::OnPresetCommand(int id)
+void AlarmEditorDialog::OnPresetCommand(int id)
 {
     if (id < kFirstPresetId || id > m_highestPresetId) {
         return;
@@ -234,7 +234,7 @@ void CAlarmEditorDlg::OnPresetCommand(int id)
     }
 }
 
-void CAlarmEditorDlg::OnOk()
+void AlarmEditorDialog::OnOk()
 {
     const bool interval = m_repeat->isChecked();
     int repeatInterval = 0;

@@ -23,9 +23,9 @@ class QRadioButton;
 // What the add and edit dialogs share: the two time rows (single and interval ringing), the ring controls, the
 // reminder text with its preset menu, and the composition of the alarm on OK. Each dialog stores the alarm its own
 // way and has its own texts.
-class CAlarmEditorDlg : public QDialog {
+class AlarmEditorDialog : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CAlarmEditorDlg)
+    Q_DISABLE_COPY_MOVE(AlarmEditorDialog)
 
 public:
     // The controls of one time row.
@@ -44,7 +44,7 @@ public:
         const char16_t* everyDay;
     };
 
-    ~CAlarmEditorDlg() override;
+    ~AlarmEditorDialog() override;
 
     int WorkingRingType() const { return m_ringType; }
     // The days picked in this dialog, or brought by the alarm it edits.
@@ -59,7 +59,7 @@ public:
     void OnOk();
 
 protected:
-    CAlarmEditorDlg(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout, QStringView section,
+    AlarmEditorDialog(const Platform& platform, MuteTimerTable& muteTimers, QStringView layout, QStringView section,
         TitleKeys singleRowKeys, TitleKeys intervalRowKeys, QWidget* parent);
 
     // Stores the alarm; gives the identifier of the stored alarm, an empty one when the store changed nothing, and

@@ -1,4 +1,4 @@
-#include "alarms/CMyClockDlg.h"
+#include "alarms/AlarmPage.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -7,13 +7,13 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
 #include "alarms/AlarmTexts.h"
-#include "alarms/CAddAlarmClock.h"
-#include "alarms/CEditAlarmClockDlg.h"
+#include "alarms/AddAlarmDialog.h"
+#include "alarms/EditAlarmDialog.h"
 #include "platform/Clock.h"
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 #include "store/AlarmStore.h"
 #include "store/RunGuarded.h"
 #include "store/StoreText.h"
@@ -36,7 +36,7 @@ QString EditorText(QStringView key)
 
 } // namespace
 
-CMyClockDlg::CMyClockDlg(const Platform& platform, AlarmEngine& engine, QWidget* parent)
+AlarmPage::AlarmPage(const Platform& platform, AlarmEngine& engine, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_engine(engine)
@@ -45,18 +45,18 @@ CMyClockDlg::CMyClockDlg(const Platform& platform, AlarmEngine& engine, QWidget*
     , m_activeIcon(LoadPicture(u"bitmap_223.png"))
     , m_expiredIcon(LoadPicture(u"bitmap_161.png"))
 {
-    connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &CMyClockDlg::OnAdd);
-    connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &CMyClockDlg::OnDelete);
+    connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &AlarmPage::OnAdd);
+    connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &AlarmPage::OnDelete);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* row) { OnEdit(row); });
     // Alarms deleted as expired leave the list at once, so none can be opened empty.
-    connect(&m_engine, &AlarmEngine::AlarmsRemoved, this, &CMyClockDlg::FillAlarmList);
+    connect(&m_engine, &AlarmEngine::AlarmsRemoved, this, &AlarmPage::FillAlarmList);
     SetUpColumns();
     FillAlarmList();
 }
 
-CMyClockDlg::~CMyClockDlg() = default;
+AlarmPage::~AlarmPage() = default;
 
-void CMyClockDlg::SetUpColumns()
+void AlarmPage::SetUpColumns()
 {
     m_list->setColumnCount(5);
     m_list->setHeaderLabels(
@@ -71,7 +71,7 @@ void CMyClockDlg::SetUpColumns()
     m_list->setColumnHidden(kIdColumn, true);
 }
 
-void CMyClockDlg::FillAlarmList()
+void AlarmPage::FillAlarmList()
 {
     std::vector<AlarmRecord> alarms;
     // When the store cannot be read, the page keeps what it had rather than ringing nothing.
@@ -83,7 +83,7 @@ void CMyClockDlg::FillAlarmList()
     ShowRows();
 }
 
-void CMyClockDlg::ShowRows()
+void AlarmPage::ShowRows()
 {
     m_list->clear();
     const AlarmMoment now = AlarmMoment::At(m_platform.clock.Now());
@@ -106,15 +106,15 @@ void CMyClockDlg::ShowRows()
     m_list->addTopLevelItems(rows);
 }
 
-void CMyClockDlg::OnAdd()
+void AlarmPage::OnAdd()
 {
-    CAddAlarmClock editor(m_platform, m_engine.MuteTimers(), window());
+    AddAlarmDialog editor(m_platform, m_engine.MuteTimers(), window());
     if (editor.exec() == QDialog::Accepted) {
         FillAlarmList();
     }
 }
 
-void CMyClockDlg::OnDelete()
+void AlarmPage::OnDelete()
 {
     if (!PasswordCheckPasses(m_platform, this)) {
         return;
@@ -137,7 +137,7 @@ void CMyClockDlg::OnDelete()
     });
 }
 
-void CMyClockDlg::OnEdit(const QTreeWidgetItem* row)
+void AlarmPage::OnEdit(const QTreeWidgetItem* row)
 {
     if (row == nullptr) {
         return;
@@ -147,7 +147,7 @@ void CMyClockDlg::OnEdit(const QTreeWidgetItem* row)
     if (!PasswordCheckPasses(m_platform, this)) {
         return;
     }
-    CEditAlarmClockDlg editor(m_platform, m_engine.MuteTimers(), std::move(id), window());
+    EditAlarmDialog editor(m_platform, m_engine.MuteTimers(), std::move(id), window());
     if (editor.Loaded() && editor.exec() == QDialog::Accepted) {
         FillAlarmList();
     }

@@ -11,13 +11,13 @@ class QTreeWidgetItem;
 
 // The alarm page of the main window: the list of stored alarms and their editors. It fills the alarm engine, which
 // rings them, whenever the stored alarms change. Editing and deleting ask for the password when protection is on.
-class CMyClockDlg final : public QWidget {
+class AlarmPage final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CMyClockDlg)
+    Q_DISABLE_COPY_MOVE(AlarmPage)
 
 public:
-    CMyClockDlg(const Platform& platform, AlarmEngine& engine, QWidget* parent = nullptr);
-    ~CMyClockDlg() override;
+    AlarmPage(const Platform& platform, AlarmEngine& engine, QWidget* parent = nullptr);
+    ~AlarmPage() override;
 
     // Reads every stored alarm afresh into the alarm engine and the rows of the page.
     void FillAlarmList();

@@ -25,7 +25,7 @@ QString DayListText(const std::vector<bool>& ticked)
     return days.join(u',');
 }
 
-CDayPickerDlg::CDayPickerDlg(MessageBoxes& messageBoxes, QStringView layout, int dayCount, QStringView section,
+DayPickerDialog::DayPickerDialog(MessageBoxes& messageBoxes, QStringView layout, int dayCount, QStringView section,
     QString& selection, QWidget* parent)
     : QDialog(parent)
     , m_messageBoxes(messageBoxes)
@@ -36,11 +36,11 @@ CDayPickerDlg::CDayPickerDlg(MessageBoxes& messageBoxes, QStringView layout, int
     for (int day = 1; day <= dayCount; ++day) {
         m_boxes.push_back(RequireChild<QCheckBox>(form, QStringLiteral("check_day_%1").arg(day)));
     }
-    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CDayPickerDlg::OnOk);
+    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &DayPickerDialog::OnOk);
     connect(RequireChild<QPushButton>(form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CDayPickerDlg::OnOk()
+void DayPickerDialog::OnOk()
 {
     std::vector<bool> ticked;
     for (const QCheckBox* box : m_boxes) {
@@ -54,12 +54,12 @@ void CDayPickerDlg::OnOk()
     accept();
 }
 
-CWeekDlg::CWeekDlg(MessageBoxes& messageBoxes, QString& selection, QWidget* parent)
-    : CDayPickerDlg(messageBoxes, u"dialog_246.ui", kDaysInWeek, u"Week", selection, parent)
+WeekdayDialog::WeekdayDialog(MessageBoxes& messageBoxes, QString& selection, QWidget* parent)
+    : DayPickerDialog(messageBoxes, u"dialog_246.ui", kDaysInWeek, u"Week", selection, parent)
 {
 }
 
-CMonthDlg::CMonthDlg(MessageBoxes& messageBoxes, QString& selection, QWidget* parent)
-    : CDayPickerDlg(messageBoxes, u"dialog_247.ui", kDaysInLongestMonth, u"Month", selection, parent)
+MonthDayDialog::MonthDayDialog(MessageBoxes& messageBoxes, QString& selection, QWidget* parent)
+    : DayPickerDialog(messageBoxes, u"dialog_247.ui", kDaysInLongestMonth, u"Month", selection, parent)
 {
 }

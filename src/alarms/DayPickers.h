@@ -13,16 +13,16 @@ QString DayListText(const std::vector<bool>& ticked);
 
 // A picker of days: every box starts unticked; OK stores the ticked days in its shared selection and refuses an
 // empty choice.
-class CDayPickerDlg : public QDialog {
+class DayPickerDialog : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CDayPickerDlg)
+    Q_DISABLE_COPY_MOVE(DayPickerDialog)
 
 public:
     QCheckBox* DayBox(int day) const { return m_boxes.at(day - 1); }
     void OnOk();
 
 protected:
-    CDayPickerDlg(MessageBoxes& messageBoxes, QStringView layout, int dayCount, QStringView section, QString& selection,
+    DayPickerDialog(MessageBoxes& messageBoxes, QStringView layout, int dayCount, QStringView section, QString& selection,
         QWidget* parent);
 
 private:
@@ -33,17 +33,17 @@ private:
 };
 
 // Chooses the weekdays of a weekly alarm (1 Monday to 7 Sunday).
-class CWeekDlg final : public CDayPickerDlg {
+class WeekdayDialog final : public DayPickerDialog {
     Q_OBJECT
 
 public:
-    CWeekDlg(MessageBoxes& messageBoxes, QString& selection, QWidget* parent);
+    WeekdayDialog(MessageBoxes& messageBoxes, QString& selection, QWidget* parent);
 };
 
 // Chooses the days of the month of a monthly alarm (1 to 31).
-class CMonthDlg final : public CDayPickerDlg {
+class MonthDayDialog final : public DayPickerDialog {
     Q_OBJECT
 
 public:
-    CMonthDlg(MessageBoxes& messageBoxes, QString& selection, QWidget* parent);
+    MonthDayDialog(MessageBoxes& messageBoxes, QString& selection, QWidget* parent);
 };

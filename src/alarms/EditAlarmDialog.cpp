@@ -1,4 +1,4 @@
-#include "alarms/CEditAlarmClockDlg.h"
+#include "alarms/EditAlarmDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,16 +15,16 @@
 
 namespace {
 
-constexpr CAlarmEditorDlg::TitleKeys kSingleRowTitles
+constexpr AlarmEditorDialog::TitleKeys kSingleRowTitles
     = { u"edit_alarm6", u"edit_alarm7", u"edit_alarm8", u"edit_alarm9" };
-constexpr CAlarmEditorDlg::TitleKeys kIntervalRowTitles
+constexpr AlarmEditorDialog::TitleKeys kIntervalRowTitles
     = { u"edit_alarm10", u"edit_alarm11", u"edit_alarm12", u"edit_alarm13" };
 
 } // namespace
 
-CEditAlarmClockDlg::CEditAlarmClockDlg(
+EditAlarmDialog::EditAlarmDialog(
     const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent)
-    : CAlarmEditorDlg(
+    : AlarmEditorDialog(
         platform, muteTimers, u"dialog_157.ui", u"EditAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
     , m_id(std::move(id))
 {
@@ -34,7 +34,7 @@ CEditAlarmClockDlg::CEditAlarmClockDlg(
     Load(alarm);
 }
 
-void CEditAlarmClockDlg::Load(const AlarmRecord& alarm)
+void EditAlarmDialog::Load(const AlarmRecord& alarm)
 {
     m_ownDays = OwnDayLists(alarm);
 
@@ -67,7 +67,7 @@ void CEditAlarmClockDlg::Load(const AlarmRecord& alarm)
     setWindowTitle(EditDialogTitle(alarm, SectionTexts(u"EditAlarmClock")));
 }
 
-std::optional<std::string> CEditAlarmClockDlg::Save(const AlarmInput& alarm)
+std::optional<std::string> EditAlarmDialog::Save(const AlarmInput& alarm)
 {
     const Platform& platform = PlatformServices();
     if (!RunGuarded(platform.messageBoxes, this,

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "alarms/CAlarmEditorDlg.h"
+#include "alarms/AlarmEditorDialog.h"
 
 // Changes a stored alarm: opens with its values and stores them again on OK. An alarm that is gone from the store
 // opens empty, and saving it then changes nothing.
-class CEditAlarmClockDlg final : public CAlarmEditorDlg {
+class EditAlarmDialog final : public AlarmEditorDialog {
     Q_OBJECT
 
 public:
-    CEditAlarmClockDlg(const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent);
+    EditAlarmDialog(const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent);
 
     // False when the database could not be read: the dialog must not run, or OK would overwrite the alarm with
     // empty values.

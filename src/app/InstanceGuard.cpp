@@ -1,4 +1,4 @@
-#include "app/CInstanceGuard.h"
+#include "app/InstanceGuard.h"
 
 #include <unistd.h>
 
@@ -23,12 +23,12 @@ constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
 } // namespace
 
-QString CInstanceGuard::InstanceName()
+QString InstanceGuard::InstanceName()
 {
     return QString::asprintf("%s%s", "Velmora", "__QUORVANE_UI__");
 }
 
-CInstanceGuard::CInstanceGuard(const QString& lockFolder, QObject* parent)
+InstanceGuard::InstanceGuard(const QString& lockFolder, QObject* parent)
     : QObject(parent)
     // Without a safe folder there is no path to open at all.
     , m_lockPath(lockFolder.isEmpty() ? QString() : lockFolder + u'/' + InstanceName())
@@ -37,7 +37,7 @@ CInstanceGuard::CInstanceGuard(const QString& lockFolder, QObject* parent)
 {
 }
 
-CInstanceGuard::~CInstanceGuard()
+InstanceGuard::~InstanceGuard()
 {
     if (m_server != nullptr) {
         m_server->close();
@@ -47,12 +47,12 @@ CInstanceGuard::~CInstanceGuard()
     m_restartLock.reset();
 }
 
-void CInstanceGuard::HoldRestartLock(std::unique_ptr<FileLock> restartLock)
+void InstanceGuard::HoldRestartLock(std::unique_ptr<FileLock> restartLock)
 {
     m_restartLock = std::move(restartLock);
 }
 
-bool CInstanceGuard::Check(MessageBoxes& messageBoxes, int waitMs)
+bool InstanceGuard::Check(MessageBoxes& messageBoxes, int waitMs)
 {
     if (!m_lock.IsOpen()) {
         messageBoxes.Show(nullptr,
@@ -75,7 +75,7 @@ bool CInstanceGuard::Check(MessageBoxes& messageBoxes, int waitMs)
         QLocalServer::removeServer(m_socketPath);
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, &CInstanceGuard::ServeConnection);
+        connect(m_server, &QLocalServer::newConnection, this, &InstanceGuard::ServeConnection);
         m_server->listen(m_socketPath);
         return true;
     }
@@ -86,7 +86,7 @@ bool CInstanceGuard::Check(MessageBoxes& messageBoxes, int waitMs)
     return false;
 }
 
-void CInstanceGuard::RecordMainWindow(QWidget* window)
+void InstanceGuard::RecordMainWindow(QWidget* window)
 {
     m_window = window;
     if (!m_owner || window == nullptr) {
@@ -97,7 +97,7 @@ void CInstanceGuard::RecordMainWindow(QWidget* window)
     WriteRecord(record != 0 ? record : 1);
 }
 
-bool CInstanceGuard::AskRunningInstanceToShow() const
+bool InstanceGuard::AskRunningInstanceToShow() const
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
@@ -116,7 +116,7 @@ bool CInstanceGuard::AskRunningInstanceToShow() const
     return socket.readLine() == kShownReply;
 }
 
-void CInstanceGuard::ServeConnection()
+void InstanceGuard::ServeConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -138,7 +138,7 @@ void CInstanceGuard::ServeConnection()
     }
 }
 
-void CInstanceGuard::WriteRecord(quint32 record)
+void InstanceGuard::WriteRecord(quint32 record)
 {
     // A failed write leaves later starts to report that only one instance is allowed instead of showing the window.
     if (::pwrite(m_lock.Descriptor(), &record, sizeof record, 0) != sizeof record) {
@@ -146,7 +146,7 @@ void CInstanceGuard::WriteRecord(quint32 record)
     }
 }
 
-quint32 CInstanceGuard::ReadRecord() const
+quint32 InstanceGuard::ReadRecord() const
 {
     quint32 record = 0;
     if (::pread(m_lock.Descriptor(), &record, sizeof record, 0) != sizeof record) {

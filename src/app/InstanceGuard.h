@@ -15,15 +15,15 @@ class QWidget;
 // "Velmora__QUORVANE_UI__" in the lock folder, whose 4 bytes record its main window (0 until the window is set up),
 // and listens on a local socket beside it. A later start finds the lock taken and asks that instance to show its
 // window instead of starting a second copy.
-class CInstanceGuard final : public QObject {
+class InstanceGuard final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CInstanceGuard)
+    Q_DISABLE_COPY_MOVE(InstanceGuard)
 
 public:
     static QString InstanceName();
 
-    explicit CInstanceGuard(const QString& lockFolder, QObject* parent = nullptr);
-    ~CInstanceGuard() override;
+    explicit InstanceGuard(const QString& lockFolder, QObject* parent = nullptr);
+    ~InstanceGuard() override;
 
     // True for the first instance. Otherwise brings the running instance's window to the front, or says that only
     // one instance is allowed when it has no window yet, and returns false: the caller then ends with exit code 0.

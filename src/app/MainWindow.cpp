@@ -1,4 +1,4 @@
-#include "app/CMainDlg.h"
+#include "app/MainWindow.h"
 
 #include <cstdio>
 
@@ -13,15 +13,15 @@
 #include <QTimer>
 
 #include "alarms/AlarmEngine.h"
-#include "alarms/CMyClockDlg.h"
+#include "alarms/AlarmPage.h"
 #include "alarms/NextRing.h"
-#include "app/CInstanceGuard.h"
+#include "app/InstanceGuard.h"
 #include "app/ClockLine.h"
 #include "app/RestartLauncher.h"
 #include "calendar/TodayPanel.h"
-#include "deskclock/CDesktopClockDlg.h"
-#include "memos/CMyEventsDlg.h"
-#include "notes/CMyNotesDlg.h"
+#include "deskclock/DesktopClock.h"
+#include "memos/MemoPage.h"
+#include "notes/NotesPage.h"
 #include "notes/DesktopNotes.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
@@ -34,15 +34,15 @@
 #include "platform/ResourceSource.h"
 #include "platform/TimerTable.h"
 #include "platform/WallClockTimer.h"
-#include "reminders/CAlarmDlg.h"
-#include "reminders/CShowRemindDlg.h"
+#include "reminders/RingWindow.h"
+#include "reminders/RestVeil.h"
 #include "reminders/RestReminder.h"
 #include "reminders/TimeChime.h"
-#include "settings/CSoftSettingDlg.h"
+#include "settings/SettingsPage.h"
 #include "store/RunGuarded.h"
 #include "store/SettingsStore.h"
-#include "web/CAboutDlg.h"
-#include "web/CHomepageDlg.h"
+#include "web/HelpPage.h"
+#include "web/HomepagePage.h"
 #include "web/UpdateCheck.h"
 #include "web/WebAddresses.h"
 
@@ -56,7 +56,7 @@ constexpr int kRingWindowOffset = 32;
 
 } // namespace
 
-CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWidget* parent)
+MainWindow::MainWindow(const Platform& platform, InstanceGuard* instanceGuard, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint)
@@ -97,7 +97,7 @@ CMainDlg::CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWid
     });
 }
 
-CMainDlg::~CMainDlg()
+MainWindow::~MainWindow()
 {
     // A note window leaves the registry as it goes, so the registry is emptied before the windows are.
     NoteRegistry noteWindows;
@@ -105,7 +105,7 @@ CMainDlg::~CMainDlg()
     for (auto& [id, noteWindow] : noteWindows) {
         delete noteWindow;
     }
-    for (CAlarmDlg* window : RingWindows()) {
+    for (RingWindow* window : RingWindows()) {
         delete window;
     }
     m_restReminders.clear();
@@ -115,13 +115,13 @@ CMainDlg::~CMainDlg()
     }
 }
 
-QSystemTrayIcon* CMainDlg::TrayIcon()
+QSystemTrayIcon* MainWindow::TrayIcon()
 {
     if (m_trayIcon == nullptr) {
         // The icon is always the executable's own, whatever language library is loaded.
         m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
         m_trayIcon->setToolTip(NextAlarmToolTip(m_alarmEngine->NextRing()));
-        connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CMainDlg::OnTrayActivated);
+        connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::OnTrayActivated);
         if (QMenu* menu = LoadPopupMenu(u"menu_134.xml", this)) {
             connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
             m_trayIcon->setContextMenu(menu);
@@ -130,16 +130,16 @@ QSystemTrayIcon* CMainDlg::TrayIcon()
     return m_trayIcon;
 }
 
-void CMainDlg::UseTrayHost(std::function<bool()> available, std::function<void(const QString& message)> notify)
+void MainWindow::UseTrayHost(std::function<bool()> available, std::function<void(const QString& message)> notify)
 {
     m_trayAvailable = std::move(available);
     m_trayNotify = std::move(notify);
 }
 
-std::vector<CAlarmDlg*> CMainDlg::RingWindows() const
+std::vector<RingWindow*> MainWindow::RingWindows() const
 {
-    std::vector<CAlarmDlg*> open;
-    for (const QPointer<CAlarmDlg>& window : m_ringWindows) {
+    std::vector<RingWindow*> open;
+    for (const QPointer<RingWindow>& window : m_ringWindows) {
         if (window) {
             open.push_back(window);
         }
@@ -147,13 +147,13 @@ std::vector<CAlarmDlg*> CMainDlg::RingWindows() const
     return open;
 }
 
-void CMainDlg::StartJob(int timer, int periodMs, Job job)
+void MainWindow::StartJob(int timer, int periodMs, Job job)
 {
     m_jobs[timer] = std::move(job);
     m_timers->Start(timer, periodMs);
 }
 
-void CMainDlg::SetUp()
+void MainWindow::SetUp()
 {
     m_form = LoadLayoutInto(u"dialog_144.ui", this);
     setFixedSize(m_form->size());
@@ -177,7 +177,7 @@ void CMainDlg::SetUp()
     // second; the tick then checks that it is second 0 of that minute.
     m_chimeWake = new WallClockTimer(this);
     connect(m_chimeWake, &WallClockTimer::Timeout, this, [this] { OnTimer(kChimeTimer); });
-    connect(m_chimeWake, &WallClockTimer::ClockChanged, this, &CMainDlg::ArmChime);
+    connect(m_chimeWake, &WallClockTimer::ClockChanged, this, &MainWindow::ArmChime);
     m_jobs[kChimeTimer] = [this](const QDateTime& now) {
         m_chime->Tick(now);
         ArmChime();
@@ -205,12 +205,12 @@ void CMainDlg::SetUp()
     }
 }
 
-CDesktopClockDlg* CMainDlg::DesktopClock() const
+DesktopClock* MainWindow::OpenDesktopClock() const
 {
     return m_desktopClock;
 }
 
-void CMainDlg::ShowDesktopClock(bool shown)
+void MainWindow::ShowDesktopClock(bool shown)
 {
     if (!shown) {
         delete m_desktopClock;
@@ -224,12 +224,12 @@ void CMainDlg::ShowDesktopClock(bool shown)
             raise();
             activateWindow();
         };
-        m_desktopClock = new CDesktopClockDlg(m_platform, std::move(hooks));
+        m_desktopClock = new DesktopClock(m_platform, std::move(hooks));
         m_desktopClock->show();
     }
 }
 
-void CMainDlg::FillTodayPanel()
+void MainWindow::FillTodayPanel()
 {
     const QDateTime now = m_platform.clock.Now();
     TodayPanel panel = BuildTodayPanel(PanelMoment::At(now.date().year(), now.date().month(), now.date().day(),
@@ -254,15 +254,15 @@ void CMainDlg::FillTodayPanel()
 
 namespace {
 
-constexpr std::array<const char16_t*, CMainDlg::kPageCount> kTabKeys
+constexpr std::array<const char16_t*, MainWindow::kPageCount> kTabKeys
     = { u"my_alarm", u"my_note", u"my_event", u"settings", u"homepage", u"help" };
 
 } // namespace
 
-void CMainDlg::CreatePages()
+void MainWindow::CreatePages()
 {
     // The first frame shows the alarm page alone; the other tabs hold empty stand-ins until BuildLaterPages.
-    m_pages[kAlarmPage] = new CMyClockDlg(m_platform, *m_alarmEngine, m_tabs);
+    m_pages[kAlarmPage] = new AlarmPage(m_platform, *m_alarmEngine, m_tabs);
     for (int index = 0; index < kPageCount; ++index) {
         QWidget* page = index == kAlarmPage ? m_pages[index] : new QWidget(m_tabs);
         m_tabs->addTab(page, Text(u"Main", kTabKeys[index]));
@@ -272,18 +272,18 @@ void CMainDlg::CreatePages()
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { BuildLaterPages(); });
 }
 
-void CMainDlg::BuildLaterPages()
+void MainWindow::BuildLaterPages()
 {
     if (m_laterPagesBuilt) {
         return;
     }
     m_laterPagesBuilt = true;
     m_desktopNotes = new DesktopNotes(m_platform, m_noteRegistry, this);
-    auto* notesPage = new CMyNotesDlg(m_platform, *m_desktopNotes, m_tabs);
+    auto* notesPage = new NotesPage(m_platform, *m_desktopNotes, m_tabs);
     m_desktopNotes->SetPage(notesPage);
     m_pages[kNotesPage] = notesPage;
-    m_pages[kMemoPage] = new CMyEventsDlg(m_platform, m_tabs);
-    m_pages[kSettingsPage] = new CSoftSettingDlg(m_platform,
+    m_pages[kMemoPage] = new MemoPage(m_platform, m_tabs);
+    m_pages[kSettingsPage] = new SettingsPage(m_platform,
         SettingsPageLinks {
             .autostart = m_platform.autostart,
             .mirrors = m_mirrors,
@@ -294,8 +294,8 @@ void CMainDlg::BuildLaterPages()
             .restart = [this] { RestartProgram(); },
         },
         m_startSettings, m_tabs);
-    m_pages[kHomepagePage] = new CHomepageDlg(m_platform, m_tabs);
-    m_pages[kHelpPage] = new CAboutDlg(m_platform, m_tabs);
+    m_pages[kHomepagePage] = new HomepagePage(m_platform, m_tabs);
+    m_pages[kHelpPage] = new HelpPage(m_platform, m_tabs);
 
     const QSignalBlocker quiet(m_tabs);
     const int current = m_tabs->currentIndex();
@@ -313,34 +313,34 @@ void CMainDlg::BuildLaterPages()
     m_desktopNotes->CreateAll();
 }
 
-QWidget* CMainDlg::Page(int index)
+QWidget* MainWindow::Page(int index)
 {
     BuildLaterPages();
     return m_pages.at(index);
 }
 
-DesktopNotes& CMainDlg::NoteWindows()
+DesktopNotes& MainWindow::NoteWindows()
 {
     BuildLaterPages();
     return *m_desktopNotes;
 }
 
-void CMainDlg::RefreshMemoList()
+void MainWindow::RefreshMemoList()
 {
     // Before the memo page is built there is no list to refill: it reads the memos when it is made.
-    if (auto* memos = qobject_cast<CMyEventsDlg*>(m_pages[kMemoPage])) {
+    if (auto* memos = qobject_cast<MemoPage*>(m_pages[kMemoPage])) {
         memos->RefreshList();
     }
 }
 
-void CMainDlg::ShowPage(int index)
+void MainWindow::ShowPage(int index)
 {
     if (index >= 0 && index < kPageCount) {
         m_tabs->setCurrentIndex(index);
     }
 }
 
-void CMainDlg::OnCommand(int command)
+void MainWindow::OnCommand(int command)
 {
     static constexpr std::array<std::pair<int, int>, 6> kPageCommands = { {
         { kOpenAlarms, kAlarmPage },
@@ -366,7 +366,7 @@ void CMainDlg::OnCommand(int command)
     }
 }
 
-void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
+void MainWindow::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason != QSystemTrayIcon::Trigger) {
         return;
@@ -384,7 +384,7 @@ void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
     m_visible = true;
 }
 
-void CMainDlg::OnTimer(int id)
+void MainWindow::OnTimer(int id)
 {
     if (id == kUpdateCheckTimer) {
         m_timers->Stop(id);
@@ -395,15 +395,15 @@ void CMainDlg::OnTimer(int id)
     }
 }
 
-void CMainDlg::OpenRingWindow(const AlarmRing& ring)
+void MainWindow::OpenRingWindow(const AlarmRing& ring)
 {
     // Windows whose ring ended are gone; forget them before adding the new one.
-    std::erase_if(m_ringWindows, [](const QPointer<CAlarmDlg>& window) { return window.isNull(); });
+    std::erase_if(m_ringWindows, [](const QPointer<RingWindow>& window) { return window.isNull(); });
     const auto snooze = [this, id = ring.alarm->id, minute = ring.minute](int hours, int minutes) {
         m_alarmEngine->Snooze(id, minute, hours, minutes, m_platform.clock.Now());
     };
-    auto* window = new CAlarmDlg(m_platform, ring, snooze, { m_mirrors.ringPlayType });
-    connect(window, &CAlarmDlg::Ended, window, &QObject::deleteLater);
+    auto* window = new RingWindow(m_platform, ring, snooze, { m_mirrors.ringPlayType });
+    connect(window, &RingWindow::Ended, window, &QObject::deleteLater);
     window->show();
     // Windows that open together must not hide one another: each new one stands a little lower and to the right.
     if (!m_ringWindows.empty()) {
@@ -414,16 +414,16 @@ void CMainDlg::OpenRingWindow(const AlarmRing& ring)
     window->activateWindow();
 }
 
-std::vector<CShowRemindDlg*> CMainDlg::RestReminders() const
+std::vector<RestVeil*> MainWindow::RestReminders() const
 {
-    std::vector<CShowRemindDlg*> all;
+    std::vector<RestVeil*> all;
     for (const auto& popup : m_restReminders) {
         all.push_back(popup.get());
     }
     return all;
 }
 
-void CMainDlg::MirrorsChanged()
+void MainWindow::MirrorsChanged()
 {
     ArmChime();
     if (!m_mirrors.restRemind) {
@@ -433,12 +433,12 @@ void CMainDlg::MirrorsChanged()
     }
 }
 
-void CMainDlg::PlayChime()
+void MainWindow::PlayChime()
 {
     m_chime->Play(m_platform.clock.Now());
 }
 
-void CMainDlg::ArmChime()
+void MainWindow::ArmChime()
 {
     if (m_chimeWake == nullptr) {
         return;
@@ -452,22 +452,22 @@ void CMainDlg::ArmChime()
     }
 }
 
-void CMainDlg::OpenRestReminder()
+void MainWindow::OpenRestReminder()
 {
     // An older reminder still on the screen stays until its own Esc; the new one comes above it.
-    auto popup = std::make_unique<CShowRemindDlg>(m_platform.inhibitor);
+    auto popup = std::make_unique<RestVeil>(m_platform.inhibitor);
     popup->Open();
     m_restReminders.push_back(std::move(popup));
 }
 
-void CMainDlg::ShowClockText(const QDateTime& now)
+void MainWindow::ShowClockText(const QDateTime& now)
 {
     if (m_clockText != nullptr) {
         m_clockText->SetText(now.toString(u"yyyy-MM-dd HH:mm:ss"_s));
     }
 }
 
-void CMainDlg::paintEvent(QPaintEvent* event)
+void MainWindow::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     // The first frame reaches the screen once this paint returns to the event loop; what the window does not need
@@ -475,15 +475,15 @@ void CMainDlg::paintEvent(QPaintEvent* event)
     ScheduleFinishStartUp();
 }
 
-void CMainDlg::ScheduleFinishStartUp()
+void MainWindow::ScheduleFinishStartUp()
 {
     if (!m_startUpFinishing) {
         m_startUpFinishing = true;
-        QTimer::singleShot(0, this, &CMainDlg::FinishStartUp);
+        QTimer::singleShot(0, this, &MainWindow::FinishStartUp);
     }
 }
 
-void CMainDlg::FinishStartUp()
+void MainWindow::FinishStartUp()
 {
     BuildLaterPages();
     // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives. Asking the
@@ -493,14 +493,14 @@ void CMainDlg::FinishStartUp()
     Q_EMIT StartUpFinished();
 }
 
-void CMainDlg::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     ShowClockText(m_platform.clock.Now());
     m_timers->Start(kClockTextTimer, kSecondMs);
 }
 
-void CMainDlg::hideEvent(QHideEvent* event)
+void MainWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // A window hidden before it ever painted (started minimised) still needs its icon: the only way back to it.
@@ -509,13 +509,13 @@ void CMainDlg::hideEvent(QHideEvent* event)
     m_timers->Stop(kClockTextTimer);
 }
 
-void CMainDlg::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     HideWindow();
 }
 
-void CMainDlg::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
@@ -528,7 +528,7 @@ void CMainDlg::changeEvent(QEvent* event)
     }
 }
 
-void CMainDlg::RestartProgram()
+void MainWindow::RestartProgram()
 {
     std::unique_ptr<FileLock> restartLock
         = RestartSelf(m_platform.processes, QCoreApplication::applicationFilePath(), LockFolder());
@@ -542,7 +542,7 @@ void CMainDlg::RestartProgram()
     Q_EMIT Ended();
 }
 
-void CMainDlg::HideWindow()
+void MainWindow::HideWindow()
 {
     m_visible = false;
     // Without a notification area a hidden window could never be brought back: it is minimised instead.

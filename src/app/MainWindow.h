@@ -18,13 +18,13 @@
 #include "store/SettingMirrors.h"
 
 class AlarmEngine;
-class CAlarmDlg;
-class CShowRemindDlg;
+class RingWindow;
+class RestVeil;
 class RestReminder;
 class TimeChime;
 class WallClockTimer;
-class CDesktopClockDlg;
-class CInstanceGuard;
+class DesktopClock;
+class InstanceGuard;
 class ClockLine;
 class DesktopNotes;
 class InhibitLock;
@@ -39,9 +39,9 @@ class UpdateCheck;
 // ringing windows, the setting mirrors, the desktop notes) and routes each main timer's tick to the job that owns
 // that work. Closing or minimising it only hides it; the program ends through the "exit" command of the icon's
 // menu, which emits Ended.
-class CMainDlg final : public QWidget {
+class MainWindow final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CMainDlg)
+    Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
     // Commands of the notification-area menu.
@@ -73,8 +73,8 @@ public:
     using Job = std::function<void(const QDateTime& now)>;
 
     // Reads the settings the timers mirror; the window itself is built by SetUp.
-    CMainDlg(const Platform& platform, CInstanceGuard* instanceGuard, QWidget* parent = nullptr);
-    ~CMainDlg() override;
+    MainWindow(const Platform& platform, InstanceGuard* instanceGuard, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     void SetUp();
     void ShowPage(int index);
@@ -96,9 +96,9 @@ public:
     void RefreshMemoList();
     AlarmEngine& Alarms() { return *m_alarmEngine; }
     // The ringing windows still open.
-    std::vector<CAlarmDlg*> RingWindows() const;
+    std::vector<RingWindow*> RingWindows() const;
     // Every rest reminder opened, shown or hidden.
-    std::vector<CShowRemindDlg*> RestReminders() const;
+    std::vector<RestVeil*> RestReminders() const;
     const RestReminder& RestCount() const { return *m_restReminder; }
     // The settings page changed the mirrored settings: the chime and the rest count follow them from now on.
     void MirrorsChanged();
@@ -108,7 +108,7 @@ public:
     std::optional<QDateTime> NextChimeWake() const { return m_nextChime; }
     int ScreenWidth() const { return m_screenWidth; }
     // The desktop clock while it is open: made at set-up when cfg.ini asks for it, or by ShowDesktopClock.
-    CDesktopClockDlg* DesktopClock() const;
+    DesktopClock* OpenDesktopClock() const;
     void ShowDesktopClock(bool shown);
     bool VisibleFlag() const { return m_visible; }
     // The update server the Monday check asks (the one the program was built with unless told otherwise).
@@ -146,7 +146,7 @@ private:
     void FinishStartUp();
 
     const Platform& m_platform;
-    CInstanceGuard* m_instanceGuard;
+    InstanceGuard* m_instanceGuard;
     QWidget* m_form = nullptr;
     QTabWidget* m_tabs = nullptr;
     ClockLine* m_clockText = nullptr;
@@ -162,8 +162,8 @@ private:
     SettingsRecord m_startSettings;
     bool m_checkForUpdates = false;
     AlarmEngine* m_alarmEngine = nullptr;
-    std::vector<QPointer<CAlarmDlg>> m_ringWindows;
-    QPointer<CDesktopClockDlg> m_desktopClock;
+    std::vector<QPointer<RingWindow>> m_ringWindows;
+    QPointer<DesktopClock> m_desktopClock;
     TimerTable* m_timers = nullptr;
     std::map<int, Job> m_jobs;
     std::unique_ptr<InhibitLock> m_sleepBlock;
@@ -171,7 +171,7 @@ private:
     WallClockTimer* m_chimeWake = nullptr;
     std::optional<QDateTime> m_nextChime;
     std::unique_ptr<RestReminder> m_restReminder;
-    std::vector<std::unique_ptr<CShowRemindDlg>> m_restReminders;
+    std::vector<std::unique_ptr<RestVeil>> m_restReminders;
     bool m_startUpFinishing = false;
     std::function<bool()> m_trayAvailable;
     std::function<void(const QString& message)> m_trayNotify;

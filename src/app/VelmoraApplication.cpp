@@ -1,4 +1,4 @@
-#include "app/CVelmoraApp.h"
+#include "app/VelmoraApplication.h"
 
 #include <memory>
 #include <optional>
@@ -6,8 +6,8 @@
 
 #include <QFontDatabase>
 
-#include "app/CInstanceGuard.h"
-#include "app/CMainDlg.h"
+#include "app/InstanceGuard.h"
+#include "app/MainWindow.h"
 #include "app/LanguageSelection.h"
 #include "app/RestartLauncher.h"
 #include "app/TerminationSignals.h"
@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-CVelmoraApp::CVelmoraApp(int& argc, char** argv)
+VelmoraApplication::VelmoraApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(u"Velmora"_s);
@@ -73,7 +73,7 @@ CVelmoraApp::CVelmoraApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
 }
 
-int CVelmoraApp::Run()
+int VelmoraApplication::Run()
 {
     // The first layout waits milliseconds for the system's fonts to be read; they are read on a second thread
     // meanwhile, beside the instance check, the language library and the settings.
@@ -85,7 +85,7 @@ int CVelmoraApp::Run()
     }
 
     QtMessageBoxes messageBoxes;
-    CInstanceGuard instanceGuard(lockFolder);
+    InstanceGuard instanceGuard(lockFolder);
     // The predecessor of a restart lets go of the instance lock as it ends; it is given a while to.
     if (!instanceGuard.Check(messageBoxes, restarted ? kRestartHandOverMs : 0)) {
         return 0;
@@ -112,16 +112,16 @@ int CVelmoraApp::Run()
     const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder, autostart,
         browser };
 
-    auto mainWindow = std::make_unique<CMainDlg>(platform, &instanceGuard);
-    connect(mainWindow.get(), &CMainDlg::Ended, this, [] { QCoreApplication::exit(0); });
-    connect(mainWindow.get(), &CMainDlg::StartUpFinished, this, [&sound] { sound.Start(); });
+    auto mainWindow = std::make_unique<MainWindow>(platform, &instanceGuard);
+    connect(mainWindow.get(), &MainWindow::Ended, this, [] { QCoreApplication::exit(0); });
+    connect(mainWindow.get(), &MainWindow::StartUpFinished, this, [&sound] { sound.Start(); });
     mainWindow->SetUp();
     startUpReports.reset();
     mainWindow->show();
     // Termination signals are taken over only now: until the main loop runs, a message box of the start-up would
     // swallow the request to end, so up to here a signal ends the program at once, as by default.
     TerminationSignals terminationSignals;
-    connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &CMainDlg::Ended);
+    connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &MainWindow::Ended);
     exec();
     mainWindow.reset();
     return 0;

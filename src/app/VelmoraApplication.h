@@ -4,12 +4,12 @@
 
 // The application: start-up in its fixed order (wait for a restarting predecessor, single-instance check, language,
 // main window), the main window's run, and the shutdown that releases what start-up took.
-class CVelmoraApp final : public QApplication {
+class VelmoraApplication final : public QApplication {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CVelmoraApp)
+    Q_DISABLE_COPY_MOVE(VelmoraApplication)
 
 public:
-    CVelmoraApp(int& argc, char** argv);
+    VelmoraApplication(int& argc, char** argv);
 
     // Returns the process exit code.
     int Run();

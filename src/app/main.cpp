@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "app/CVelmoraApp.h"
+#include "app/VelmoraApplication.h"
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv)
@@ -8,6 +8,6 @@ int main(int argc, char** argv)
     if (const std::optional<int> exitCode = AnswerCommandLine(argc, argv)) {
         return *exitCode;
     }
-    CVelmoraApp app(argc, argv);
+    VelmoraApplication app(argc, argv);
     return app.Run();
 }

@@ -1,4 +1,4 @@
-#include "calendar/CCalendarConvert.h"
+#include "calendar/LunarConverter.h"
 
 #include "calendar/CivilDate.h"
 #include "calendar/LunarTables.h"
@@ -10,7 +10,7 @@ constexpr int kSearchDays = 100;
 
 } // namespace
 
-bool CCalendarConvert::SolarToLunar(const DateRecord& date, DateRecord& lunar, bool& isLeap) const
+bool LunarConverter::SolarToLunar(const DateRecord& date, DateRecord& lunar, bool& isLeap) const
 {
     if (!IsGregorianDate(date.year, date.month, date.day)) {
         return false;
@@ -51,7 +51,7 @@ bool CCalendarConvert::SolarToLunar(const DateRecord& date, DateRecord& lunar, b
     return false;
 }
 
-bool CCalendarConvert::LunarToSolar(const DateRecord& lunarDate, bool isLeap, DateRecord& result) const
+bool LunarConverter::LunarToSolar(const DateRecord& lunarDate, bool isLeap, DateRecord& result) const
 {
     if (!IsGregorianDate(lunarDate.year, lunarDate.month, lunarDate.day) || lunarDate.hour > 23 || lunarDate.minute > 59
         || lunarDate.second > 59) {

@@ -15,9 +15,9 @@ struct DateRecord {
 };
 
 // Gregorian to lunar and back over lunar 1921 to 2020 (LunarYearTable1921).
-class CCalendarConvert {
+class LunarConverter {
 public:
-    virtual ~CCalendarConvert() = default;
+    virtual ~LunarConverter() = default;
 
     // On success lunar holds the lunar year, month number and day, every other field 0, and isLeap tells whether the
     // day lies in a leap month. Fails for a day that is no date, before 1921-02-08 or after the end of lunar 2020;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "calendar/CCalendarConvert.h"
+#include "calendar/LunarConverter.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/LunarTables.h"
 #include "calendar/SunCalendar.h"
@@ -79,7 +79,7 @@ std::optional<CivilDate> SpringFestival(int lunarYear)
         lunar.month = 1;
         lunar.day = 1;
         DateRecord found;
-        if (CCalendarConvert().LunarToSolar(lunar, false, found)) {
+        if (LunarConverter().LunarToSolar(lunar, false, found)) {
             return CivilDate { found.year, found.month, found.day };
         }
     }

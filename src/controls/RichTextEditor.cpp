@@ -1,4 +1,4 @@
-#include "controls/CRichTextEditor.h"
+#include "controls/RichTextEditor.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -39,7 +39,7 @@ QString EditorText(QStringView key)
 // Pasted or dropped pictures become pictures of the document (kept as PNG), so they are saved with it.
 class PictureTextEdit final : public QTextEdit {
 public:
-    PictureTextEdit(CRichTextEditor* editor, QWidget* parent)
+    PictureTextEdit(RichTextEditor* editor, QWidget* parent)
         : QTextEdit(parent)
         , m_editor(editor)
     {
@@ -67,7 +67,7 @@ protected:
     }
 
 private:
-    CRichTextEditor* m_editor;
+    RichTextEditor* m_editor;
 };
 
 // A small toolbar picture: a letter drawn in the style it stands for, or a colour bar.
@@ -118,7 +118,7 @@ QIcon LinesIcon(Qt::Alignment alignment, int listStyle = 0)
 
 } // namespace
 
-CRichTextEditor::CRichTextEditor(const Platform& platform, QWidget* parent)
+RichTextEditor::RichTextEditor(const Platform& platform, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_toolBar(new QToolBar(this))
@@ -137,15 +137,15 @@ CRichTextEditor::CRichTextEditor(const Platform& platform, QWidget* parent)
     setFocusProxy(m_edit);
     BuildToolBar();
 
-    connect(m_edit, &QTextEdit::currentCharFormatChanged, this, &CRichTextEditor::ShowCharFormat);
-    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &CRichTextEditor::ShowBlockFormat);
+    connect(m_edit, &QTextEdit::currentCharFormatChanged, this, &RichTextEditor::ShowCharFormat);
+    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::ShowBlockFormat);
     ShowCharFormat(m_edit->currentCharFormat());
     ShowBlockFormat();
 }
 
-CRichTextEditor::~CRichTextEditor() = default;
+RichTextEditor::~RichTextEditor() = default;
 
-QAction* CRichTextEditor::AddAction(
+QAction* RichTextEditor::AddAction(
     const char16_t* name, const char16_t* key, const QKeySequence& shortcut, bool checkable)
 {
     auto* action = new QAction(this);
@@ -165,7 +165,7 @@ QAction* CRichTextEditor::AddAction(
     return action;
 }
 
-void CRichTextEditor::BuildToolBar()
+void RichTextEditor::BuildToolBar()
 {
     m_fontBox = new QFontComboBox(m_toolBar);
     m_fontBox->setObjectName(u"combo_font"_s);
@@ -256,7 +256,7 @@ void CRichTextEditor::BuildToolBar()
 
     QAction* picture = AddAction(u"action_picture", u"picture", QKeySequence(), false);
     picture->setIcon(LetterIcon(u"\x25a3"_s, [](QFont&) {}));
-    connect(picture, &QAction::triggered, this, &CRichTextEditor::OnInsertPicture);
+    connect(picture, &QAction::triggered, this, &RichTextEditor::OnInsertPicture);
     m_toolBar->addSeparator();
 
     // The text box takes these keys itself (Ctrl+Z, Ctrl+Y); the buttons only show them.
@@ -282,12 +282,12 @@ void CRichTextEditor::BuildToolBar()
     connect(m_edit, &QTextEdit::redoAvailable, redo, &QAction::setEnabled);
 }
 
-QByteArray CRichTextEditor::Rtf() const
+QByteArray RichTextEditor::Rtf() const
 {
     return WriteRtf(*m_edit->document());
 }
 
-void CRichTextEditor::SetRtf(QByteArrayView rtf)
+void RichTextEditor::SetRtf(QByteArrayView rtf)
 {
     ReadRtf(rtf, *m_edit->document());
     m_edit->moveCursor(QTextCursor::Start);
@@ -295,19 +295,19 @@ void CRichTextEditor::SetRtf(QByteArrayView rtf)
     ShowBlockFormat();
 }
 
-bool CRichTextEditor::IsModified() const
+bool RichTextEditor::IsModified() const
 {
     return m_edit->document()->isModified();
 }
 
-void CRichTextEditor::MergeFormat(const QTextCharFormat& format)
+void RichTextEditor::MergeFormat(const QTextCharFormat& format)
 {
     // Applies to the selection when there is one (one step to undo), otherwise to what is typed next.
     m_edit->mergeCurrentCharFormat(format);
     m_edit->setFocus();
 }
 
-void CRichTextEditor::ChooseColor(bool background)
+void RichTextEditor::ChooseColor(bool background)
 {
     const QTextCharFormat current = m_edit->currentCharFormat();
     const QColor initial = background ? current.background().color() : current.foreground().color();
@@ -324,14 +324,14 @@ void CRichTextEditor::ChooseColor(bool background)
     MergeFormat(format);
 }
 
-void CRichTextEditor::SetAlignment(Qt::Alignment alignment)
+void RichTextEditor::SetAlignment(Qt::Alignment alignment)
 {
     m_edit->setAlignment(alignment | Qt::AlignAbsolute);
     ShowBlockFormat();
     m_edit->setFocus();
 }
 
-void CRichTextEditor::ToggleList(int style)
+void RichTextEditor::ToggleList(int style)
 {
     QTextCursor cursor = m_edit->textCursor();
     QTextList* list = cursor.currentList();
@@ -368,7 +368,7 @@ void CRichTextEditor::ToggleList(int style)
     m_edit->setFocus();
 }
 
-void CRichTextEditor::OnInsertPicture()
+void RichTextEditor::OnInsertPicture()
 {
     const QString file = m_platform.files.OpenFile(this, EditorText(u"picture_files") + u" (*.png *.jpg *.jpeg)"_s);
     if (file.isEmpty()) {
@@ -384,7 +384,7 @@ void CRichTextEditor::OnInsertPicture()
     }
 }
 
-bool CRichTextEditor::InsertPicture(const QByteArray& encoded)
+bool RichTextEditor::InsertPicture(const QByteArray& encoded)
 {
     if (PictureKindOf(encoded) == PictureKind::Unknown) {
         return false;
@@ -411,7 +411,7 @@ bool CRichTextEditor::InsertPicture(const QByteArray& encoded)
     return true;
 }
 
-void CRichTextEditor::ShowCharFormat(const QTextCharFormat& format)
+void RichTextEditor::ShowCharFormat(const QTextCharFormat& format)
 {
     const QFont font = format.font();
     const QSignalBlocker fontBlocker(m_fontBox);
@@ -431,7 +431,7 @@ void CRichTextEditor::ShowCharFormat(const QTextCharFormat& format)
     m_strike->setChecked(format.fontStrikeOut());
 }
 
-void CRichTextEditor::ShowBlockFormat()
+void RichTextEditor::ShowBlockFormat()
 {
     const Qt::Alignment alignment = m_edit->alignment() & Qt::AlignHorizontal_Mask;
     if (alignment & Qt::AlignHCenter) {

@@ -18,16 +18,16 @@ class QToolBar;
 // A rich-text editor with its formatting toolbar (font family and size, bold, italic, underline, strike-through, text
 // and background colour, alignment, bulleted and numbered lists, picture, undo and redo) whose whole content is read
 // and written as RTF.
-class CRichTextEditor final : public QWidget {
+class RichTextEditor final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CRichTextEditor)
+    Q_DISABLE_COPY_MOVE(RichTextEditor)
 
 public:
     // Asks the user for a colour, starting from initial; an invalid colour when the user cancels.
     using ColorChooser = std::function<QColor(QWidget* parent, const QColor& initial)>;
 
-    explicit CRichTextEditor(const Platform& platform, QWidget* parent = nullptr);
-    ~CRichTextEditor() override;
+    explicit RichTextEditor(const Platform& platform, QWidget* parent = nullptr);
+    ~RichTextEditor() override;
 
     QByteArray Rtf() const;
     // Replaces the content; the editor then counts as unchanged, with nothing to undo.

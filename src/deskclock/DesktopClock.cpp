@@ -1,4 +1,4 @@
-#include "deskclock/CDesktopClockDlg.h"
+#include "deskclock/DesktopClock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,7 +103,7 @@ void SkipTaskbar(QWidget* window)
 
 } // namespace
 
-CDesktopClockDlg::CDesktopClockDlg(const Platform& platform, DesktopClockHooks hooks, QWidget* parent)
+DesktopClock::DesktopClock(const Platform& platform, DesktopClockHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_platform(platform)
     , m_hooks(std::move(hooks))
@@ -136,9 +136,9 @@ CDesktopClockDlg::CDesktopClockDlg(const Platform& platform, DesktopClockHooks h
     PaintClock();
 }
 
-CDesktopClockDlg::~CDesktopClockDlg() = default;
+DesktopClock::~DesktopClock() = default;
 
-void CDesktopClockDlg::CreateSkinMenu(const QString& configuredSkin)
+void DesktopClock::CreateSkinMenu(const QString& configuredSkin)
 {
     m_menu = new QMenu(this);
     connect(m_menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
@@ -157,7 +157,7 @@ void CDesktopClockDlg::CreateSkinMenu(const QString& configuredSkin)
     }
 }
 
-bool CDesktopClockDlg::LoadSkin(const QString& name)
+bool DesktopClock::LoadSkin(const QString& name)
 {
     if (!m_face.LoadSkin(ThemeFolder(m_platform.programFolder), name)) {
         return false;
@@ -169,7 +169,7 @@ bool CDesktopClockDlg::LoadSkin(const QString& name)
     return true;
 }
 
-void CDesktopClockDlg::UpdateShape()
+void DesktopClock::UpdateShape()
 {
     if (!m_face.IsLoaded()) {
         return;
@@ -182,7 +182,7 @@ void CDesktopClockDlg::UpdateShape()
     }
 }
 
-void CDesktopClockDlg::PaintClock()
+void DesktopClock::PaintClock()
 {
     if (!m_face.IsLoaded()) {
         return;
@@ -194,7 +194,7 @@ void CDesktopClockDlg::PaintClock()
     update();
 }
 
-void CDesktopClockDlg::OnCommand(int command)
+void DesktopClock::OnCommand(int command)
 {
     const auto skin = m_skins.find(command);
     if (skin == m_skins.end()) {
@@ -207,14 +207,14 @@ void CDesktopClockDlg::OnCommand(int command)
     CheckSkinItem(command);
 }
 
-void CDesktopClockDlg::CheckSkinItem(int command)
+void DesktopClock::CheckSkinItem(int command)
 {
     for (QAction* item : m_menu->actions()) {
         item->setChecked(item->data().toInt() == command);
     }
 }
 
-void CDesktopClockDlg::OnTimer(int id)
+void DesktopClock::OnTimer(int id)
 {
     if (id != kRedrawTimer) {
         return;
@@ -226,13 +226,13 @@ void CDesktopClockDlg::OnTimer(int id)
     PaintClock();
 }
 
-void CDesktopClockDlg::setVisible(bool visible)
+void DesktopClock::setVisible(bool visible)
 {
     // Without a face there is nothing to show or redraw: the window stays unmapped.
     QWidget::setVisible(visible && m_face.IsLoaded());
 }
 
-void CDesktopClockDlg::paintEvent(QPaintEvent*)
+void DesktopClock::paintEvent(QPaintEvent*)
 {
     if (m_frame.isNull()) {
         return;
@@ -248,7 +248,7 @@ void CDesktopClockDlg::paintEvent(QPaintEvent*)
     }
 }
 
-void CDesktopClockDlg::showEvent(QShowEvent* event)
+void DesktopClock::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     UpdateShape();
@@ -257,13 +257,13 @@ void CDesktopClockDlg::showEvent(QShowEvent* event)
     m_timers->Start(kRedrawTimer, kSecondMs);
 }
 
-void CDesktopClockDlg::hideEvent(QHideEvent* event)
+void DesktopClock::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_timers->Stop(kRedrawTimer);
 }
 
-void CDesktopClockDlg::mousePressEvent(QMouseEvent* event)
+void DesktopClock::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
@@ -275,7 +275,7 @@ void CDesktopClockDlg::mousePressEvent(QMouseEvent* event)
     m_dragOffset = m_pressPoint - pos();
 }
 
-void CDesktopClockDlg::mouseMoveEvent(QMouseEvent* event)
+void DesktopClock::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
         return;
@@ -297,7 +297,7 @@ void CDesktopClockDlg::mouseMoveEvent(QMouseEvent* event)
     move(point - m_dragOffset);
 }
 
-void CDesktopClockDlg::mouseReleaseEvent(QMouseEvent* event)
+void DesktopClock::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         m_pressed = false;
@@ -305,19 +305,19 @@ void CDesktopClockDlg::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void CDesktopClockDlg::mouseDoubleClickEvent(QMouseEvent* event)
+void DesktopClock::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_hooks.bringMainWindow) {
         m_hooks.bringMainWindow();
     }
 }
 
-void CDesktopClockDlg::contextMenuEvent(QContextMenuEvent* event)
+void DesktopClock::contextMenuEvent(QContextMenuEvent* event)
 {
     m_menu->popup(event->globalPos());
 }
 
-void CDesktopClockDlg::keyPressEvent(QKeyEvent* event)
+void DesktopClock::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:

@@ -26,9 +26,9 @@ struct DesktopClockHooks {
 // from the images of a skin under Theme once a second while it is shown. It is dragged by the left button, brings
 // the main window forward on a double-click and offers every skin in a menu on a right-click; the chosen skin is
 // remembered as "clockSkin" in cfg.ini. Enter or Escape while it has the keyboard closes and deletes it.
-class CDesktopClockDlg final : public QWidget {
+class DesktopClock final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CDesktopClockDlg)
+    Q_DISABLE_COPY_MOVE(DesktopClock)
 
 public:
     static constexpr int kRedrawTimer = 65280;
@@ -37,8 +37,8 @@ public:
 
     // Lists the skins, loads the configured one (or the first), places the window at the right edge of the screen
     // and draws the face once; the owner shows it.
-    CDesktopClockDlg(const Platform& platform, DesktopClockHooks hooks, QWidget* parent = nullptr);
-    ~CDesktopClockDlg() override;
+    DesktopClock(const Platform& platform, DesktopClockHooks hooks, QWidget* parent = nullptr);
+    ~DesktopClock() override;
 
     // Loads a skin by folder name and redraws; the clock keeps its skin when this fails.
     bool LoadSkin(const QString& name);

@@ -1,21 +1,21 @@
-#include "memos/CAddEventDlg.h"
+#include "memos/AddMemoDialog.h"
 
-#include "controls/CRichTextEditor.h"
+#include "controls/RichTextEditor.h"
 #include "platform/ProgramFolder.h"
 #include "store/MemoStore.h"
 #include "store/RunGuarded.h"
 
-CAddEventDlg::CAddEventDlg(const Platform& platform, QWidget* parent)
-    : CMemoEditorDlg(platform, u"dialog_169.ui", u"placeholder_1091", parent)
+AddMemoDialog::AddMemoDialog(const Platform& platform, QWidget* parent)
+    : MemoEditorDialog(platform, u"dialog_169.ui", u"placeholder_1091", parent)
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     SetOpeningTitle(DefaultMemoTitle());
     Editor()->setFocus();
 }
 
-CAddEventDlg::~CAddEventDlg() = default;
+AddMemoDialog::~AddMemoDialog() = default;
 
-bool CAddEventDlg::Save(const QString& rtf, const QString& title)
+bool AddMemoDialog::Save(const QString& rtf, const QString& title)
 {
     const Platform& platform = PlatformServices();
     return RunGuarded(platform.messageBoxes, this,

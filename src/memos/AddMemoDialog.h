@@ -1,15 +1,15 @@
 #pragma once
 
-#include "memos/CMemoEditorDlg.h"
+#include "memos/MemoEditorDialog.h"
 
 // Adds a memo: opens maximised with the default title and the text ready for typing.
-class CAddEventDlg final : public CMemoEditorDlg {
+class AddMemoDialog final : public MemoEditorDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CAddEventDlg)
+    Q_DISABLE_COPY_MOVE(AddMemoDialog)
 
 public:
-    explicit CAddEventDlg(const Platform& platform, QWidget* parent = nullptr);
-    ~CAddEventDlg() override;
+    explicit AddMemoDialog(const Platform& platform, QWidget* parent = nullptr);
+    ~AddMemoDialog() override;
 
 protected:
     bool Save(const QString& rtf, const QString& title) override;

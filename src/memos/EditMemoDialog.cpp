@@ -1,6 +1,6 @@
-#include "memos/CEditEventDlg.h"
+#include "memos/EditMemoDialog.h"
 
-#include "controls/CRichTextEditor.h"
+#include "controls/RichTextEditor.h"
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
 #include "store/MemoStore.h"
@@ -9,8 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-CEditEventDlg::CEditEventDlg(const Platform& platform, std::string id, QWidget* parent)
-    : CMemoEditorDlg(platform, u"dialog_171.ui", u"placeholder_1092", parent)
+EditMemoDialog::EditMemoDialog(const Platform& platform, std::string id, QWidget* parent)
+    : MemoEditorDialog(platform, u"dialog_171.ui", u"placeholder_1092", parent)
     , m_id(std::move(id))
 {
     MemoRecord memo;
@@ -33,9 +33,9 @@ CEditEventDlg::CEditEventDlg(const Platform& platform, std::string id, QWidget* 
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-CEditEventDlg::~CEditEventDlg() = default;
+EditMemoDialog::~EditMemoDialog() = default;
 
-bool CEditEventDlg::Save(const QString& rtf, const QString& title)
+bool EditMemoDialog::Save(const QString& rtf, const QString& title)
 {
     const Platform& platform = PlatformServices();
     return RunGuarded(platform.messageBoxes, this, [&] {

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "memos/CMemoEditorDlg.h"
+#include "memos/MemoEditorDialog.h"
 
 // Edits a stored memo: its title shows when it was added and last changed.
-class CEditEventDlg final : public CMemoEditorDlg {
+class EditMemoDialog final : public MemoEditorDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CEditEventDlg)
+    Q_DISABLE_COPY_MOVE(EditMemoDialog)
 
 public:
-    CEditEventDlg(const Platform& platform, std::string id, QWidget* parent = nullptr);
-    ~CEditEventDlg() override;
+    EditMemoDialog(const Platform& platform, std::string id, QWidget* parent = nullptr);
+    ~EditMemoDialog() override;
 
     // Whether the memo was found (it may have been deleted meanwhile) and read.
     bool Loaded() const { return m_loaded; }

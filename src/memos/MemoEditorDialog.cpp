@@ -1,11 +1,11 @@
-#include "memos/CMemoEditorDlg.h"
+#include "memos/MemoEditorDialog.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "controls/CRichTextEditor.h"
+#include "controls/RichTextEditor.h"
 #include "platform/LocalisedText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ResourceSource.h"
@@ -27,7 +27,7 @@ QString ShownTitle(const QString& title)
 
 } // namespace
 
-CMemoEditorDlg::CMemoEditorDlg(const Platform& platform, QStringView layout, QStringView placeholder, QWidget* parent)
+MemoEditorDialog::MemoEditorDialog(const Platform& platform, QStringView layout, QStringView placeholder, QWidget* parent)
     : QDialog(parent)
     , m_platform(platform)
     , m_form(LoadDialogLayout(layout, this))
@@ -36,41 +36,41 @@ CMemoEditorDlg::CMemoEditorDlg(const Platform& platform, QStringView layout, QSt
     , m_cancel(RequireChild<QPushButton>(m_form, u"button_cancel"))
 {
     QWidget* place = RequireChild<QWidget>(m_form, placeholder);
-    m_editor = new CRichTextEditor(platform, m_form);
+    m_editor = new RichTextEditor(platform, m_form);
     m_editor->setObjectName(u"richedit_32819"_s);
     m_editor->setGeometry(place->geometry());
     place->hide();
     m_title->installEventFilter(this);
     // Enter in the title box goes on to the text rather than closing the dialog.
     connect(m_title, &QLineEdit::returnPressed, m_editor, [this] { m_editor->setFocus(); });
-    connect(m_ok, &QPushButton::clicked, this, &CMemoEditorDlg::OnOk);
-    connect(m_cancel, &QPushButton::clicked, this, &CMemoEditorDlg::reject);
+    connect(m_ok, &QPushButton::clicked, this, &MemoEditorDialog::OnOk);
+    connect(m_cancel, &QPushButton::clicked, this, &MemoEditorDialog::reject);
     setSizeGripEnabled(true);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     Arrange();
 }
 
-CMemoEditorDlg::~CMemoEditorDlg() = default;
+MemoEditorDialog::~MemoEditorDialog() = default;
 
-void CMemoEditorDlg::SetOpeningTitle(const QString& title)
+void MemoEditorDialog::SetOpeningTitle(const QString& title)
 {
     m_title->setText(title);
     m_openingTitle = title;
 }
 
-bool CMemoEditorDlg::HasChanges() const
+bool MemoEditorDialog::HasChanges() const
 {
     return m_editor->IsModified() || ShownTitle(m_title->text()) != ShownTitle(m_openingTitle);
 }
 
-void CMemoEditorDlg::OnOk()
+void MemoEditorDialog::OnOk()
 {
     if (Save(QString::fromLatin1(m_editor->Rtf()), m_title->text())) {
         accept();
     }
 }
 
-void CMemoEditorDlg::reject()
+void MemoEditorDialog::reject()
 {
     if (HasChanges()
         && m_platform.messageBoxes.Show(this, Text(u"AddEvent", u"discard_changes"), Text(u"AddEvent", u"prompt"),
@@ -81,13 +81,13 @@ void CMemoEditorDlg::reject()
     QDialog::reject();
 }
 
-void CMemoEditorDlg::resizeEvent(QResizeEvent* event)
+void MemoEditorDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     Arrange();
 }
 
-void CMemoEditorDlg::Arrange()
+void MemoEditorDialog::Arrange()
 {
     const QSize client = size();
     const int editorWidth = client.width() - 8;
@@ -98,7 +98,7 @@ void CMemoEditorDlg::Arrange()
     m_title->resize(editorWidth, m_title->height());
 }
 
-bool CMemoEditorDlg::eventFilter(QObject* watched, QEvent* event)
+bool MemoEditorDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_title) {
         if (event->type() == QEvent::FocusIn && m_title->text() == DefaultMemoTitle()) {

@@ -5,22 +5,22 @@
 
 #include "platform/Platform.h"
 
-class CRichTextEditor;
+class RichTextEditor;
 class QLineEdit;
 class QPushButton;
 
 // What the add and edit dialogs of a memo share: the title box with its default title, the rich-text editor in the
 // placeholder's place, the layout on every size change, and the question before changes are thrown away. Each dialog
 // stores the memo its own way.
-class CMemoEditorDlg : public QDialog {
+class MemoEditorDialog : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CMemoEditorDlg)
+    Q_DISABLE_COPY_MOVE(MemoEditorDialog)
 
 public:
-    ~CMemoEditorDlg() override;
+    ~MemoEditorDialog() override;
 
     QLineEdit* TitleBox() const { return m_title; }
-    CRichTextEditor* Editor() const { return m_editor; }
+    RichTextEditor* Editor() const { return m_editor; }
     // Whether the title or the text differs from what the dialog opened with.
     bool HasChanges() const;
 
@@ -30,7 +30,7 @@ public:
     void reject() override;
 
 protected:
-    CMemoEditorDlg(const Platform& platform, QStringView layout, QStringView placeholder, QWidget* parent);
+    MemoEditorDialog(const Platform& platform, QStringView layout, QStringView placeholder, QWidget* parent);
 
     // Stores the memo; false when the database failed.
     virtual bool Save(const QString& rtf, const QString& title) = 0;
@@ -50,7 +50,7 @@ private:
     QLineEdit* m_title = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
-    CRichTextEditor* m_editor = nullptr;
+    RichTextEditor* m_editor = nullptr;
     QString m_openingTitle;
 };
 

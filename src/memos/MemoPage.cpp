@@ -1,11 +1,11 @@
-#include "memos/CMyEventsDlg.h"
+#include "memos/MemoPage.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "memos/CAddEventDlg.h"
-#include "memos/CEditEventDlg.h"
-#include "password/CPwdInputDlg.h"
+#include "memos/AddMemoDialog.h"
+#include "memos/EditMemoDialog.h"
+#include "password/PasswordDialog.h"
 #include "platform/ListRows.h"
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
@@ -22,24 +22,24 @@ enum Column : int { kNumberColumn = 0, kIdColumn = 1, kTitleColumn = 2, kDateCol
 
 } // namespace
 
-CMyEventsDlg::CMyEventsDlg(const Platform& platform, QWidget* parent)
+MemoPage::MemoPage(const Platform& platform, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_form(LoadLayoutInto(u"dialog_147.ui", this))
     , m_list(RequireChild<QTreeWidget>(m_form, u"list_1026"))
     , m_icon(ResourceSource::Path(u"bitmap_168.png"))
 {
-    connect(RequireChild<QPushButton>(m_form, u"button_1024"), &QPushButton::clicked, this, &CMyEventsDlg::OnAdd);
-    connect(RequireChild<QPushButton>(m_form, u"button_1025"), &QPushButton::clicked, this, &CMyEventsDlg::OnDelete);
+    connect(RequireChild<QPushButton>(m_form, u"button_1024"), &QPushButton::clicked, this, &MemoPage::OnAdd);
+    connect(RequireChild<QPushButton>(m_form, u"button_1025"), &QPushButton::clicked, this, &MemoPage::OnDelete);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem* row, int column) { OnDoubleClick(row, column); });
     SetUpColumns();
     RefreshList();
 }
 
-CMyEventsDlg::~CMyEventsDlg() = default;
+MemoPage::~MemoPage() = default;
 
-void CMyEventsDlg::SetUpColumns()
+void MemoPage::SetUpColumns()
 {
     m_list->setColumnCount(4);
     m_list->setHeaderLabels(
@@ -52,7 +52,7 @@ void CMyEventsDlg::SetUpColumns()
     m_list->setColumnHidden(kIdColumn, true);
 }
 
-void CMyEventsDlg::RefreshList()
+void MemoPage::RefreshList()
 {
     std::vector<MemoRecord> memos;
     if (!RunGuarded(m_platform.messageBoxes, this,
@@ -75,15 +75,15 @@ void CMyEventsDlg::RefreshList()
     m_list->addTopLevelItems(rows);
 }
 
-void CMyEventsDlg::OnAdd()
+void MemoPage::OnAdd()
 {
-    CAddEventDlg editor(m_platform, window());
+    AddMemoDialog editor(m_platform, window());
     if (editor.exec() == QDialog::Accepted) {
         RefreshList();
     }
 }
 
-void CMyEventsDlg::OnDelete()
+void MemoPage::OnDelete()
 {
     if (!PasswordCheckPasses(m_platform, this)) {
         return;
@@ -100,7 +100,7 @@ void CMyEventsDlg::OnDelete()
     RefreshList();
 }
 
-void CMyEventsDlg::OnDoubleClick(QTreeWidgetItem* row, int column)
+void MemoPage::OnDoubleClick(QTreeWidgetItem* row, int column)
 {
     if (row == nullptr || column < kNumberColumn || column > kTitleColumn || m_list->indexOfTopLevelItem(row) < 0) {
         return;
@@ -110,7 +110,7 @@ void CMyEventsDlg::OnDoubleClick(QTreeWidgetItem* row, int column)
     if (!PasswordCheckPasses(m_platform, this)) {
         return;
     }
-    CEditEventDlg editor(m_platform, std::move(id), window());
+    EditMemoDialog editor(m_platform, std::move(id), window());
     if (!editor.Loaded()) {
         RefreshList();
         return;

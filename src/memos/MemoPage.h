@@ -10,13 +10,13 @@ class QTreeWidgetItem;
 
 // The memo page of the main window: the list of memos with their titles and adding times, and their editors.
 // Opening and deleting ask for the password when protection is on.
-class CMyEventsDlg final : public QWidget {
+class MemoPage final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CMyEventsDlg)
+    Q_DISABLE_COPY_MOVE(MemoPage)
 
 public:
-    explicit CMyEventsDlg(const Platform& platform, QWidget* parent = nullptr);
-    ~CMyEventsDlg() override;
+    explicit MemoPage(const Platform& platform, QWidget* parent = nullptr);
+    ~MemoPage() override;
 
     // Reads every stored memo afresh into the list, numbered from 1.
     void RefreshList();

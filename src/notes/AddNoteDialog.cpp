@@ -1,4 +1,4 @@
-#include "notes/CAddNoteDlg.h"
+#include "notes/AddNoteDialog.h"
 
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
@@ -7,12 +7,12 @@
 
 using namespace Qt::StringLiterals;
 
-CAddNoteDlg::CAddNoteDlg(const Platform& platform, QWidget* parent)
-    : CNoteEditorDlg(platform, u"dialog_162.ui", u"AddNote", parent)
+AddNoteDialog::AddNoteDialog(const Platform& platform, QWidget* parent)
+    : NoteEditorDialog(platform, u"dialog_162.ui", u"AddNote", parent)
 {
 }
 
-bool CAddNoteDlg::Save(const QString& text)
+bool AddNoteDialog::Save(const QString& text)
 {
     const Platform& platform = PlatformServices();
     bool added = false;

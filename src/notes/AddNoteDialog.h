@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "notes/CNoteEditorDlg.h"
+#include "notes/NoteEditorDialog.h"
 
 // Adds a note. Once it is accepted, NewId names the stored note.
-class CAddNoteDlg final : public CNoteEditorDlg {
+class AddNoteDialog final : public NoteEditorDialog {
     Q_OBJECT
 
 public:
-    CAddNoteDlg(const Platform& platform, QWidget* parent);
+    AddNoteDialog(const Platform& platform, QWidget* parent);
 
     const std::string& NewId() const { return m_newId; }
 

@@ -5,12 +5,12 @@
 using namespace Qt::StringLiterals;
 
 CShowNoteDlg::CShowNoteDlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_154.ui", u"edit_2000", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_154.ui", u"edit_2000", parent)
 {
 }
 
 CNoteBackgroundDlg::CNoteBackgroundDlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 0)
+    : DesktopNote(platform, std::move(id), 0)
 {
 }
 
@@ -29,18 +29,18 @@ int CNoteBackgroundDlg::PictureHeight() const
     return kNoteSkins[0].height;
 }
 
-CShowNoteBase* CNoteBackgroundDlg::CreateTextWindow()
+NoteTextArea* CNoteBackgroundDlg::CreateTextWindow()
 {
     return new CShowNoteDlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote1Dlg::CShowNote1Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_258.ui", u"edit_1129", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_258.ui", u"edit_1129", parent)
 {
 }
 
 CNoteBackground1Dlg::CNoteBackground1Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 1)
+    : DesktopNote(platform, std::move(id), 1)
 {
 }
 
@@ -59,18 +59,18 @@ int CNoteBackground1Dlg::PictureHeight() const
     return kNoteSkins[1].height;
 }
 
-CShowNoteBase* CNoteBackground1Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground1Dlg::CreateTextWindow()
 {
     return new CShowNote1Dlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote2Dlg::CShowNote2Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_259.ui", u"edit_1130", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_259.ui", u"edit_1130", parent)
 {
 }
 
 CNoteBackground2Dlg::CNoteBackground2Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 2)
+    : DesktopNote(platform, std::move(id), 2)
 {
 }
 
@@ -89,18 +89,18 @@ int CNoteBackground2Dlg::PictureHeight() const
     return kNoteSkins[2].height;
 }
 
-CShowNoteBase* CNoteBackground2Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground2Dlg::CreateTextWindow()
 {
     return new CShowNote2Dlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote3Dlg::CShowNote3Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_260.ui", u"edit_1131", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_260.ui", u"edit_1131", parent)
 {
 }
 
 CNoteBackground3Dlg::CNoteBackground3Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 3)
+    : DesktopNote(platform, std::move(id), 3)
 {
 }
 
@@ -119,18 +119,18 @@ int CNoteBackground3Dlg::PictureHeight() const
     return kNoteSkins[3].height;
 }
 
-CShowNoteBase* CNoteBackground3Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground3Dlg::CreateTextWindow()
 {
     return new CShowNote3Dlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote4Dlg::CShowNote4Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_262.ui", u"edit_1132", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_262.ui", u"edit_1132", parent)
 {
 }
 
 CNoteBackground4Dlg::CNoteBackground4Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 4)
+    : DesktopNote(platform, std::move(id), 4)
 {
 }
 
@@ -149,18 +149,18 @@ int CNoteBackground4Dlg::PictureHeight() const
     return kNoteSkins[4].height;
 }
 
-CShowNoteBase* CNoteBackground4Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground4Dlg::CreateTextWindow()
 {
     return new CShowNote4Dlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote5Dlg::CShowNote5Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_263.ui", u"edit_1133", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_263.ui", u"edit_1133", parent)
 {
 }
 
 CNoteBackground5Dlg::CNoteBackground5Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 5)
+    : DesktopNote(platform, std::move(id), 5)
 {
 }
 
@@ -179,18 +179,18 @@ int CNoteBackground5Dlg::PictureHeight() const
     return kNoteSkins[5].height;
 }
 
-CShowNoteBase* CNoteBackground5Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground5Dlg::CreateTextWindow()
 {
     return new CShowNote5Dlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote6Dlg::CShowNote6Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_264.ui", u"edit_1134", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_264.ui", u"edit_1134", parent)
 {
 }
 
 CNoteBackground6Dlg::CNoteBackground6Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 6)
+    : DesktopNote(platform, std::move(id), 6)
 {
 }
 
@@ -209,18 +209,18 @@ int CNoteBackground6Dlg::PictureHeight() const
     return kNoteSkins[6].height;
 }
 
-CShowNoteBase* CNoteBackground6Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground6Dlg::CreateTextWindow()
 {
     return new CShowNote6Dlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote7Dlg::CShowNote7Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_265.ui", u"edit_1135", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_265.ui", u"edit_1135", parent)
 {
 }
 
 CNoteBackground7Dlg::CNoteBackground7Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 7)
+    : DesktopNote(platform, std::move(id), 7)
 {
 }
 
@@ -239,18 +239,18 @@ int CNoteBackground7Dlg::PictureHeight() const
     return kNoteSkins[7].height;
 }
 
-CShowNoteBase* CNoteBackground7Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground7Dlg::CreateTextWindow()
 {
     return new CShowNote7Dlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote8Dlg::CShowNote8Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_266.ui", u"edit_1136", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_266.ui", u"edit_1136", parent)
 {
 }
 
 CNoteBackground8Dlg::CNoteBackground8Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 8)
+    : DesktopNote(platform, std::move(id), 8)
 {
 }
 
@@ -269,18 +269,18 @@ int CNoteBackground8Dlg::PictureHeight() const
     return kNoteSkins[8].height;
 }
 
-CShowNoteBase* CNoteBackground8Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground8Dlg::CreateTextWindow()
 {
     return new CShowNote8Dlg(PlatformServices(), NarrowId(), this);
 }
 
 CShowNote9Dlg::CShowNote9Dlg(const Platform& platform, std::string id, QWidget* parent)
-    : CShowNoteBase(platform, std::move(id), u"dialog_261.ui", u"edit_1137", parent)
+    : NoteTextArea(platform, std::move(id), u"dialog_261.ui", u"edit_1137", parent)
 {
 }
 
 CNoteBackground9Dlg::CNoteBackground9Dlg(const Platform& platform, QString id)
-    : CNoteBackgroundBase(platform, std::move(id), 9)
+    : DesktopNote(platform, std::move(id), 9)
 {
 }
 
@@ -299,14 +299,14 @@ int CNoteBackground9Dlg::PictureHeight() const
     return kNoteSkins[9].height;
 }
 
-CShowNoteBase* CNoteBackground9Dlg::CreateTextWindow()
+NoteTextArea* CNoteBackground9Dlg::CreateTextWindow()
 {
     return new CShowNote9Dlg(PlatformServices(), NarrowId(), this);
 }
 
-CNoteBackgroundBase* CreateNoteBackground(int skin, const Platform& platform, const QString& id)
+DesktopNote* CreateNoteBackground(int skin, const Platform& platform, const QString& id)
 {
-    CNoteBackgroundBase* window = nullptr;
+    DesktopNote* window = nullptr;
     switch (skin) {
     case 1:
         window = new CNoteBackground1Dlg(platform, id);

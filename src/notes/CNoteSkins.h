@@ -1,16 +1,16 @@
 #pragma once
 
-#include "notes/CNoteBackgroundBase.h"
-#include "notes/CShowNoteBase.h"
+#include "notes/DesktopNote.h"
+#include "notes/NoteTextArea.h"
 
 // The ten skins of the desktop notes: each pairs a picture with a text window whose layout places the text on it.
 
-class CShowNoteDlg final : public CShowNoteBase {
+class CShowNoteDlg final : public NoteTextArea {
 public:
     CShowNoteDlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackgroundDlg final : public CNoteBackgroundBase {
+class CNoteBackgroundDlg final : public DesktopNote {
 public:
     CNoteBackgroundDlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -18,15 +18,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote1Dlg final : public CShowNoteBase {
+class CShowNote1Dlg final : public NoteTextArea {
 public:
     CShowNote1Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground1Dlg final : public CNoteBackgroundBase {
+class CNoteBackground1Dlg final : public DesktopNote {
 public:
     CNoteBackground1Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -34,15 +34,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote2Dlg final : public CShowNoteBase {
+class CShowNote2Dlg final : public NoteTextArea {
 public:
     CShowNote2Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground2Dlg final : public CNoteBackgroundBase {
+class CNoteBackground2Dlg final : public DesktopNote {
 public:
     CNoteBackground2Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -50,15 +50,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote3Dlg final : public CShowNoteBase {
+class CShowNote3Dlg final : public NoteTextArea {
 public:
     CShowNote3Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground3Dlg final : public CNoteBackgroundBase {
+class CNoteBackground3Dlg final : public DesktopNote {
 public:
     CNoteBackground3Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -66,15 +66,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote4Dlg final : public CShowNoteBase {
+class CShowNote4Dlg final : public NoteTextArea {
 public:
     CShowNote4Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground4Dlg final : public CNoteBackgroundBase {
+class CNoteBackground4Dlg final : public DesktopNote {
 public:
     CNoteBackground4Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -82,15 +82,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote5Dlg final : public CShowNoteBase {
+class CShowNote5Dlg final : public NoteTextArea {
 public:
     CShowNote5Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground5Dlg final : public CNoteBackgroundBase {
+class CNoteBackground5Dlg final : public DesktopNote {
 public:
     CNoteBackground5Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -98,15 +98,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote6Dlg final : public CShowNoteBase {
+class CShowNote6Dlg final : public NoteTextArea {
 public:
     CShowNote6Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground6Dlg final : public CNoteBackgroundBase {
+class CNoteBackground6Dlg final : public DesktopNote {
 public:
     CNoteBackground6Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -114,15 +114,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote7Dlg final : public CShowNoteBase {
+class CShowNote7Dlg final : public NoteTextArea {
 public:
     CShowNote7Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground7Dlg final : public CNoteBackgroundBase {
+class CNoteBackground7Dlg final : public DesktopNote {
 public:
     CNoteBackground7Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -130,15 +130,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote8Dlg final : public CShowNoteBase {
+class CShowNote8Dlg final : public NoteTextArea {
 public:
     CShowNote8Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground8Dlg final : public CNoteBackgroundBase {
+class CNoteBackground8Dlg final : public DesktopNote {
 public:
     CNoteBackground8Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -146,15 +146,15 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
-class CShowNote9Dlg final : public CShowNoteBase {
+class CShowNote9Dlg final : public NoteTextArea {
 public:
     CShowNote9Dlg(const Platform& platform, std::string id, QWidget* parent);
 };
 
-class CNoteBackground9Dlg final : public CNoteBackgroundBase {
+class CNoteBackground9Dlg final : public DesktopNote {
 public:
     CNoteBackground9Dlg(const Platform& platform, QString id);
     QString PngResource() const override;
@@ -162,9 +162,9 @@ public:
     int PictureHeight() const override;
 
 private:
-    CShowNoteBase* CreateTextWindow() override;
+    NoteTextArea* CreateTextWindow() override;
 };
 
 // Makes the skin window of a skin (0 to 9; any other number gives skin 0) for a note, complete with its text window
 // and menu, not yet shown.
-CNoteBackgroundBase* CreateNoteBackground(int skin, const Platform& platform, const QString& id);
+DesktopNote* CreateNoteBackground(int skin, const Platform& platform, const QString& id);

@@ -1,4 +1,4 @@
-#include "notes/CNoteBackgroundBase.h"
+#include "notes/DesktopNote.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -8,14 +8,14 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "notes/CShowNoteBase.h"
+#include "notes/NoteTextArea.h"
 #include "notes/NoteRules.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
 
 using namespace Qt::StringLiterals;
 
-CNoteBackgroundBase::CNoteBackgroundBase(const Platform& platform, QString id, int skin)
+DesktopNote::DesktopNote(const Platform& platform, QString id, int skin)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     , m_platform(platform)
     , m_id(std::move(id))
@@ -27,13 +27,13 @@ CNoteBackgroundBase::CNoteBackgroundBase(const Platform& platform, QString id, i
     setWindowTitle(u"Velmora"_s);
 }
 
-CNoteBackgroundBase::~CNoteBackgroundBase() = default;
+DesktopNote::~DesktopNote() = default;
 
-void CNoteBackgroundBase::Create()
+void DesktopNote::Create()
 {
     m_textWindow = CreateTextWindow();
     m_textWindow->setGeometry(0, 0, PictureWidth(), PictureHeight());
-    connect(m_textWindow, &CShowNoteBase::ContextMenuAsked, this, &CNoteBackgroundBase::ShowContextMenu);
+    connect(m_textWindow, &NoteTextArea::ContextMenuAsked, this, &DesktopNote::ShowContextMenu);
 
     m_picture = QPixmap(ResourceSource::Path(PngResource()));
     if (m_picture.isNull()) {
@@ -53,12 +53,12 @@ void CNoteBackgroundBase::Create()
 
     // A new display or a change of the primary one nudges the note, as a change of resolution does.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        connect(screen, &QScreen::geometryChanged, this, &CNoteBackgroundBase::OnDisplayChange);
+        connect(screen, &QScreen::geometryChanged, this, &DesktopNote::OnDisplayChange);
     }
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &CNoteBackgroundBase::OnDisplayChange);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &DesktopNote::OnDisplayChange);
 }
 
-void CNoteBackgroundBase::UseWindowShape(bool composited)
+void DesktopNote::UseWindowShape(bool composited)
 {
     if (composited) {
         clearMask();
@@ -68,14 +68,14 @@ void CNoteBackgroundBase::UseWindowShape(bool composited)
     setMask(QBitmap::fromImage(m_picture.toImage().createAlphaMask(Qt::ThresholdAlphaDither)));
 }
 
-void CNoteBackgroundBase::ShowAt(const QPoint& topLeft)
+void DesktopNote::ShowAt(const QPoint& topLeft)
 {
     setGeometry(QRect(topLeft, QSize(PictureWidth(), PictureHeight())));
     m_lastRect = geometry();
     show();
 }
 
-void CNoteBackgroundBase::BuildMenu()
+void DesktopNote::BuildMenu()
 {
     m_menu = new QMenu(this);
     const auto add = [](QMenu* menu, const QString& text, int command) {
@@ -101,33 +101,33 @@ void CNoteBackgroundBase::BuildMenu()
     });
 }
 
-void CNoteBackgroundBase::MarkSkin()
+void DesktopNote::MarkSkin()
 {
     for (QAction* action : m_skinMenu->actions()) {
         action->setChecked(action->data().toInt() == kSkinCommand + m_skin);
     }
 }
 
-void CNoteBackgroundBase::ShowContextMenu(const QPoint& globalPos)
+void DesktopNote::ShowContextMenu(const QPoint& globalPos)
 {
     MarkSkin();
     m_menu->popup(globalPos);
 }
 
-void CNoteBackgroundBase::OnDisplayChange()
+void DesktopNote::OnDisplayChange()
 {
     const QRect last = m_lastRect;
     move(last.topLeft() + QPoint(-1, 1));
 }
 
-void CNoteBackgroundBase::paintEvent(QPaintEvent*)
+void DesktopNote::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawPixmap(0, 0, m_picture);
 }
 
-void CNoteBackgroundBase::mousePressEvent(QMouseEvent* event)
+void DesktopNote::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     if (event->button() != Qt::LeftButton) {
@@ -141,14 +141,14 @@ void CNoteBackgroundBase::mousePressEvent(QMouseEvent* event)
     m_dragOffset = event->globalPosition().toPoint() - pos();
 }
 
-void CNoteBackgroundBase::mouseMoveEvent(QMouseEvent* event)
+void DesktopNote::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging && (event->buttons() & Qt::LeftButton)) {
         move(event->globalPosition().toPoint() - m_dragOffset);
     }
 }
 
-void CNoteBackgroundBase::mouseReleaseEvent(QMouseEvent* event)
+void DesktopNote::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     if (event->button() == Qt::LeftButton) {
@@ -158,19 +158,19 @@ void CNoteBackgroundBase::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void CNoteBackgroundBase::contextMenuEvent(QContextMenuEvent* event)
+void DesktopNote::contextMenuEvent(QContextMenuEvent* event)
 {
     // The menu belongs to the right button's release; the menu key does nothing.
     event->accept();
 }
 
-void CNoteBackgroundBase::wheelEvent(QWheelEvent* event)
+void DesktopNote::wheelEvent(QWheelEvent* event)
 {
     event->accept();
     m_textWindow->ScrollLines(WheelScrollLines(event->angleDelta().y()));
 }
 
-void CNoteBackgroundBase::keyPressEvent(QKeyEvent* event)
+void DesktopNote::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         m_textWindow->ScrollLines(event->key() == Qt::Key_Up ? -1 : 1);
@@ -179,7 +179,7 @@ void CNoteBackgroundBase::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CNoteBackgroundBase::moveEvent(QMoveEvent* event)
+void DesktopNote::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     m_lastRect = geometry();

@@ -7,19 +7,19 @@
 
 #include "platform/Platform.h"
 
-class CShowNoteBase;
+class NoteTextArea;
 class QMenu;
 
 // The skin window of a desktop note: a frameless picture of a paper note, transparent where the picture is, with
 // the note's text window over it. It is dragged by the window system's own move, carries the note's context menu,
 // has no taskbar entry and never takes the keyboard focus from another program when it opens. One subclass per
 // skin supplies the picture and the text window.
-class CNoteBackgroundBase : public QWidget {
+class DesktopNote : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CNoteBackgroundBase)
+    Q_DISABLE_COPY_MOVE(DesktopNote)
 
 public:
-    ~CNoteBackgroundBase() override;
+    ~DesktopNote() override;
 
     virtual QString PngResource() const = 0;
     virtual int PictureWidth() const = 0;
@@ -36,7 +36,7 @@ public:
 
     const QString& NoteId() const { return m_id; }
     int Skin() const { return m_skin; }
-    CShowNoteBase* TextWindow() const { return m_textWindow; }
+    NoteTextArea* TextWindow() const { return m_textWindow; }
     QMenu* ContextMenu() const { return m_menu; }
     QMenu* SkinMenu() const { return m_skinMenu; }
     const QRect& LastRect() const { return m_lastRect; }
@@ -51,9 +51,9 @@ Q_SIGNALS:
     void CommandChosen(int command);
 
 protected:
-    CNoteBackgroundBase(const Platform& platform, QString id, int skin);
+    DesktopNote(const Platform& platform, QString id, int skin);
 
-    virtual CShowNoteBase* CreateTextWindow() = 0;
+    virtual NoteTextArea* CreateTextWindow() = 0;
     const Platform& PlatformServices() const { return m_platform; }
     std::string NarrowId() const { return m_id.toStdString(); }
 
@@ -73,7 +73,7 @@ private:
     QString m_id;
     int m_skin;
     QPixmap m_picture;
-    CShowNoteBase* m_textWindow = nullptr;
+    NoteTextArea* m_textWindow = nullptr;
     QMenu* m_menu = nullptr;
     QMenu* m_skinMenu = nullptr;
     QRect m_lastRect;

@@ -5,13 +5,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "notes/CEditNoteDlg.h"
-#include "notes/CMyNotesDlg.h"
+#include "notes/EditNoteDialog.h"
+#include "notes/NotesPage.h"
 #include "notes/CNoteSkins.h"
 #include "notes/DesktopWindowSystem.h"
 #include "notes/NoteRules.h"
 #include "notes/NotePictures.h"
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -29,7 +29,7 @@ DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, QWi
     InitNotePictures();
     connect(m_compositor, &CompositorWatch::Stopped, this, [this] {
         for (const auto& [id, window] : m_registry) {
-            static_cast<CNoteBackgroundBase*>(window)->UseWindowShape(false);
+            static_cast<DesktopNote*>(window)->UseWindowShape(false);
         }
     });
 }
@@ -47,23 +47,23 @@ int DesktopNotes::CurrentSkin() const
     return NoteSkinFromConfig(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"noteSkin"));
 }
 
-CNoteBackgroundBase* DesktopNotes::Note(const QString& id) const
+DesktopNote* DesktopNotes::Note(const QString& id) const
 {
     const auto found = m_registry.find(id);
-    return found == m_registry.end() ? nullptr : static_cast<CNoteBackgroundBase*>(found->second);
+    return found == m_registry.end() ? nullptr : static_cast<DesktopNote*>(found->second);
 }
 
 void DesktopNotes::Create(const QString& id, int skin, int k)
 {
-    CNoteBackgroundBase* note = CreateNoteBackground(skin, m_platform, id);
+    DesktopNote* note = CreateNoteBackground(skin, m_platform, id);
     // A compositor started since the last note is watched from now on.
     if (!m_compositor->Running()) {
         m_compositor->Check();
     }
     note->UseWindowShape(m_compositor->Running());
     KeepOffTaskbar(note);
-    connect(note, &CNoteBackgroundBase::CommandChosen, this, [this, id](int command) { OnCommand(id, command); });
-    connect(note->TextWindow(), &CShowNoteBase::TextSaved, this, [this] {
+    connect(note, &DesktopNote::CommandChosen, this, [this, id](int command) { OnCommand(id, command); });
+    connect(note->TextWindow(), &NoteTextArea::TextSaved, this, [this] {
         if (m_page) {
             m_page->FillNoteList();
         }
@@ -98,7 +98,7 @@ void DesktopNotes::CreateForNew(const QString& id)
 
 void DesktopNotes::ShowEdited(const QString& id, const QString& text)
 {
-    if (CNoteBackgroundBase* note = Note(id)) {
+    if (DesktopNote* note = Note(id)) {
         note->TextWindow()->SetText(text);
         return;
     }
@@ -111,7 +111,7 @@ void DesktopNotes::Forget(const QString& id)
     if (found == m_registry.end()) {
         return;
     }
-    auto* window = static_cast<CNoteBackgroundBase*>(found->second);
+    auto* window = static_cast<DesktopNote*>(found->second);
     m_registry.erase(found);
     // Typing not yet saved reaches the note before anything reads it again (a re-skin does at once).
     if (window->TextWindow()->SavePending()) {
@@ -150,7 +150,7 @@ void DesktopNotes::OnCommand(const QString& id, int command)
             return;
         }
         // One editor per note: one already open under this note's title is left as it is.
-        const QString title = CEditNoteDlg::TitleFor(id);
+        const QString title = EditNoteDialog::TitleFor(id);
         for (const QWidget* window : QApplication::topLevelWidgets()) {
             if (qobject_cast<const QDialog*>(window) != nullptr && window->isVisible()
                 && window->windowTitle() == title) {

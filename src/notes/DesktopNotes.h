@@ -7,8 +7,8 @@
 #include "notes/NoteRegistry.h"
 #include "platform/Platform.h"
 
-class CMyNotesDlg;
-class CNoteBackgroundBase;
+class NotesPage;
+class DesktopNote;
 class CompositorWatch;
 
 // Every stored note on the desktop as a sticky note, in the one skin the configuration file names: creates,
@@ -24,7 +24,7 @@ public:
     ~DesktopNotes() override;
 
     // The notes page, which adds, deletes and lists the notes.
-    void SetPage(CMyNotesDlg* page) { m_page = page; }
+    void SetPage(NotesPage* page) { m_page = page; }
 
     // The skin "noteSkin" of the configuration file names.
     int CurrentSkin() const;
@@ -40,7 +40,7 @@ public:
     // Writes the skin to the configuration file and re-creates every shown note in it.
     void Reskin(int skin);
 
-    CNoteBackgroundBase* Note(const QString& id) const;
+    DesktopNote* Note(const QString& id) const;
     CompositorWatch& Compositor() const { return *m_compositor; }
     void OnCommand(const QString& id, int command);
 
@@ -52,6 +52,6 @@ private:
 
     const Platform& m_platform;
     NoteRegistry& m_registry;
-    QPointer<CMyNotesDlg> m_page;
+    QPointer<NotesPage> m_page;
     CompositorWatch* m_compositor = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "notes/CEditNoteDlg.h"
+#include "notes/EditNoteDialog.h"
 
 #include "notes/NoteRules.h"
 #include "platform/Clock.h"
@@ -10,8 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-CEditNoteDlg::CEditNoteDlg(const Platform& platform, std::string id, QWidget* parent)
-    : CNoteEditorDlg(platform, u"dialog_163.ui", u"EditNote", parent)
+EditNoteDialog::EditNoteDialog(const Platform& platform, std::string id, QWidget* parent)
+    : NoteEditorDialog(platform, u"dialog_163.ui", u"EditNote", parent)
     , m_id(std::move(id))
 {
     NoteRecord note;
@@ -21,12 +21,12 @@ CEditNoteDlg::CEditNoteDlg(const Platform& platform, std::string id, QWidget* pa
     setWindowTitle(TitleFor(QString::fromStdString(m_id)));
 }
 
-QString CEditNoteDlg::TitleFor(QStringView id)
+QString EditNoteDialog::TitleFor(QStringView id)
 {
     return NoteEditTitle(Text(u"EditNote", u"title"), id);
 }
 
-bool CEditNoteDlg::Save(const QString& text)
+bool EditNoteDialog::Save(const QString& text)
 {
     const Platform& platform = PlatformServices();
     const bool ran = RunGuarded(platform.messageBoxes, this, [&] {

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "notes/CNoteEditorDlg.h"
+#include "notes/NoteEditorDialog.h"
 
 // Changes the text of a stored note. Its title names the note by its identifier without braces.
-class CEditNoteDlg final : public CNoteEditorDlg {
+class EditNoteDialog final : public NoteEditorDialog {
     Q_OBJECT
 
 public:
-    CEditNoteDlg(const Platform& platform, std::string id, QWidget* parent);
+    EditNoteDialog(const Platform& platform, std::string id, QWidget* parent);
 
     // False when the database could not be read: the dialog must not run, or OK would overwrite the note with an
     // empty text.

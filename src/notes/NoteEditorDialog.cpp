@@ -1,4 +1,4 @@
-#include "notes/CNoteEditorDlg.h"
+#include "notes/NoteEditorDialog.h"
 
 #include <QPushButton>
 #include <QTextEdit>
@@ -28,7 +28,7 @@ QFont NoteEditorFont()
     return font;
 }
 
-CNoteEditorDlg::CNoteEditorDlg(const Platform& platform, QStringView layout, QStringView section, QWidget* parent)
+NoteEditorDialog::NoteEditorDialog(const Platform& platform, QStringView layout, QStringView section, QWidget* parent)
     : QDialog(parent)
     , m_platform(platform)
     , m_section(section.toString())
@@ -38,13 +38,13 @@ CNoteEditorDlg::CNoteEditorDlg(const Platform& platform, QStringView layout, QSt
     m_text->setAcceptRichText(true);
     m_text->document()->setDefaultFont(NoteEditorFont());
     ShowText(QString());
-    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CNoteEditorDlg::OnOk);
+    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &NoteEditorDialog::OnOk);
     connect(RequireChild<QPushButton>(form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-CNoteEditorDlg::~CNoteEditorDlg() = default;
+NoteEditorDialog::~NoteEditorDialog() = default;
 
-void CNoteEditorDlg::ShowText(const QString& text)
+void NoteEditorDialog::ShowText(const QString& text)
 {
     m_text->setPlainText(text);
     QTextCharFormat format;
@@ -57,7 +57,7 @@ void CNoteEditorDlg::ShowText(const QString& text)
     m_text->moveCursor(QTextCursor::End);
 }
 
-void CNoteEditorDlg::OnOk()
+void NoteEditorDialog::OnOk()
 {
     const QString text = m_text->toPlainText();
     if (text.size() > kMaxNoteLength) {

@@ -9,18 +9,18 @@ class QTextEdit;
 // What the add and edit dialogs of a note share: one text box that starts every text in the notes' own format
 // (bold 10-point black 宋体), and the length check on OK. Only the plain text is kept; formatting typed in the box
 // is lost on saving.
-class CNoteEditorDlg : public QDialog {
+class NoteEditorDialog : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CNoteEditorDlg)
+    Q_DISABLE_COPY_MOVE(NoteEditorDialog)
 
 public:
-    ~CNoteEditorDlg() override;
+    ~NoteEditorDialog() override;
 
     QTextEdit* TextBox() const { return m_text; }
     void OnOk();
 
 protected:
-    CNoteEditorDlg(const Platform& platform, QStringView layout, QStringView section, QWidget* parent);
+    NoteEditorDialog(const Platform& platform, QStringView layout, QStringView section, QWidget* parent);
 
     // Stores the text; false when the database failed, and the dialog then stays open so nothing typed is lost.
     virtual bool Save(const QString& text) = 0;

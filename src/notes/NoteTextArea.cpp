@@ -1,4 +1,4 @@
-#include "notes/CShowNoteBase.h"
+#include "notes/NoteTextArea.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-CShowNoteBase::CShowNoteBase(
+NoteTextArea::NoteTextArea(
     const Platform& platform, std::string id, QStringView layout, QStringView textBox, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
@@ -52,11 +52,11 @@ CShowNoteBase::CShowNoteBase(
 
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSavePauseMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, &CShowNoteBase::SaveTyped);
-    connect(m_box, &QPlainTextEdit::textChanged, this, &CShowNoteBase::OnTyped);
+    connect(&m_saveTimer, &QTimer::timeout, this, &NoteTextArea::SaveTyped);
+    connect(m_box, &QPlainTextEdit::textChanged, this, &NoteTextArea::OnTyped);
 }
 
-CShowNoteBase::~CShowNoteBase()
+NoteTextArea::~NoteTextArea()
 {
     // The program may end in the pause after typing; what was typed is still the user's.
     if (m_saveTimer.isActive()) {
@@ -64,7 +64,7 @@ CShowNoteBase::~CShowNoteBase()
     }
 }
 
-void CShowNoteBase::SetText(const QString& text)
+void NoteTextArea::SetText(const QString& text)
 {
     m_saveTimer.stop();
     m_text = text;
@@ -74,14 +74,14 @@ void CShowNoteBase::SetText(const QString& text)
     update();
 }
 
-void CShowNoteBase::ScrollLines(int lines)
+void NoteTextArea::ScrollLines(int lines)
 {
     QScrollBar* bar = m_box->verticalScrollBar();
     // A plain text box scrolls by lines: one step of its bar is one line.
     bar->setValue(bar->value() + lines * bar->singleStep());
 }
 
-void CShowNoteBase::OnTyped()
+void NoteTextArea::OnTyped()
 {
     if (m_showing) {
         return;
@@ -104,7 +104,7 @@ void CShowNoteBase::OnTyped()
     m_saveTimer.start();
 }
 
-void CShowNoteBase::SaveTyped()
+void NoteTextArea::SaveTyped()
 {
     m_saveTimer.stop();
     const QString text = m_text;
@@ -119,7 +119,7 @@ void CShowNoteBase::SaveTyped()
     }
 }
 
-bool CShowNoteBase::eventFilter(QObject* watched, QEvent* event)
+bool NoteTextArea::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {

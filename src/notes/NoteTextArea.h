@@ -13,15 +13,15 @@ class QPlainTextEdit;
 // its skin's layout places on the paper. Everything but the text is transparent and leaves the mouse to the skin
 // window below. What the user types is saved to the note after a short pause and when the note loses the focus,
 // within the length a note may have.
-class CShowNoteBase : public QWidget {
+class NoteTextArea : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CShowNoteBase)
+    Q_DISABLE_COPY_MOVE(NoteTextArea)
 
 public:
     // The pause in typing after which the text is saved.
     static constexpr int kSavePauseMs = 700;
 
-    ~CShowNoteBase() override;
+    ~NoteTextArea() override;
 
     const std::string& NoteId() const { return m_id; }
     const QString& NoteText() const { return m_text; }
@@ -42,7 +42,7 @@ Q_SIGNALS:
     void TextSaved();
 
 protected:
-    CShowNoteBase(const Platform& platform, std::string id, QStringView layout, QStringView textBox, QWidget* parent);
+    NoteTextArea(const Platform& platform, std::string id, QStringView layout, QStringView textBox, QWidget* parent);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,13 +1,13 @@
-#include "notes/CMyNotesDlg.h"
+#include "notes/NotesPage.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "notes/CAddNoteDlg.h"
-#include "notes/CEditNoteDlg.h"
+#include "notes/AddNoteDialog.h"
+#include "notes/EditNoteDialog.h"
 #include "notes/DesktopNotes.h"
 #include "notes/NotePictures.h"
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 #include "platform/ListRows.h"
 #include "platform/Clock.h"
 #include "platform/LocalisedText.h"
@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-CMyNotesDlg::CMyNotesDlg(const Platform& platform, DesktopNotes& desktopNotes, QWidget* parent)
+NotesPage::NotesPage(const Platform& platform, DesktopNotes& desktopNotes, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_desktopNotes(desktopNotes)
@@ -27,15 +27,15 @@ CMyNotesDlg::CMyNotesDlg(const Platform& platform, DesktopNotes& desktopNotes, Q
     , m_list(RequireChild<QTreeWidget>(m_form, u"list_notes"))
     , m_icon(ResourceSource::Path(u"bitmap_164.png"))
 {
-    connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &CMyNotesDlg::OnAdd);
-    connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &CMyNotesDlg::OnDelete);
+    connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &NotesPage::OnAdd);
+    connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &NotesPage::OnDelete);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](const QTreeWidgetItem* row, int column) { OnEdit(row, column); });
     SetUpColumns();
     FillNoteList();
 }
 
-void CMyNotesDlg::SetUpColumns()
+void NotesPage::SetUpColumns()
 {
     m_list->setColumnCount(4);
     m_list->setHeaderLabels({ Text(u"MyNotes", u"number"), Text(u"MyNotes", u"content"), u"贴在桌面上"_s, u"ID"_s });
@@ -47,7 +47,7 @@ void CMyNotesDlg::SetUpColumns()
     m_list->setColumnHidden(kIdColumn, true);
 }
 
-void CMyNotesDlg::FillNoteList()
+void NotesPage::FillNoteList()
 {
     std::vector<NoteRecord> notes;
     if (!RunGuarded(m_platform.messageBoxes, this,
@@ -71,16 +71,16 @@ void CMyNotesDlg::FillNoteList()
     m_list->addTopLevelItems(rows);
 }
 
-void CMyNotesDlg::OnAdd()
+void NotesPage::OnAdd()
 {
-    CAddNoteDlg editor(m_platform, window());
+    AddNoteDialog editor(m_platform, window());
     if (editor.exec() == QDialog::Accepted) {
         m_desktopNotes.CreateForNew(QString::fromStdString(editor.NewId()));
         FillNoteList();
     }
 }
 
-void CMyNotesDlg::OnDelete()
+void NotesPage::OnDelete()
 {
     if (!PasswordCheckPasses(m_platform, this)) {
         return;
@@ -99,7 +99,7 @@ void CMyNotesDlg::OnDelete()
     });
 }
 
-void CMyNotesDlg::OnEdit(const QTreeWidgetItem* row, int column)
+void NotesPage::OnEdit(const QTreeWidgetItem* row, int column)
 {
     if (row == nullptr || m_list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row)) < 0 || column < 0
         || column > 6) {
@@ -112,9 +112,9 @@ void CMyNotesDlg::OnEdit(const QTreeWidgetItem* row, int column)
     }
 }
 
-void CMyNotesDlg::EditNote(const QString& id)
+void NotesPage::EditNote(const QString& id)
 {
-    CEditNoteDlg editor(m_platform, id.toStdString(), window());
+    EditNoteDialog editor(m_platform, id.toStdString(), window());
     if (!editor.Loaded() || editor.exec() != QDialog::Accepted) {
         return;
     }
@@ -125,7 +125,7 @@ void CMyNotesDlg::EditNote(const QString& id)
     FillNoteList();
 }
 
-void CMyNotesDlg::DeleteById(const QString& id)
+void NotesPage::DeleteById(const QString& id)
 {
     if (!PasswordCheckPasses(m_platform, this)) {
         return;

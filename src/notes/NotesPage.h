@@ -11,14 +11,14 @@ class QTreeWidgetItem;
 
 // The notes page of the main window: the list of notes with their add and edit dialogs and deletion, each change
 // passed on to the desktop notes. Editing and deleting ask for the password when protection is on.
-class CMyNotesDlg final : public QWidget {
+class NotesPage final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CMyNotesDlg)
+    Q_DISABLE_COPY_MOVE(NotesPage)
 
 public:
     enum Column : int { kNumberColumn = 0, kContentColumn = 1, kOnDesktopColumn = 2, kIdColumn = 3 };
 
-    CMyNotesDlg(const Platform& platform, DesktopNotes& desktopNotes, QWidget* parent = nullptr);
+    NotesPage(const Platform& platform, DesktopNotes& desktopNotes, QWidget* parent = nullptr);
 
     // Reads every stored note afresh into the rows, numbered from 1 in the store's order.
     void FillNoteList();

@@ -1,4 +1,4 @@
-#include "password/CPwdSettingDlg.h"
+#include "password/NewPasswordDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,18 +7,18 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ResourceSource.h"
 
-CPwdSettingDlg::CPwdSettingDlg(MessageBoxes& messageBoxes, const QString& title, QWidget* parent)
+NewPasswordDialog::NewPasswordDialog(MessageBoxes& messageBoxes, const QString& title, QWidget* parent)
     : QDialog(parent)
     , m_messageBoxes(messageBoxes)
 {
     QWidget* form = LoadDialogLayout(u"dialog_205.ui", this);
     setWindowTitle(title);
     m_password = RequireChild<QLineEdit>(form, u"edit_password");
-    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CPwdSettingDlg::OnOk);
+    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &NewPasswordDialog::OnOk);
     connect(RequireChild<QPushButton>(form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CPwdSettingDlg::OnOk()
+void NewPasswordDialog::OnOk()
 {
     const QString password = m_password->text().trimmed();
     if (password.isEmpty()) {

@@ -7,12 +7,12 @@ class QLineEdit;
 
 // Takes a new protection password; the caller gives the title ("enter" or "enter again"). An accepted password,
 // without blanks at its ends, is kept in EnteredPassword().
-class CPwdSettingDlg final : public QDialog {
+class NewPasswordDialog final : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CPwdSettingDlg)
+    Q_DISABLE_COPY_MOVE(NewPasswordDialog)
 
 public:
-    CPwdSettingDlg(MessageBoxes& messageBoxes, const QString& title, QWidget* parent);
+    NewPasswordDialog(MessageBoxes& messageBoxes, const QString& title, QWidget* parent);
 
     QLineEdit* PasswordBox() const { return m_password; }
     void OnOk();

@@ -1,4 +1,4 @@
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,17 +25,17 @@ SettingsRecord ReadSettings(const Platform& platform, QWidget* parent, bool* rea
 
 } // namespace
 
-CPwdInputDlg::CPwdInputDlg(const Platform& platform, QWidget* parent)
+PasswordDialog::PasswordDialog(const Platform& platform, QWidget* parent)
     : QDialog(parent)
     , m_platform(platform)
 {
     QWidget* form = LoadDialogLayout(u"dialog_207.ui", this);
     m_password = RequireChild<QLineEdit>(form, u"edit_password");
-    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &CPwdInputDlg::OnOk);
+    connect(RequireChild<QPushButton>(form, u"button_ok"), &QPushButton::clicked, this, &PasswordDialog::OnOk);
     connect(RequireChild<QPushButton>(form, u"button_cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CPwdInputDlg::OnOk()
+void PasswordDialog::OnOk()
 {
     bool read = false;
     const SettingsRecord settings = ReadSettings(m_platform, this, &read);
@@ -61,6 +61,6 @@ bool PasswordCheckPasses(const Platform& platform, QWidget* owner)
     if (!settings.isPwdReq) {
         return true;
     }
-    CPwdInputDlg dialog(platform, owner);
-    return dialog.exec() == CPwdInputDlg::kAccepted;
+    PasswordDialog dialog(platform, owner);
+    return dialog.exec() == PasswordDialog::kAccepted;
 }

@@ -8,14 +8,14 @@ class QLineEdit;
 
 // Asks for the protection password before an alarm, note or memo is changed or deleted. Ends with kAccepted once
 // the stored password is typed; a wrong one is refused and the user may try again or cancel.
-class CPwdInputDlg final : public QDialog {
+class PasswordDialog final : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CPwdInputDlg)
+    Q_DISABLE_COPY_MOVE(PasswordDialog)
 
 public:
     static constexpr int kAccepted = 1000000;
 
-    CPwdInputDlg(const Platform& platform, QWidget* parent);
+    PasswordDialog(const Platform& platform, QWidget* parent);
 
     QLineEdit* PasswordBox() const { return m_password; }
     void OnOk();

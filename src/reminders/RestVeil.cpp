@@ -1,4 +1,4 @@
-#include "reminders/CShowRemindDlg.h"
+#include "reminders/RestVeil.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,7 +32,7 @@ QImage ResourcePicture(QStringView name, const std::function<QImage()>& draw)
 
 } // namespace
 
-CShowRemindDlg::CShowRemindDlg(Inhibitor& inhibitor, SeeThroughCheck seeThrough, QWidget* parent)
+RestVeil::RestVeil(Inhibitor& inhibitor, SeeThroughCheck seeThrough, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
     , m_inhibitor(inhibitor)
     , m_seeThrough(seeThrough ? seeThrough() : WindowsCanBeSeeThrough())
@@ -45,9 +45,9 @@ CShowRemindDlg::CShowRemindDlg(Inhibitor& inhibitor, SeeThroughCheck seeThrough,
     setWindowTitle(CardText(u"card_title"));
 }
 
-CShowRemindDlg::~CShowRemindDlg() = default;
+RestVeil::~RestVeil() = default;
 
-void CShowRemindDlg::Open()
+void RestVeil::Open()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -62,7 +62,7 @@ void CShowRemindDlg::Open()
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void CShowRemindDlg::BuildPicture(const QRect& screen)
+void RestVeil::BuildPicture(const QRect& screen)
 {
     const QSize size(screen.width() + kOverhang, screen.height() + kOverhang);
     m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
@@ -86,14 +86,14 @@ void CShowRemindDlg::BuildPicture(const QRect& screen)
     painter.drawImage((size.width() - card.width()) / 2, (size.height() - card.height()) / 2, card);
 }
 
-void CShowRemindDlg::paintEvent(QPaintEvent*)
+void RestVeil::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, m_picture);
 }
 
-void CShowRemindDlg::keyPressEvent(QKeyEvent* event)
+void RestVeil::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         hide();
@@ -102,7 +102,7 @@ void CShowRemindDlg::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CShowRemindDlg::hideEvent(QHideEvent* event)
+void RestVeil::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_idleBlock.reset();

@@ -17,16 +17,16 @@ class XScreenSaverSuspension;
 //
 // A window of X11 is see-through only while a compositing manager runs; without one the veil shows the screen as it
 // was just before it opened, darkened by the same backdrop, so it looks the same.
-class CShowRemindDlg final : public QWidget {
+class RestVeil final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CShowRemindDlg)
+    Q_DISABLE_COPY_MOVE(RestVeil)
 
 public:
     // Asked when the reminder opens; the display's own answer unless a test gives one.
     using SeeThroughCheck = std::function<bool()>;
 
-    explicit CShowRemindDlg(Inhibitor& inhibitor, SeeThroughCheck seeThrough = {}, QWidget* parent = nullptr);
-    ~CShowRemindDlg() override;
+    explicit RestVeil(Inhibitor& inhibitor, SeeThroughCheck seeThrough = {}, QWidget* parent = nullptr);
+    ~RestVeil() override;
 
     // Covers the screen and takes the focus.
     void Open();

@@ -1,4 +1,4 @@
-#include "reminders/CAlarmDlg.h"
+#include "reminders/RingWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -82,7 +82,7 @@ int LongestLine(const QLabel& label)
 
 } // namespace
 
-CAlarmDlg::CAlarmDlg(
+RingWindow::RingWindow(
     const Platform& platform, const AlarmRing& ring, SnoozeHandler snooze, RingOptions options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_platform(platform)
@@ -120,8 +120,8 @@ CAlarmDlg::CAlarmDlg(
     m_hours->setEnabled(canSnooze);
     m_minutes->setEnabled(canSnooze);
     m_snooze->setEnabled(canSnooze);
-    connect(m_snooze, &QPushButton::clicked, this, &CAlarmDlg::Snooze);
-    connect(m_close, &QPushButton::clicked, this, &CAlarmDlg::EndRing);
+    connect(m_snooze, &QPushButton::clicked, this, &RingWindow::Snooze);
+    connect(m_close, &QPushButton::clicked, this, &RingWindow::EndRing);
 
     // The window pops up while the user may be typing elsewhere: no button answers Enter, the focus starts on the
     // event text, where a key does no harm, and keys of the first moment go nowhere (see eventFilter).
@@ -145,14 +145,14 @@ CAlarmDlg::CAlarmDlg(
     FitToText();
 }
 
-CAlarmDlg::~CAlarmDlg() = default;
+RingWindow::~RingWindow() = default;
 
-QString CAlarmDlg::SystemSong(int number) const
+QString RingWindow::SystemSong(int number) const
 {
     return m_platform.programFolder.File(QString(u"mp3/"_s + QString::number(number) + u".mp3"_s));
 }
 
-void CAlarmDlg::StartRingAction()
+void RingWindow::StartRingAction()
 {
     switch (m_alarm->ringType) {
     case kRestart:
@@ -169,7 +169,7 @@ void CAlarmDlg::StartRingAction()
         RunProgram();
         break;
     case kShake:
-        QTimer::singleShot(m_options.shakeDelayMs, this, &CAlarmDlg::Shake);
+        QTimer::singleShot(m_options.shakeDelayMs, this, &RingWindow::Shake);
         break;
     case kPowerOff:
         if (!m_platform.power.PowerOff()) {
@@ -192,7 +192,7 @@ void CAlarmDlg::StartRingAction()
     }
 }
 
-void CAlarmDlg::RunProgram()
+void RingWindow::RunProgram()
 {
     const QString content = ShownText(m_alarm->content);
     const std::optional<ProgramCall> call = ProgramOfAlarm(content);
@@ -201,7 +201,7 @@ void CAlarmDlg::RunProgram()
     }
 }
 
-void CAlarmDlg::PlaySong(const QString& file)
+void RingWindow::PlaySong(const QString& file)
 {
     m_songFile = file;
     if (m_playback) {
@@ -209,11 +209,11 @@ void CAlarmDlg::PlaySong(const QString& file)
         m_playback.release()->deleteLater();
     }
     m_playback = m_platform.sound.Play(file);
-    connect(m_playback.get(), &SongPlayback::Finished, this, &CAlarmDlg::OnSongFinished);
-    connect(m_playback.get(), &SongPlayback::Failed, this, &CAlarmDlg::OnSongFailed);
+    connect(m_playback.get(), &SongPlayback::Finished, this, &RingWindow::OnSongFinished);
+    connect(m_playback.get(), &SongPlayback::Failed, this, &RingWindow::OnSongFailed);
 }
 
-void CAlarmDlg::OnSongFinished()
+void RingWindow::OnSongFinished()
 {
     ++m_timesPlayed;
     if (m_options.playMode == kPlayInLoop || (m_options.playMode == kPlayTwice && m_timesPlayed < 2)) {
@@ -224,13 +224,13 @@ void CAlarmDlg::OnSongFinished()
     }
 }
 
-void CAlarmDlg::OnSongFailed(const QString& reason)
+void RingWindow::OnSongFailed(const QString& reason)
 {
     m_playback.release()->deleteLater();
     PlayFallback(m_songFile, reason);
 }
 
-void CAlarmDlg::PlayFallback(const QString& song, const QString& reason)
+void RingWindow::PlayFallback(const QString& song, const QString& reason)
 {
     const QString fallback = SystemSong(1);
     // An alarm clock must not fall silent because of one bad file or none: say so and ring the first system song.
@@ -240,12 +240,12 @@ void CAlarmDlg::PlayFallback(const QString& song, const QString& reason)
     }
 }
 
-void CAlarmDlg::StopSong()
+void RingWindow::StopSong()
 {
     m_playback.reset();
 }
 
-void CAlarmDlg::Shake()
+void RingWindow::Shake()
 {
     // Moves the window through the shake positions, one every 20 ms, without blocking other windows.
     m_shakeOrigin = pos();
@@ -266,19 +266,19 @@ void CAlarmDlg::Shake()
     m_shakeTimer->start();
 }
 
-void CAlarmDlg::Snooze()
+void RingWindow::Snooze()
 {
     m_snoozeHandler(m_hours->currentText().toInt(), m_minutes->currentText().toInt());
     EndRing();
 }
 
-void CAlarmDlg::closeEvent(QCloseEvent* event)
+void RingWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     EndRing();
 }
 
-void CAlarmDlg::showEvent(QShowEvent* event)
+void RingWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_shown.isValid()) {
@@ -286,12 +286,12 @@ void CAlarmDlg::showEvent(QShowEvent* event)
     }
 }
 
-bool CAlarmDlg::KeysGuarded() const
+bool RingWindow::KeysGuarded() const
 {
     return !m_shown.isValid() || m_shown.elapsed() < m_options.keyGuardMs;
 }
 
-bool CAlarmDlg::eventFilter(QObject* watched, QEvent* event)
+bool RingWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Keys reach the focused widget first; in the window's first moment they were typed for another program.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && KeysGuarded()) {
@@ -300,7 +300,7 @@ bool CAlarmDlg::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CAlarmDlg::keyPressEvent(QKeyEvent* event)
+void RingWindow::keyPressEvent(QKeyEvent* event)
 {
     if (KeysGuarded()) {
         return;
@@ -312,14 +312,14 @@ void CAlarmDlg::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CAlarmDlg::SetStatus(const QString& text)
+void RingWindow::SetStatus(const QString& text)
 {
     m_status->setText(text);
     m_status->setVisible(!text.isEmpty());
     FitToText();
 }
 
-void CAlarmDlg::FitToText()
+void RingWindow::FitToText()
 {
     ensurePolished();
     const QScreen* shownOn = screen();
@@ -358,7 +358,7 @@ void CAlarmDlg::FitToText()
     resize(width, std::min(needed, tallest));
 }
 
-void CAlarmDlg::EndRing()
+void RingWindow::EndRing()
 {
     StopSong();
     if (m_shakeTimer != nullptr) {

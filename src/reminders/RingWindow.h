@@ -34,9 +34,9 @@ struct RingOptions {
 // box, the dismiss button or Esc) or snoozing ends the ring: the window hides, falls silent and tells Ended, and its
 // owner deletes it. The window sizes itself to its texts within a part of the screen and scrolls the event text
 // beyond it. The window reads nothing from the database, so a busy database never holds up a ring.
-class CAlarmDlg final : public QWidget {
+class RingWindow final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CAlarmDlg)
+    Q_DISABLE_COPY_MOVE(RingWindow)
 
 public:
     // How often a song plays (the setting ringPlayType).
@@ -45,9 +45,9 @@ public:
     // Told the snooze the user chose, in hours and minutes.
     using SnoozeHandler = std::function<void(int hours, int minutes)>;
 
-    CAlarmDlg(const Platform& platform, const AlarmRing& ring, SnoozeHandler snooze, RingOptions options = {},
+    RingWindow(const Platform& platform, const AlarmRing& ring, SnoozeHandler snooze, RingOptions options = {},
         QWidget* parent = nullptr);
-    ~CAlarmDlg() override;
+    ~RingWindow() override;
 
     void Snooze();
     bool IsPlaying() const { return m_playback != nullptr; }

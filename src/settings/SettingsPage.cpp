@@ -1,4 +1,4 @@
-#include "settings/CSoftSettingDlg.h"
+#include "settings/SettingsPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "password/CPwdInputDlg.h"
-#include "password/CPwdSettingDlg.h"
+#include "password/PasswordDialog.h"
+#include "password/NewPasswordDialog.h"
 #include "platform/Autostart.h"
 #include "platform/IniFile.h"
 #include "platform/LocalisedText.h"
@@ -32,7 +32,7 @@ QString PageText(QStringView key)
 
 } // namespace
 
-CSoftSettingDlg::CSoftSettingDlg(
+SettingsPage::SettingsPage(
     const Platform& platform, SettingsPageLinks links, const SettingsRecord& stored, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
@@ -47,7 +47,7 @@ CSoftSettingDlg::CSoftSettingDlg(
 {
     Fill(stored);
 
-    connect(m_autoRun, &QCheckBox::clicked, this, &CSoftSettingDlg::OnAutoRun);
+    connect(m_autoRun, &QCheckBox::clicked, this, &SettingsPage::OnAutoRun);
     Bind(
         RequireChild<QCheckBox>(m_form, u"check_hour_chime"),
         [](SettingsStore& store, bool on) { store.setHourChime(on); },
@@ -66,8 +66,8 @@ CSoftSettingDlg::CSoftSettingDlg(
         [this](bool on) { m_links.mirrors.restRemind = on; });
     Bind(RequireChild<QCheckBox>(m_form, u"check_auto_update"),
         [](SettingsStore& store, bool on) { store.setAutoUpdate(on); });
-    connect(m_password, &QCheckBox::clicked, this, &CSoftSettingDlg::OnPassword);
-    connect(m_showClock, &QCheckBox::clicked, this, &CSoftSettingDlg::OnShowClock);
+    connect(m_password, &QCheckBox::clicked, this, &SettingsPage::OnPassword);
+    connect(m_showClock, &QCheckBox::clicked, this, &SettingsPage::OnShowClock);
 
     connect(m_ringMusic, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (Store([position](SettingsStore& store) { store.setRingPlayType(position); })) {
@@ -85,7 +85,7 @@ CSoftSettingDlg::CSoftSettingDlg(
             SelectQuietly(m_restInterval, m_links.mirrors.restRemindInterval - 1);
         }
     });
-    connect(m_language, &QComboBox::currentIndexChanged, this, &CSoftSettingDlg::OnLanguage);
+    connect(m_language, &QComboBox::currentIndexChanged, this, &SettingsPage::OnLanguage);
 
     for (const char16_t* link : { u"link_test_hour_chime", u"link_test_half_hour_chime" }) {
         connect(RequireChild<QLabel>(m_form, link), &QLabel::linkActivated, this, [this] {
@@ -96,7 +96,7 @@ CSoftSettingDlg::CSoftSettingDlg(
     }
 }
 
-void CSoftSettingDlg::Fill(const SettingsRecord& settings)
+void SettingsPage::Fill(const SettingsRecord& settings)
 {
     for (const char16_t* key : { u"play_one_time", u"play_two_time", u"play_away" }) {
         m_ringMusic->addItem(PageText(key));
@@ -144,7 +144,7 @@ void CSoftSettingDlg::Fill(const SettingsRecord& settings)
     m_showClock->setChecked(ReadIniValue(configFile, u"settings", u"showClock") == u"yes");
 }
 
-void CSoftSettingDlg::ShowAutoRunEntry()
+void SettingsPage::ShowAutoRunEntry()
 {
     // The home folder is written the short way, so the path fits beside the box; the tip shows it whole.
     const QString entry = m_links.autostart.EntryPath();
@@ -158,7 +158,7 @@ void CSoftSettingDlg::ShowAutoRunEntry()
     hint->setToolTip(entry);
 }
 
-bool CSoftSettingDlg::Store(const std::function<void(SettingsStore&)>& set)
+bool SettingsPage::Store(const std::function<void(SettingsStore&)>& set)
 {
     return RunGuarded(m_platform.messageBoxes, this, [&] {
         SettingsStore store(m_platform.programFolder.DatabaseFile());
@@ -166,7 +166,7 @@ bool CSoftSettingDlg::Store(const std::function<void(SettingsStore&)>& set)
     });
 }
 
-void CSoftSettingDlg::Bind(
+void SettingsPage::Bind(
     QCheckBox* box, const std::function<void(SettingsStore&, bool)>& set, const std::function<void(bool)>& stored)
 {
     connect(box, &QCheckBox::clicked, this, [this, box, set, stored](bool on) {
@@ -181,26 +181,26 @@ void CSoftSettingDlg::Bind(
     });
 }
 
-void CSoftSettingDlg::MirrorsChanged()
+void SettingsPage::MirrorsChanged()
 {
     if (m_links.mirrorsChanged) {
         m_links.mirrorsChanged();
     }
 }
 
-void CSoftSettingDlg::SetQuietly(QCheckBox* box, bool checked)
+void SettingsPage::SetQuietly(QCheckBox* box, bool checked)
 {
     const QSignalBlocker quiet(box);
     box->setChecked(checked);
 }
 
-void CSoftSettingDlg::SelectQuietly(QComboBox* list, int position)
+void SettingsPage::SelectQuietly(QComboBox* list, int position)
 {
     const QSignalBlocker quiet(list);
     list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
 }
 
-void CSoftSettingDlg::OnAutoRun(bool on)
+void SettingsPage::OnAutoRun(bool on)
 {
     if (!m_links.autostart.Set(on)) {
         SetQuietly(m_autoRun, !on);
@@ -212,12 +212,12 @@ void CSoftSettingDlg::OnAutoRun(bool on)
     Store([on](SettingsStore& store) { store.setAutoRun(on); });
 }
 
-void CSoftSettingDlg::OnPassword(bool on)
+void SettingsPage::OnPassword(bool on)
 {
     if (!on) {
         // Only who knows the password may switch the protection off.
-        CPwdInputDlg asking(m_platform, this);
-        const bool allowed = asking.exec() == CPwdInputDlg::kAccepted
+        PasswordDialog asking(m_platform, this);
+        const bool allowed = asking.exec() == PasswordDialog::kAccepted
             && Store([](SettingsStore& store) { store.setPasswordRequired(false); });
         SetQuietly(m_password, !allowed);
         if (allowed && m_links.refreshMemos) {
@@ -227,11 +227,11 @@ void CSoftSettingDlg::OnPassword(bool on)
     }
 
     SetQuietly(m_password, false);
-    CPwdSettingDlg first(m_platform.messageBoxes, PageText(u"enter_pwd"), this);
+    NewPasswordDialog first(m_platform.messageBoxes, PageText(u"enter_pwd"), this);
     if (first.exec() != QDialog::Accepted) {
         return;
     }
-    CPwdSettingDlg second(m_platform.messageBoxes, PageText(u"enter_pwd_agin"), this);
+    NewPasswordDialog second(m_platform.messageBoxes, PageText(u"enter_pwd_agin"), this);
     if (second.exec() != QDialog::Accepted) {
         return;
     }
@@ -254,7 +254,7 @@ void CSoftSettingDlg::OnPassword(bool on)
     }
 }
 
-void CSoftSettingDlg::OnLanguage(int position)
+void SettingsPage::OnLanguage(int position)
 {
     if (position < 0 || position >= int(std::size(kLanguageCodes))) {
         return;
@@ -271,7 +271,7 @@ void CSoftSettingDlg::OnLanguage(int position)
     }
 }
 
-void CSoftSettingDlg::OnShowClock(bool on)
+void SettingsPage::OnShowClock(bool on)
 {
     WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock", on ? u"yes" : u"no");
     if (m_links.showDesktopClock) {

@@ -31,16 +31,16 @@ struct SettingsPageLinks {
 
 // The settings page of the main window. Every change takes effect and is stored at once; a change that cannot be
 // stored is reported and the control shows again what is stored.
-class CSoftSettingDlg final : public QWidget {
+class SettingsPage final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CSoftSettingDlg)
+    Q_DISABLE_COPY_MOVE(SettingsPage)
 
 public:
     // The interface languages offered, in list order, by the code written to the configuration file.
     static constexpr const char16_t* kLanguageCodes[] = { u"eng", u"zh_cn", u"zh_tw" };
 
     // stored: the settings row, as the caller has just read it.
-    CSoftSettingDlg(
+    SettingsPage(
         const Platform& platform, SettingsPageLinks links, const SettingsRecord& stored, QWidget* parent = nullptr);
 
 private:

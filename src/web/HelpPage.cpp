@@ -1,11 +1,11 @@
-#include "web/CAboutDlg.h"
+#include "web/HelpPage.h"
 
 #include <QLabel>
 
 #include "platform/ResourceSource.h"
 #include "web/UpdateCheck.h"
 
-CAboutDlg::CAboutDlg(const Platform& platform, QWidget* parent)
+HelpPage::HelpPage(const Platform& platform, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_form(LoadLayoutInto(u"dialog_100.ui", this))

@@ -5,12 +5,12 @@
 #include "platform/Platform.h"
 
 // The help page of the main window: the product, its version and the link that starts the updater.
-class CAboutDlg final : public QWidget {
+class HelpPage final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CAboutDlg)
+    Q_DISABLE_COPY_MOVE(HelpPage)
 
 public:
-    explicit CAboutDlg(const Platform& platform, QWidget* parent = nullptr);
+    explicit HelpPage(const Platform& platform, QWidget* parent = nullptr);
 
 private:
     const Platform& m_platform;

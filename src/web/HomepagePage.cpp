@@ -1,21 +1,21 @@
-#include "web/CHomepageDlg.h"
+#include "web/HomepagePage.h"
 
 #include <QLabel>
 
 #include "platform/Browser.h"
 #include "platform/ResourceSource.h"
-#include "web/CWaterPicture.h"
+#include "web/WaterPicture.h"
 #include "web/WebAddresses.h"
 
 using namespace Qt::StringLiterals;
 
-CHomepageDlg::CHomepageDlg(const Platform& platform, QWidget* parent)
+HomepagePage::HomepagePage(const Platform& platform, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_form(LoadLayoutInto(u"dialog_152.ui", this))
 {
     auto* picture = RequireChild<QLabel>(m_form, u"picture_1083");
-    m_water = new CWaterPicture(QImage(ResourceSource::Path(u"bitmap_225.png")), picture);
+    m_water = new WaterPicture(QImage(ResourceSource::Path(u"bitmap_225.png")), picture);
     m_water->setGeometry(picture->rect());
 
     // The link shows the address the program was built with, whatever the layout says.

@@ -4,20 +4,20 @@
 
 #include "platform/Platform.h"
 
-class CWaterPicture;
+class WaterPicture;
 
 // The homepage page of the main window: a picture under moving water and the link to the maker's web site.
-class CHomepageDlg final : public QWidget {
+class HomepagePage final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CHomepageDlg)
+    Q_DISABLE_COPY_MOVE(HomepagePage)
 
 public:
-    explicit CHomepageDlg(const Platform& platform, QWidget* parent = nullptr);
+    explicit HomepagePage(const Platform& platform, QWidget* parent = nullptr);
 
-    CWaterPicture* Water() const { return m_water; }
+    WaterPicture* Water() const { return m_water; }
 
 private:
     const Platform& m_platform;
     QWidget* m_form = nullptr;
-    CWaterPicture* m_water = nullptr;
+    WaterPicture* m_water = nullptr;
 };

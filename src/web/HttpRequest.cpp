@@ -1,4 +1,4 @@
-#include "web/FCHttpRequest.h"
+#include "web/HttpRequest.h"
 
 #include <curl/curl.h>
 
@@ -39,7 +39,7 @@ QString UrlPart(const CurlApi& curl, CURLU* url, CURLUPart part)
 
 } // namespace
 
-FCHttpRequest::FCHttpRequest(int id, const HttpRequestHeader& header, const CurlApi* curl)
+HttpRequest::HttpRequest(int id, const HttpRequestHeader& header, const CurlApi* curl)
     : m_id(id)
     , m_header(header)
     , m_transfer(std::make_shared<inner::Transfer>(curl))
@@ -75,19 +75,19 @@ FCHttpRequest::FCHttpRequest(int id, const HttpRequestHeader& header, const Curl
     }
 }
 
-FCHttpRequest::~FCHttpRequest()
+HttpRequest::~HttpRequest()
 {
     AbortWorker();
     ReleaseWorker();
 }
 
-void FCHttpRequest::Start(std::shared_ptr<inner::StageMailbox> mailbox)
+void HttpRequest::Start(std::shared_ptr<inner::StageMailbox> mailbox)
 {
     // The thread owns its shares of the transfer and the mailbox, so neither can end before it does.
     m_worker = std::thread([transfer = m_transfer, mailbox = std::move(mailbox)] { transfer->Run(*mailbox); });
 }
 
-bool FCHttpRequest::AbortWorker()
+bool HttpRequest::AbortWorker()
 {
     if (!m_worker.joinable() || m_transfer->ended.load()) {
         return false;
@@ -96,12 +96,12 @@ bool FCHttpRequest::AbortWorker()
     return true;
 }
 
-bool FCHttpRequest::WorkerEnded() const
+bool HttpRequest::WorkerEnded() const
 {
     return !m_worker.joinable() || m_transfer->ended.load();
 }
 
-void FCHttpRequest::ReleaseWorker()
+void HttpRequest::ReleaseWorker()
 {
     if (!m_worker.joinable()) {
         return;
@@ -113,7 +113,7 @@ void FCHttpRequest::ReleaseWorker()
     }
 }
 
-void FCHttpRequest::TakeResponseInformation()
+void HttpRequest::TakeResponseInformation()
 {
     std::scoped_lock lock(m_transfer->resultMutex);
     const inner::ResponseInformation& response = m_transfer->response;
@@ -123,18 +123,18 @@ void FCHttpRequest::TakeResponseInformation()
     m_server = QString::fromStdString(response.server);
 }
 
-void FCHttpRequest::TakeReadResult()
+void HttpRequest::TakeReadResult()
 {
     std::scoped_lock lock(m_transfer->resultMutex);
     m_readSucceeded = m_transfer->readSucceeded;
 }
 
-qint64 FCHttpRequest::ReceivedCount() const
+qint64 HttpRequest::ReceivedCount() const
 {
     return m_transfer->receivedCount.load();
 }
 
-inner::CReceiveBuffer& FCHttpRequest::ReceiveBuffer()
+inner::ReceiveBuffer& HttpRequest::ReceiveBuffer()
 {
     return m_transfer->received;
 }

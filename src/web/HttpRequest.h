@@ -13,12 +13,12 @@
 namespace inner {
 
 // Holds one lock; usable with std::scoped_lock.
-class FCAutoCSec {
+class Lockable {
 public:
-    FCAutoCSec() = default;
-    FCAutoCSec(const FCAutoCSec&) = delete;
-    FCAutoCSec& operator=(const FCAutoCSec&) = delete;
-    virtual ~FCAutoCSec() = default;
+    Lockable() = default;
+    Lockable(const Lockable&) = delete;
+    Lockable& operator=(const Lockable&) = delete;
+    virtual ~Lockable() = default;
 
     void lock() { m_mutex.lock(); }
     void unlock() { m_mutex.unlock(); }
@@ -29,7 +29,7 @@ private:
 
 // The bytes a request has received so far. The worker appends to them while the request runs, so every access
 // holds the lock.
-class CReceiveBuffer final : public FCAutoCSec {
+class ReceiveBuffer final : public Lockable {
 public:
     std::string bytes;
 };
@@ -41,14 +41,14 @@ class StageMailbox;
 
 struct CurlApi;
 
-// One HTTP request of FCHttpRequestManager. Its network work runs on a worker thread of its own, which touches only
+// One HTTP request of HttpRequestManager. Its network work runs on a worker thread of its own, which touches only
 // the request's transfer state (received bytes, count, response information); everything here is read on the
 // user-interface thread.
-class FCHttpRequest {
+class HttpRequest {
 public:
-    FCHttpRequest(const FCHttpRequest&) = delete;
-    FCHttpRequest& operator=(const FCHttpRequest&) = delete;
-    virtual ~FCHttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+    virtual ~HttpRequest();
 
     int Id() const { return m_id; }
     const HttpRequestHeader& Header() const { return m_header; }
@@ -69,13 +69,13 @@ public:
     // Bytes received so far, also while the transfer runs.
     qint64 ReceivedCount() const;
     // Read and change only while holding its lock.
-    inner::CReceiveBuffer& ReceiveBuffer();
+    inner::ReceiveBuffer& ReceiveBuffer();
 
 private:
-    friend class FCHttpRequestManager;
+    friend class HttpRequestManager;
 
     // Without libcurl the request knows no parts of its address and fails once started.
-    FCHttpRequest(int id, const HttpRequestHeader& header, const CurlApi* curl);
+    HttpRequest(int id, const HttpRequestHeader& header, const CurlApi* curl);
     void Start(std::shared_ptr<inner::StageMailbox> mailbox);
     // Asks a running worker to stop at once; returns whether one was running.
     bool AbortWorker();

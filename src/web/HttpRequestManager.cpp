@@ -1,4 +1,4 @@
-#include "web/FCHttpRequestManager.h"
+#include "web/HttpRequestManager.h"
 
 #include <chrono>
 #include <map>
@@ -17,13 +17,13 @@ namespace inner {
 // limits, all on the user-interface thread.
 class HttpEventWindow final {
 public:
-    explicit HttpEventWindow(FCHttpRequestManager& manager)
+    explicit HttpEventWindow(HttpRequestManager& manager)
         : m_manager(manager)
         , m_mailbox(std::make_shared<StageMailbox>())
         , m_notifier(m_mailbox->WakeDescriptor(), QSocketNotifier::Read)
     {
         QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_context, [this] { Deliver(); });
-        m_sweep.setInterval(FCHttpRequestManager::kSweepPeriodMs);
+        m_sweep.setInterval(HttpRequestManager::kSweepPeriodMs);
         QObject::connect(&m_sweep, &QTimer::timeout, &m_context, [this] { m_manager.Sweep(); });
     }
 
@@ -76,7 +76,7 @@ private:
         }
     }
 
-    FCHttpRequestManager& m_manager;
+    HttpRequestManager& m_manager;
     std::shared_ptr<StageMailbox> m_mailbox;
     QObject m_context;
     QSocketNotifier m_notifier;
@@ -93,18 +93,18 @@ enum Stage : int { kConnected = 0, kResponseReceived = 1, kFinished = 2 };
 
 } // namespace
 
-FCHttpRequestManager::FCHttpRequestManager(const CurlLibrary* library)
+HttpRequestManager::HttpRequestManager(const CurlLibrary* library)
     : m_library(library)
 {
     m_window = std::make_unique<inner::HttpEventWindow>(*this);
 }
 
-FCHttpRequestManager::~FCHttpRequestManager()
+HttpRequestManager::~HttpRequestManager()
 {
     m_window.reset();
     bool waiting = false;
     for (auto* queue : { &m_active, &m_retired }) {
-        for (const std::unique_ptr<FCHttpRequest>& request : *queue) {
+        for (const std::unique_ptr<HttpRequest>& request : *queue) {
             waiting = request->AbortWorker() || waiting;
         }
     }
@@ -112,7 +112,7 @@ FCHttpRequestManager::~FCHttpRequestManager()
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShutdownWaitMs);
         const auto allEnded = [this] {
             for (auto* queue : { &m_active, &m_retired }) {
-                for (const std::unique_ptr<FCHttpRequest>& request : *queue) {
+                for (const std::unique_ptr<HttpRequest>& request : *queue) {
                     if (!request->WorkerEnded()) {
                         return false;
                     }
@@ -129,14 +129,14 @@ FCHttpRequestManager::~FCHttpRequestManager()
     m_retired.clear();
 }
 
-int FCHttpRequestManager::AddRequest(const HttpRequestHeader& header)
+int HttpRequestManager::AddRequest(const HttpRequestHeader& header)
 {
     m_window->StartSweep();
     if (m_library == nullptr) {
         m_library = &CurlLibrary::Shared();
     }
     const int id = m_nextId++;
-    auto request = std::unique_ptr<FCHttpRequest>(new FCHttpRequest(id, header, m_library->Api()));
+    auto request = std::unique_ptr<HttpRequest>(new HttpRequest(id, header, m_library->Api()));
     request->Start(m_window->Mailbox());
     if (header.timeoutMs > 0) {
         m_window->StartRequestTimer(id, header.timeoutMs);
@@ -145,7 +145,7 @@ int FCHttpRequestManager::AddRequest(const HttpRequestHeader& header)
     return id;
 }
 
-void FCHttpRequestManager::DeleteRequest(int id)
+void HttpRequestManager::DeleteRequest(int id)
 {
     for (auto found = m_active.begin(); found != m_active.end(); ++found) {
         if ((*found)->Id() == id) {
@@ -158,9 +158,9 @@ void FCHttpRequestManager::DeleteRequest(int id)
     }
 }
 
-FCHttpRequest* FCHttpRequestManager::FindRequest(int id) const
+HttpRequest* HttpRequestManager::FindRequest(int id) const
 {
-    for (const std::unique_ptr<FCHttpRequest>& request : m_active) {
+    for (const std::unique_ptr<HttpRequest>& request : m_active) {
         if (request->Id() == id) {
             return request.get();
         }
@@ -168,15 +168,15 @@ FCHttpRequest* FCHttpRequestManager::FindRequest(int id) const
     return nullptr;
 }
 
-void FCHttpRequestManager::OnResponseReceived(FCHttpRequest&) { }
+void HttpRequestManager::OnResponseReceived(HttpRequest&) { }
 
-void FCHttpRequestManager::OnRequestFinished(FCHttpRequest&) { }
+void HttpRequestManager::OnRequestFinished(HttpRequest&) { }
 
-void FCHttpRequestManager::OnRequestTimeout(FCHttpRequest&) { }
+void HttpRequestManager::OnRequestTimeout(HttpRequest&) { }
 
-void FCHttpRequestManager::OnStage(int id, int stage)
+void HttpRequestManager::OnStage(int id, int stage)
 {
-    FCHttpRequest* request = FindRequest(id);
+    HttpRequest* request = FindRequest(id);
     if (request == nullptr) {
         return;
     }
@@ -200,20 +200,20 @@ void FCHttpRequestManager::OnStage(int id, int stage)
     }
 }
 
-void FCHttpRequestManager::OnRequestTimer(int id)
+void HttpRequestManager::OnRequestTimer(int id)
 {
     m_window->StopRequestTimer(id);
-    if (FCHttpRequest* request = FindRequest(id)) {
+    if (HttpRequest* request = FindRequest(id)) {
         OnRequestTimeout(*request);
         DeleteRequest(id);
     }
 }
 
-void FCHttpRequestManager::Sweep()
+void HttpRequestManager::Sweep()
 {
     if (m_active.empty() && m_retired.empty()) {
         m_window->StopSweep();
         return;
     }
-    std::erase_if(m_retired, [](const std::unique_ptr<FCHttpRequest>& request) { return request->WorkerEnded(); });
+    std::erase_if(m_retired, [](const std::unique_ptr<HttpRequest>& request) { return request->WorkerEnded(); });
 }

@@ -4,7 +4,7 @@
 #include <deque>
 #include <memory>
 
-#include "web/FCHttpRequest.h"
+#include "web/HttpRequest.h"
 #include "web/HttpRequestHeader.h"
 
 namespace inner {
@@ -16,7 +16,7 @@ class CurlLibrary;
 // virtual notifications a derived class overrides. Each request does its network work on a worker thread of its
 // own; the workers report their stages through a mailbox that the user-interface thread's event loop empties, so
 // every notification and every change of the request queues happens on that thread, in the order of the stages.
-class FCHttpRequestManager {
+class HttpRequestManager {
 public:
     static constexpr int kFirstRequestId = 100;
     static constexpr int kSweepTimer = 30;
@@ -27,18 +27,18 @@ public:
     static constexpr int kMaxRedirects = 5;
 
     // Requests go through the given libcurl; by default through the program's own, loaded at the first request.
-    explicit FCHttpRequestManager(const CurlLibrary* library = nullptr);
-    FCHttpRequestManager(const FCHttpRequestManager&) = delete;
-    FCHttpRequestManager& operator=(const FCHttpRequestManager&) = delete;
+    explicit HttpRequestManager(const CurlLibrary* library = nullptr);
+    HttpRequestManager(const HttpRequestManager&) = delete;
+    HttpRequestManager& operator=(const HttpRequestManager&) = delete;
     // Stops every worker and waits for them, all together for at most kShutdownWaitMs; a worker still running then
     // is left to end by itself, owning what it still uses.
-    virtual ~FCHttpRequestManager();
+    virtual ~HttpRequestManager();
 
     // Starts a request at once and returns its identifier.
     int AddRequest(const HttpRequestHeader& header);
     // Stops an active request; no notification of it follows. Deleted by the next sweep once its worker has ended.
     void DeleteRequest(int id);
-    FCHttpRequest* FindRequest(int id) const;
+    HttpRequest* FindRequest(int id) const;
 
     std::size_t ActiveCount() const { return m_active.size(); }
     // Requests removed but not yet deleted, because their workers had not ended yet.
@@ -46,12 +46,12 @@ public:
 
 protected:
     // After the request was sent and its response information (status, length, Last-Modified, Server) was read.
-    virtual void OnResponseReceived(FCHttpRequest& request);
+    virtual void OnResponseReceived(HttpRequest& request);
     // When the body has been read to its end or the read failed; the received bytes are then complete and
     // ReadSucceeded tells which. Also when the request could not connect or send at all, with no bytes.
-    virtual void OnRequestFinished(FCHttpRequest& request);
+    virtual void OnRequestFinished(HttpRequest& request);
     // When the request's time limit expired; no OnRequestFinished follows.
-    virtual void OnRequestTimeout(FCHttpRequest& request);
+    virtual void OnRequestTimeout(HttpRequest& request);
 
 private:
     friend class inner::HttpEventWindow;
@@ -62,7 +62,7 @@ private:
 
     const CurlLibrary* m_library;
     std::unique_ptr<inner::HttpEventWindow> m_window;
-    std::deque<std::unique_ptr<FCHttpRequest>> m_active;
-    std::deque<std::unique_ptr<FCHttpRequest>> m_retired;
+    std::deque<std::unique_ptr<HttpRequest>> m_active;
+    std::deque<std::unique_ptr<HttpRequest>> m_retired;
     int m_nextId = kFirstRequestId;
 };

@@ -9,7 +9,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include "web/FCHttpRequestManager.h"
+#include "web/HttpRequestManager.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ public:
         PostOnce(kStageFinished);
     }
 
-    static constexpr std::int64_t kMaxResponseBytes = FCHttpRequestManager::kMaxResponseBytes;
+    static constexpr std::int64_t kMaxResponseBytes = HttpRequestManager::kMaxResponseBytes;
 
 private:
     void Publish(const ResponseInformation& information)
@@ -294,7 +294,7 @@ void Transfer::RunExchange(StageMailbox& mailbox)
         curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, long(FCHttpRequestManager::kMaxRedirects));
+        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, long(HttpRequestManager::kMaxRedirects));
         // Signals would reach whichever thread runs; time limits are the manager's.
         curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl->easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());

@@ -12,7 +12,7 @@
 #include <curl/curl.h>
 
 #include "web/CurlLibrary.h"
-#include "web/FCHttpRequest.h"
+#include "web/HttpRequest.h"
 
 namespace inner {
 
@@ -80,7 +80,7 @@ struct Transfer {
     std::atomic<bool> aborted { false };
     std::atomic<bool> ended { false };
     std::atomic<std::int64_t> receivedCount { 0 };
-    CReceiveBuffer received;
+    ReceiveBuffer received;
 
     // The worker's findings, behind their own lock.
     std::mutex resultMutex;

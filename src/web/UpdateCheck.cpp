@@ -169,7 +169,7 @@ void VersionQuery::Start()
     m_answer.clear();
 }
 
-void VersionQuery::OnRequestFinished(FCHttpRequest& request)
+void VersionQuery::OnRequestFinished(HttpRequest& request)
 {
     {
         std::scoped_lock lock(request.ReceiveBuffer());

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "web/FCHttpRequestManager.h"
+#include "web/HttpRequestManager.h"
 
 class ProcessLauncher;
 class ProgramFolder;
@@ -35,7 +35,7 @@ bool StartUpdater(ProcessLauncher& processes, const ProgramFolder& folder);
 
 // Asks an update server for its newest version and hands the answer on: the version, or none when the server could
 // not be reached or gave no usable document.
-class VersionQuery final : public FCHttpRequestManager {
+class VersionQuery final : public HttpRequestManager {
 public:
     using Answer = std::function<void(const std::optional<std::string>& remoteVersion)>;
 
@@ -47,7 +47,7 @@ public:
     const std::string& AnswerBytes() const { return m_answer; }
 
 protected:
-    void OnRequestFinished(FCHttpRequest& request) override;
+    void OnRequestFinished(HttpRequest& request) override;
 
 private:
     QString m_server;

@@ -6,7 +6,7 @@
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
-#include "web/CUpdaterDlg.h"
+#include "web/UpdaterWindow.h"
 #include "web/WebAddresses.h"
 
 int main(int argc, char** argv)
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     SetCurrentLanguage(language, folder.LanguageTextFile(LanguageCode(language)));
 
     SystemBrowser browser;
-    CUpdaterDlg window(browser, UpdateServerAddress(), DownloadPageAddress());
+    UpdaterWindow window(browser, UpdateServerAddress(), DownloadPageAddress());
     window.show();
     window.Check();
     return app.exec();

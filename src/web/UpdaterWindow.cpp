@@ -1,4 +1,4 @@
-#include "web/CUpdaterDlg.h"
+#include "web/UpdaterWindow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-CUpdaterDlg::CUpdaterDlg(Browser& browser, QString server, QString downloadPage, QWidget* parent)
+UpdaterWindow::UpdaterWindow(Browser& browser, QString server, QString downloadPage, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_browser(browser)
     , m_downloadPage(std::move(downloadPage))
@@ -55,14 +55,14 @@ CUpdaterDlg::CUpdaterDlg(Browser& browser, QString server, QString downloadPage,
     setMinimumSize(460, 170);
 }
 
-void CUpdaterDlg::Check()
+void UpdaterWindow::Check()
 {
     m_available->setText(Text(u"Updater", u"checking"));
     m_status->clear();
     m_query.Start();
 }
 
-void CUpdaterDlg::ShowAnswer(const std::optional<std::string>& remoteVersion)
+void UpdaterWindow::ShowAnswer(const std::optional<std::string>& remoteVersion)
 {
     if (!remoteVersion) {
         m_available->setText(Text(u"Updater", u"unknown"));

@@ -13,12 +13,12 @@ class QPushButton;
 
 // The updater's window: the installed and the available version, and the way to the download page. It replaces no
 // files itself; on this system the package manager or the user installs a new version.
-class CUpdaterDlg final : public QWidget {
+class UpdaterWindow final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CUpdaterDlg)
+    Q_DISABLE_COPY_MOVE(UpdaterWindow)
 
 public:
-    CUpdaterDlg(Browser& browser, QString server, QString downloadPage, QWidget* parent = nullptr);
+    UpdaterWindow(Browser& browser, QString server, QString downloadPage, QWidget* parent = nullptr);
 
     // Asks the update server for its newest version; the window shows the answer when it comes.
     void Check();

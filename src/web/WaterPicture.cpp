@@ -1,4 +1,4 @@
-#include "web/CWaterPicture.h"
+#include "web/WaterPicture.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ constexpr int kMouseDrop = 160;
 
 } // namespace
 
-CWaterPicture::CWaterPicture(QImage picture, QWidget* parent)
+WaterPicture::WaterPicture(QImage picture, QWidget* parent)
     : QWidget(parent)
     , m_picture(std::move(picture))
 {
@@ -35,7 +35,7 @@ CWaterPicture::CWaterPicture(QImage picture, QWidget* parent)
     Reset();
 }
 
-void CWaterPicture::Reset()
+void WaterPicture::Reset()
 {
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (m_picture.isNull()) {
@@ -56,7 +56,7 @@ void CWaterPicture::Reset()
     m_previous.assign(cells, 0);
 }
 
-void CWaterPicture::Drop(QPoint at, int strength)
+void WaterPicture::Drop(QPoint at, int strength)
 {
     const int width = m_scaled.width();
     const int height = m_scaled.height();
@@ -71,7 +71,7 @@ void CWaterPicture::Drop(QPoint at, int strength)
     }
 }
 
-void CWaterPicture::Step()
+void WaterPicture::Step()
 {
     const int width = m_scaled.width();
     const int height = m_scaled.height();
@@ -116,32 +116,32 @@ void CWaterPicture::Step()
     }
 }
 
-void CWaterPicture::paintEvent(QPaintEvent*)
+void WaterPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, m_frame);
 }
 
-void CWaterPicture::resizeEvent(QResizeEvent* event)
+void WaterPicture::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Reset();
 }
 
-void CWaterPicture::showEvent(QShowEvent* event)
+void WaterPicture::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_frames.start();
 }
 
-void CWaterPicture::hideEvent(QHideEvent* event)
+void WaterPicture::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // Nobody sees the water of a hidden page: no reason to wake 25 times a second for it.
     m_frames.stop();
 }
 
-void CWaterPicture::mouseMoveEvent(QMouseEvent* event)
+void WaterPicture::mouseMoveEvent(QMouseEvent* event)
 {
     Drop(event->position().toPoint(), kMouseDrop);
 }

@@ -8,15 +8,15 @@
 
 // A picture under gently moving water: drops fall on it now and then, and where the mouse passes, and their ripples
 // bend and light the picture as they spread and fade. It moves only while it is shown.
-class CWaterPicture final : public QWidget {
+class WaterPicture final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CWaterPicture)
+    Q_DISABLE_COPY_MOVE(WaterPicture)
 
 public:
     static constexpr int kFrameMs = 40;
     static constexpr int kDropEveryFrames = 30;
 
-    explicit CWaterPicture(QImage picture, QWidget* parent = nullptr);
+    explicit WaterPicture(QImage picture, QWidget* parent = nullptr);
 
     bool IsMoving() const { return m_frames.isActive(); }
     // Lets a drop fall at a point of the widget.

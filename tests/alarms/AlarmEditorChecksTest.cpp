@@ -13,8 +13,8 @@
 #include "alarms/AlarmEditorRules.h"
 #include "alarms/AlarmGuiFixture.h"
 #include "alarms/AlarmRules.h"
-#include "alarms/CAddAlarmClock.h"
-#include "alarms/CEditAlarmClockDlg.h"
+#include "alarms/AddAlarmDialog.h"
+#include "alarms/EditAlarmDialog.h"
 #include "platform/TextConversion.h"
 #include "store/StoreText.h"
 #include "support/RunModal.h"
@@ -153,13 +153,13 @@ TEST(CheckEditedAlarmTest, SongPathLimitIsTheStores)
 
 class AlarmEditorChecksTest : public AlarmGuiTest {
 protected:
-    std::unique_ptr<CAlarmEditorDlg> OpenAdd()
+    std::unique_ptr<AlarmEditorDialog> OpenAdd()
     {
-        return std::make_unique<CAddAlarmClock>(m_platform, m_muteTimers, nullptr);
+        return std::make_unique<AddAlarmDialog>(m_platform, m_muteTimers, nullptr);
     }
-    std::unique_ptr<CAlarmEditorDlg> OpenEdit(const std::string& id)
+    std::unique_ptr<AlarmEditorDialog> OpenEdit(const std::string& id)
     {
-        return std::make_unique<CEditAlarmClockDlg>(m_platform, m_muteTimers, id, nullptr);
+        return std::make_unique<EditAlarmDialog>(m_platform, m_muteTimers, id, nullptr);
     }
 
     static void PressOk(QWidget* editor) { Child<QPushButton>(editor, "button_ok")->click(); }
@@ -182,7 +182,7 @@ protected:
     {
         RunModal([&] { Choose(Child<QComboBox>(editor, kindList), int(kind)); },
             [&](QWidget* modal) {
-                auto* picker = qobject_cast<CDayPickerDlg*>(modal);
+                auto* picker = qobject_cast<DayPickerDialog*>(modal);
                 ASSERT_NE(picker, nullptr);
                 for (int day : days) {
                     picker->DayBox(day)->setChecked(true);

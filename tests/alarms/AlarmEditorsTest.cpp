@@ -11,11 +11,11 @@
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
-#include "alarms/CAddAlarmClock.h"
-#include "alarms/CEditAlarmClockDlg.h"
-#include "alarms/CMyClockDlg.h"
+#include "alarms/AddAlarmDialog.h"
+#include "alarms/EditAlarmDialog.h"
+#include "alarms/AlarmPage.h"
 #include "alarms/AlarmGuiFixture.h"
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 #include "store/SettingsStore.h"
 #include "store/StoreText.h"
 #include "support/RunModal.h"
@@ -65,16 +65,16 @@ protected:
         return contents;
     }
 
-    std::unique_ptr<CAddAlarmClock> OpenAdd()
+    std::unique_ptr<AddAlarmDialog> OpenAdd()
     {
-        return std::make_unique<CAddAlarmClock>(m_platform, m_muteTimers, nullptr);
+        return std::make_unique<AddAlarmDialog>(m_platform, m_muteTimers, nullptr);
     }
 
     // Ticks the given boxes of the picker that shows and presses OK, or Cancel when none is given.
     static ModalStep TickDays(std::vector<int> days)
     {
         return [days](QWidget* picker) {
-            auto* dialog = qobject_cast<CDayPickerDlg*>(picker);
+            auto* dialog = qobject_cast<DayPickerDialog*>(picker);
             ASSERT_NE(dialog, nullptr);
             for (int day : days) {
                 dialog->DayBox(day)->setChecked(true);
@@ -282,9 +282,9 @@ TEST_F(AlarmEditorsTest, EachDialogRowAndKindSetsItsOwnTitle)
     stored.alarmTime = u"2012-12-02 07:00:00"_s;
     const std::string id = Add(stored);
     for (const Case& c : cases) {
-        std::unique_ptr<CAlarmEditorDlg> editor;
+        std::unique_ptr<AlarmEditorDialog> editor;
         if (c.edit) {
-            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_muteTimers, id, nullptr);
+            editor = std::make_unique<EditAlarmDialog>(m_platform, m_muteTimers, id, nullptr);
         } else {
             editor = OpenAdd();
         }
@@ -410,7 +410,7 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsAnIntervalAlarmAndSavesItUnchanged)
     const std::string id = Add(input);
     const AlarmRecord before = SavedOnly();
 
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    EditAlarmDialog editor(m_platform, m_muteTimers, id, nullptr);
     EXPECT_EQ(editor.windowTitle(), EditText(u"edit_alarm2") + u"7:30"_s + EditText(u"loop_ring"));
     EXPECT_TRUE(Child<QRadioButton>(&editor, "radio_repeat")->isChecked());
     EXPECT_EQ(Child<QLineEdit>(&editor, "edit_interval_hours")->text(), u"1"_s);
@@ -446,7 +446,7 @@ TEST_F(AlarmEditorsTest, EditDialogLoadsSongAndDaysOfAWeeklyAlarm)
     input.ringType = 7;
     const std::string id = Add(input);
 
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    EditAlarmDialog editor(m_platform, m_muteTimers, id, nullptr);
     const auto word = [](QStringView key) { return EditText(key); };
     EXPECT_EQ(
         editor.windowTitle(), EditText(u"edit_alarm3") + NamedWeekdays("1,3", word) + EditText(u"remind_one_time"));
@@ -470,7 +470,7 @@ TEST_F(AlarmEditorsTest, EditDialogThatCouldNotReadItsAlarmSaysSo)
     const std::string id = Add(stored);
     m_fake.folder.WriteFile(u"velmora.db3"_s, QByteArray(4096, 'x'));
     m_fake.messageBoxes.allowUnexpected = true;
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, id, nullptr);
+    EditAlarmDialog editor(m_platform, m_muteTimers, id, nullptr);
     EXPECT_FALSE(editor.Loaded());
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
     EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_s);
@@ -478,7 +478,7 @@ TEST_F(AlarmEditorsTest, EditDialogThatCouldNotReadItsAlarmSaysSo)
 
 TEST_F(AlarmEditorsTest, EditingAnAlarmGoneFromTheStoreChangesNothing)
 {
-    CEditAlarmClockDlg editor(m_platform, m_muteTimers, "{missing}", nullptr);
+    EditAlarmDialog editor(m_platform, m_muteTimers, "{missing}", nullptr);
     EXPECT_TRUE(editor.Loaded());
     EXPECT_TRUE(Child<QLineEdit>(&editor, "edit_content")->text().isEmpty());
     editor.OnOk();
@@ -511,9 +511,9 @@ TEST_F(AlarmEditorsTest, OkAndCancelButtonsSaveOrDiscard)
         stored.alarmTime = u"2012-12-02 07:00:00"_s;
         stored.content = u"旧"_s;
         const std::string id = Add(stored);
-        std::unique_ptr<CAlarmEditorDlg> editor;
+        std::unique_ptr<AlarmEditorDialog> editor;
         if (c.edit) {
-            editor = std::make_unique<CEditAlarmClockDlg>(m_platform, m_muteTimers, id, nullptr);
+            editor = std::make_unique<EditAlarmDialog>(m_platform, m_muteTimers, id, nullptr);
         } else {
             editor = OpenAdd();
         }
@@ -531,9 +531,9 @@ TEST_F(AlarmEditorsTest, OkAndCancelButtonsSaveOrDiscard)
 // The alarm page's add and delete buttons, over an alarm engine as the main window has one.
 class AlarmPageButtonsTest : public AlarmEditorsTest {
 protected:
-    std::unique_ptr<CMyClockDlg> OpenPage() { return std::make_unique<CMyClockDlg>(m_platform, m_engine); }
+    std::unique_ptr<AlarmPage> OpenPage() { return std::make_unique<AlarmPage>(m_platform, m_engine); }
 
-    static QTreeWidget* List(const CMyClockDlg& page) { return Child<QTreeWidget>(&page, "list_alarms"); }
+    static QTreeWidget* List(const AlarmPage& page) { return Child<QTreeWidget>(&page, "list_alarms"); }
 
     AlarmEngine m_engine { [this] { return m_fake.clock.Now(); }, [](const auto&) {} };
 };
@@ -543,7 +543,7 @@ TEST_F(AlarmPageButtonsTest, AddButtonOpensTheEditorAndShowsWhatItSaved)
     const auto page = OpenPage();
     RunModal([&] { Press(page.get(), "button_add"); },
         [](QWidget* modal) {
-            ASSERT_NE(qobject_cast<CAddAlarmClock*>(modal), nullptr);
+            ASSERT_NE(qobject_cast<AddAlarmDialog*>(modal), nullptr);
             Child<QLineEdit>(modal, "edit_content")->setText(u"喝水"_s);
             PressToClose(modal, "button_ok");
         });
@@ -584,7 +584,7 @@ TEST_F(AlarmPageButtonsTest, DeleteButtonRemovesTheSelectedRowsOnceThePasswordIs
     rowWith(u"三")->setSelected(true);
     RunModal([&] { Press(page.get(), "button_delete"); },
         [](QWidget* modal) {
-            ASSERT_NE(qobject_cast<CPwdInputDlg*>(modal), nullptr);
+            ASSERT_NE(qobject_cast<PasswordDialog*>(modal), nullptr);
             PressToClose(modal, "button_cancel");
         });
     EXPECT_EQ(list->topLevelItemCount(), 2);

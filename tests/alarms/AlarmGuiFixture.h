@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 
-#include "alarms/CAlarmEditorDlg.h"
+#include "alarms/AlarmEditorDialog.h"
 #include "alarms/DayPickers.h"
 #include "alarms/MuteTimerTable.h"
 #include "platform/ResourceSource.h"

@@ -6,13 +6,13 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
 #include "alarms/AlarmTexts.h"
-#include "alarms/CAddAlarmClock.h"
-#include "alarms/CEditAlarmClockDlg.h"
-#include "alarms/CMyClockDlg.h"
+#include "alarms/AddAlarmDialog.h"
+#include "alarms/EditAlarmDialog.h"
+#include "alarms/AlarmPage.h"
 #include "alarms/AlarmGuiFixture.h"
 #include "platform/ResourceSource.h"
 #include "platform/TimerTable.h"
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 #include "store/SettingsStore.h"
 #include "support/PasswordSteps.h"
 #include "support/RunModal.h"
@@ -36,9 +36,9 @@ QImage Picture(const char16_t* name)
     return QPixmap(ResourceSource::Path(name)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-class CMyClockDlgTest : public AlarmGuiTest {
+class AlarmPageTest : public AlarmGuiTest {
 protected:
-    std::unique_ptr<CMyClockDlg> OpenPage() { return std::make_unique<CMyClockDlg>(m_platform, m_engine); }
+    std::unique_ptr<AlarmPage> OpenPage() { return std::make_unique<AlarmPage>(m_platform, m_engine); }
 
     std::string AddAlarm(const char* time, int ringType = 0, int interval = 0, bool everyDay = false)
     {
@@ -61,7 +61,7 @@ protected:
         [this](const AlarmRing& ring) { m_rung.push_back(ring.alarm); } };
 };
 
-TEST_F(CMyClockDlgTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
+TEST_F(AlarmPageTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
 {
     const auto page = OpenPage();
     const QTreeWidget* list = page->List();
@@ -77,7 +77,7 @@ TEST_F(CMyClockDlgTest, EmptyStoreShowsTheColumnsWithTheIdentifierHidden)
     EXPECT_EQ(list->columnWidth(2), 210);
 }
 
-TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
+TEST_F(AlarmPageTest, RowsShowNumberIconScheduleContentAndRemarks)
 {
     const std::string past = AddAlarm("2012-12-01 07:00:00");
     const std::string ahead = AddAlarm("2012-12-02 07:00:00", kRunProgram);
@@ -108,7 +108,7 @@ TEST_F(CMyClockDlgTest, RowsShowNumberIconScheduleContentAndRemarks)
     EXPECT_FALSE(m_engine.MuteTimers().Find(later).has_value());
 }
 
-TEST_F(CMyClockDlgTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAlarms)
+TEST_F(AlarmPageTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAlarms)
 {
     AddAlarm("2012-12-02 07:00:00");
     const std::string second = AddAlarm("2012-12-02 08:00:00", 0, 15);
@@ -132,7 +132,7 @@ TEST_F(CMyClockDlgTest, DeletingSelectedRowsKeepsTheOthersNumbersAndStopsTheirAl
     EXPECT_EQ(Stored().size(), 2U);
 }
 
-TEST_F(CMyClockDlgTest, MuteTimerOfADeletedIntervalAlarmStillEnds)
+TEST_F(AlarmPageTest, MuteTimerOfADeletedIntervalAlarmStillEnds)
 {
     const std::string id = AddAlarm("2012-12-01 10:30:00", 0, 15);
     const auto page = OpenPage();
@@ -149,7 +149,7 @@ TEST_F(CMyClockDlgTest, MuteTimerOfADeletedIntervalAlarmStillEnds)
     EXPECT_FALSE(m_engine.Timers().IsRunning(*muteTimer));
 }
 
-TEST_F(CMyClockDlgTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
+TEST_F(AlarmPageTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
 {
     AddAlarm("2012-12-02 07:00:00");
     ProtectWith(u"Secret"_s);
@@ -173,12 +173,12 @@ TEST_F(CMyClockDlgTest, WrongOrCancelledPasswordStopsDeleteAndEdit)
     EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
-TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
+TEST_F(AlarmPageTest, AddAndEditRefillTheList)
 {
     const auto page = OpenPage();
     RunModal([&] { page->OnAdd(); },
         [](QWidget* modal) {
-            auto* editor = qobject_cast<CAddAlarmClock*>(modal);
+            auto* editor = qobject_cast<AddAlarmDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             editor->findChild<QLineEdit*>(u"edit_content"_s)->setText(u"喝水"_s);
             editor->OnOk();
@@ -192,7 +192,7 @@ TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
     ProtectWith(u"pw"_s);
     RunModalSequence([&] { page->OnEdit(list->topLevelItem(0)); },
         { TypePassword(u"pw"_s), [](QWidget* modal) {
-             auto* editor = qobject_cast<CEditAlarmClockDlg*>(modal);
+             auto* editor = qobject_cast<EditAlarmDialog*>(modal);
              ASSERT_NE(editor, nullptr);
              editor->findChild<QLineEdit*>(u"edit_content"_s)->setText(u"喝茶"_s);
              editor->OnOk();
@@ -203,7 +203,7 @@ TEST_F(CMyClockDlgTest, AddAndEditRefillTheList)
 
 } // namespace
 
-TEST_F(CMyClockDlgTest, AlarmsRemovedAsExpiredLeaveTheListAtOnce)
+TEST_F(AlarmPageTest, AlarmsRemovedAsExpiredLeaveTheListAtOnce)
 {
     AddAlarm("2012-12-01 09:00:00");
     const std::string ahead = AddAlarm("2012-12-02 09:00:00");
@@ -215,7 +215,7 @@ TEST_F(CMyClockDlgTest, AlarmsRemovedAsExpiredLeaveTheListAtOnce)
     EXPECT_EQ(m_engine.Alarms().Records().size(), 1U);
 }
 
-TEST_F(CMyClockDlgTest, AnAddInTheMinuteOfARingNeitherRingsItAgainNorDropsASnooze)
+TEST_F(AlarmPageTest, AnAddInTheMinuteOfARingNeitherRingsItAgainNorDropsASnooze)
 {
     const std::string rung = AddAlarm("2012-12-01 10:30:00");
     const std::string snoozed = AddAlarm("2012-12-01 10:30:00");
@@ -227,7 +227,7 @@ TEST_F(CMyClockDlgTest, AnAddInTheMinuteOfARingNeitherRingsItAgainNorDropsASnooz
 
     RunModal([&] { page->OnAdd(); },
         [](QWidget* modal) {
-            auto* editor = qobject_cast<CAddAlarmClock*>(modal);
+            auto* editor = qobject_cast<AddAlarmDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             editor->OnOk();
         });

@@ -39,11 +39,11 @@ TEST_F(DayPickersTest, OkStoresTheTickedDaysInOrder)
         { false, everyMonthDay, allNumbers.join(u',') },
     };
     for (const Case& c : cases) {
-        std::unique_ptr<CDayPickerDlg> picker;
+        std::unique_ptr<DayPickerDialog> picker;
         if (c.weekly) {
-            picker = std::make_unique<CWeekDlg>(m_fake.messageBoxes, m_days.weekDays, nullptr);
+            picker = std::make_unique<WeekdayDialog>(m_fake.messageBoxes, m_days.weekDays, nullptr);
         } else {
-            picker = std::make_unique<CMonthDlg>(m_fake.messageBoxes, m_days.monthDays, nullptr);
+            picker = std::make_unique<MonthDayDialog>(m_fake.messageBoxes, m_days.monthDays, nullptr);
         }
         for (int day : c.ticked) {
             picker->DayBox(day)->setChecked(true);
@@ -73,7 +73,7 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
 
     // Cancel after ticking a box leaves the selection as it was.
     m_days.weekDays = u"2,4"_s;
-    CWeekDlg week(m_fake.messageBoxes, m_days.weekDays, nullptr);
+    WeekdayDialog week(m_fake.messageBoxes, m_days.weekDays, nullptr);
     int result = -1;
     RunModal([&] { result = week.exec(); },
         [&](QWidget* dialog) {
@@ -86,7 +86,7 @@ TEST_F(DayPickersTest, EmptyChoiceIsRefusedAndCancelKeepsTheSelection)
 
     // OK with nothing ticked is refused and the picker stays open; the selection is then empty.
     m_days.monthDays = u"5"_s;
-    CMonthDlg month(m_fake.messageBoxes, m_days.monthDays, nullptr);
+    MonthDayDialog month(m_fake.messageBoxes, m_days.monthDays, nullptr);
     m_fake.messageBoxes.Expect(MessageAnswer::Ok);
     RunModal([&] { result = month.exec(); },
         [&](QWidget* dialog) {

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "app/CInstanceGuard.h"
+#include "app/InstanceGuard.h"
 #include "platform/FileLock.h"
 #include "support/FakeMessageBoxes.h"
 
@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CInstanceGuardTest : public ::testing::Test {
+class InstanceGuardTest : public ::testing::Test {
 protected:
     quint32 Record() const
     {
@@ -38,7 +38,7 @@ protected:
     // deadline this thread stops serving, and the check ends on its own reply timeouts.
     bool CheckFromAnotherStart(FakeMessageBoxes& messageBoxes)
     {
-        CInstanceGuard later(m_lockFolder.path());
+        InstanceGuard later(m_lockFolder.path());
         std::atomic<bool> done = false;
         bool first = true;
         std::thread thread([&] {
@@ -54,9 +54,9 @@ protected:
     FakeMessageBoxes m_silent;
 };
 
-TEST_F(CInstanceGuardTest, FirstInstanceRecordsZeroUntilItsWindowIsSetUp)
+TEST_F(InstanceGuardTest, FirstInstanceRecordsZeroUntilItsWindowIsSetUp)
 {
-    CInstanceGuard guard(m_lockFolder.path());
+    InstanceGuard guard(m_lockFolder.path());
     ASSERT_TRUE(guard.Check(m_silent));
     EXPECT_EQ(Record(), 0u);
 
@@ -65,9 +65,9 @@ TEST_F(CInstanceGuardTest, FirstInstanceRecordsZeroUntilItsWindowIsSetUp)
     EXPECT_NE(Record(), 0u);
 }
 
-TEST_F(CInstanceGuardTest, LaterStartBeforeTheWindowExistsSaysOnlyOneInstanceIsAllowed)
+TEST_F(InstanceGuardTest, LaterStartBeforeTheWindowExistsSaysOnlyOneInstanceIsAllowed)
 {
-    CInstanceGuard first(m_lockFolder.path());
+    InstanceGuard first(m_lockFolder.path());
     ASSERT_TRUE(first.Check(m_silent));
 
     FakeMessageBoxes messageBoxes;
@@ -78,12 +78,12 @@ TEST_F(CInstanceGuardTest, LaterStartBeforeTheWindowExistsSaysOnlyOneInstanceIsA
     EXPECT_EQ(messageBoxes.shown[0].caption, u"Error"_s);
 }
 
-TEST_F(CInstanceGuardTest, LaterStartShowsTheHiddenOrMinimisedWindowWithoutAMessage)
+TEST_F(InstanceGuardTest, LaterStartShowsTheHiddenOrMinimisedWindowWithoutAMessage)
 {
     // Hidden in the notification area, or minimised on a desktop without one.
     for (const bool minimised : { false, true }) {
         SCOPED_TRACE(minimised ? "minimised" : "hidden");
-        CInstanceGuard first(m_lockFolder.path());
+        InstanceGuard first(m_lockFolder.path());
         ASSERT_TRUE(first.Check(m_silent));
         QWidget window;
         if (minimised) {
@@ -100,20 +100,20 @@ TEST_F(CInstanceGuardTest, LaterStartShowsTheHiddenOrMinimisedWindowWithoutAMess
     }
 }
 
-TEST_F(CInstanceGuardTest, AStaleRecordOfAnEndedInstanceDoesNotBlockAStart)
+TEST_F(InstanceGuardTest, AStaleRecordOfAnEndedInstanceDoesNotBlockAStart)
 {
     {
-        CInstanceGuard ended(m_lockFolder.path());
+        InstanceGuard ended(m_lockFolder.path());
         ASSERT_TRUE(ended.Check(m_silent));
         QWidget window;
         ended.RecordMainWindow(&window);
     }
-    CInstanceGuard next(m_lockFolder.path());
+    InstanceGuard next(m_lockFolder.path());
     EXPECT_TRUE(next.Check(m_silent));
     EXPECT_EQ(Record(), 0u);
 }
 
-TEST_F(CInstanceGuardTest, WithoutASafeLockItSaysSoAndRunsUnguarded)
+TEST_F(InstanceGuardTest, WithoutASafeLockItSaysSoAndRunsUnguarded)
 {
     const QString lockPath = m_lockFolder.path() + u"/Velmora__QUORVANE_UI__"_s;
     const QString victim = m_lockFolder.path() + u"/victim"_s;
@@ -152,7 +152,7 @@ TEST_F(CInstanceGuardTest, WithoutASafeLockItSaysSoAndRunsUnguarded)
         }
         FakeMessageBoxes messageBoxes;
         messageBoxes.Expect(MessageAnswer::Ok);
-        CInstanceGuard guard(
+        InstanceGuard guard(
             std::string_view(c.name) == "no folder" ? m_lockFolder.path() + u"/missing"_s : m_lockFolder.path());
         EXPECT_TRUE(guard.Check(messageBoxes));
         ASSERT_EQ(messageBoxes.shown.size(), 1);
@@ -193,23 +193,23 @@ TEST(LockFolderTest, WithoutARuntimeFolderAPrivateFolderOfTheUser)
 
 namespace {
 
-TEST_F(CInstanceGuardTest, RestartedStartWaitsForItsPredecessorToLetGo)
+TEST_F(InstanceGuardTest, RestartedStartWaitsForItsPredecessorToLetGo)
 {
     // The predecessor is ending: it lets go of the instance lock a moment later, on a thread of its own.
-    FileLock predecessor(m_lockFolder.path() + u'/' + CInstanceGuard::InstanceName());
+    FileLock predecessor(m_lockFolder.path() + u'/' + InstanceGuard::InstanceName());
     ASSERT_TRUE(predecessor.TryLock());
     std::thread ending([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         predecessor.Unlock();
     });
     {
-        CInstanceGuard restarted(m_lockFolder.path());
+        InstanceGuard restarted(m_lockFolder.path());
         EXPECT_TRUE(restarted.Check(m_silent, 10000));
         ending.join();
         EXPECT_TRUE(m_silent.shown.isEmpty());
 
         // Without a wait a held lock is reported at once.
-        CInstanceGuard later(m_lockFolder.path());
+        InstanceGuard later(m_lockFolder.path());
         FakeMessageBoxes boxes;
         boxes.allowUnexpected = true;
         EXPECT_FALSE(later.Check(boxes, 0));
@@ -218,7 +218,7 @@ TEST_F(CInstanceGuardTest, RestartedStartWaitsForItsPredecessorToLetGo)
     // A guard that holds the restart lock of a restart lets go of it, with its own lock, when it ends.
     const QString restartPath = m_lockFolder.path() + u"/restart"_s;
     {
-        CInstanceGuard guard(m_lockFolder.path());
+        InstanceGuard guard(m_lockFolder.path());
         ASSERT_TRUE(guard.Check(m_silent));
         auto restartLock = std::make_unique<FileLock>(restartPath);
         ASSERT_TRUE(restartLock->TryLock());
@@ -228,7 +228,7 @@ TEST_F(CInstanceGuardTest, RestartedStartWaitsForItsPredecessorToLetGo)
     }
     FileLock restartAgain(restartPath);
     EXPECT_TRUE(restartAgain.TryLock()) << "the restart lock outlived the guard that held it";
-    FileLock instanceAgain(m_lockFolder.path() + u'/' + CInstanceGuard::InstanceName());
+    FileLock instanceAgain(m_lockFolder.path() + u'/' + InstanceGuard::InstanceName());
     EXPECT_TRUE(instanceAgain.TryLock());
 }
 

@@ -14,30 +14,30 @@
 #include <QTest>
 
 #include "alarms/AlarmEngine.h"
-#include "alarms/CMyClockDlg.h"
-#include "app/CMainDlg.h"
-#include "deskclock/CDesktopClockDlg.h"
+#include "alarms/AlarmPage.h"
+#include "app/MainWindow.h"
+#include "deskclock/DesktopClock.h"
 #include "deskclock/SkinFixture.h"
 #include "app/ClockLine.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
-#include "notes/CMyNotesDlg.h"
-#include "notes/CNoteBackgroundBase.h"
+#include "notes/NotesPage.h"
+#include "notes/DesktopNote.h"
 #include "notes/DesktopNotes.h"
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "platform/TimerTable.h"
-#include "settings/CSoftSettingDlg.h"
+#include "settings/SettingsPage.h"
 #include "store/ReadyMadeDatabase.h"
-#include "reminders/CAlarmDlg.h"
-#include "reminders/CShowRemindDlg.h"
+#include "reminders/RingWindow.h"
+#include "reminders/RestVeil.h"
 #include "reminders/RestReminder.h"
 #include "store/AlarmStore.h"
 #include "store/NoteStore.h"
 #include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
 #include "support/LocalHttpServer.h"
-#include "web/CAboutDlg.h"
+#include "web/HelpPage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,9 +46,9 @@ namespace {
 // 2026-12-07 is a Monday.
 const QDateTime kMonday(QDate(2026, 12, 7), QTime(9, 15, 30));
 
-class CMainDlgTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
-    CMainDlgTest()
+    MainWindowTest()
     {
         m_fake.clock.Set(kMonday);
         InitBuiltInResources();
@@ -58,15 +58,15 @@ protected:
             "help=Help\nmonday=Monday\n[Tray]\nnext_alarm=Next alarm: %s %s\nkeeps_running=Still running\n");
         SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
     }
-    ~CMainDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
+    ~MainWindowTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
-    std::unique_ptr<CMainDlg> Open()
+    std::unique_ptr<MainWindow> Open()
     {
-        auto window = std::make_unique<CMainDlg>(m_platform, nullptr);
+        auto window = std::make_unique<MainWindow>(m_platform, nullptr);
         window->UseTrayHost([this] { return m_trayAvailable; }, [this](const QString& message) { m_told << message; });
         window->SetUp();
         // Opened as the program opens it: shown, with what waits for the first frame done.
-        QSignalSpy finished(window.get(), &CMainDlg::StartUpFinished);
+        QSignalSpy finished(window.get(), &MainWindow::StartUpFinished);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         EXPECT_TRUE(!finished.isEmpty() || finished.wait(5000));
@@ -83,7 +83,7 @@ protected:
     QStringList m_told;
 };
 
-TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
+TEST_F(MainWindowTest, SetUpBuildsTheWindowPagesAndClock)
 {
     const auto window = Open();
     EXPECT_EQ(window->windowTitle(), u"Velmora"_s);
@@ -98,45 +98,45 @@ TEST_F(CMainDlgTest, SetUpBuildsTheWindowPagesAndClock)
     }
     EXPECT_EQ(texts,
         (QStringList { u" Alarms "_s, u" Notes "_s, u" Memos "_s, u" Settings "_s, u" Homepage "_s, u" Help "_s }));
-    EXPECT_NE(qobject_cast<CMyClockDlg*>(tabs->widget(0)), nullptr);
-    EXPECT_NE(qobject_cast<CAboutDlg*>(tabs->widget(5)), nullptr);
+    EXPECT_NE(qobject_cast<AlarmPage*>(tabs->widget(0)), nullptr);
+    EXPECT_NE(qobject_cast<HelpPage*>(tabs->widget(5)), nullptr);
     EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
-TEST_F(CMainDlgTest, PagesBesideTheAlarmPageAndTheDesktopNotesComeAfterTheFirstFrame)
+TEST_F(MainWindowTest, PagesBesideTheAlarmPageAndTheDesktopNotesComeAfterTheFirstFrame)
 {
     ASSERT_TRUE(
         NoteStore(m_folder.Folder().DatabaseFile(), m_clock).add(u"one"_s, true, u"2026-12-07 09:00:00"_s, true));
-    CMainDlg window(m_platform, nullptr);
+    MainWindow window(m_platform, nullptr);
     window.UseTrayHost([] { return true; }, [](const QString&) {});
     window.SetUp();
     auto* tabs = window.findChild<QTabWidget*>(u"tab_1005"_s);
     ASSERT_EQ(tabs->count(), 6);
-    EXPECT_NE(qobject_cast<CMyClockDlg*>(tabs->widget(0)), nullptr);
-    EXPECT_EQ(qobject_cast<CAboutDlg*>(tabs->widget(5)), nullptr);
+    EXPECT_NE(qobject_cast<AlarmPage*>(tabs->widget(0)), nullptr);
+    EXPECT_EQ(qobject_cast<HelpPage*>(tabs->widget(5)), nullptr);
     EXPECT_TRUE(window.Notes().empty());
 
-    QSignalSpy finished(&window, &CMainDlg::StartUpFinished);
+    QSignalSpy finished(&window, &MainWindow::StartUpFinished);
     window.show();
     ASSERT_TRUE(finished.wait(5000));
-    EXPECT_NE(qobject_cast<CAboutDlg*>(tabs->widget(5)), nullptr);
+    EXPECT_NE(qobject_cast<HelpPage*>(tabs->widget(5)), nullptr);
     EXPECT_EQ(window.Notes().size(), 1U);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabText(5), u" Help "_s);
 }
 
-TEST_F(CMainDlgTest, ChoosingATabBeforeTheFirstFrameBuildsItsPage)
+TEST_F(MainWindowTest, ChoosingATabBeforeTheFirstFrameBuildsItsPage)
 {
-    CMainDlg window(m_platform, nullptr);
+    MainWindow window(m_platform, nullptr);
     window.UseTrayHost([] { return true; }, [](const QString&) {});
     window.SetUp();
     auto* tabs = window.findChild<QTabWidget*>(u"tab_1005"_s);
-    tabs->setCurrentIndex(CMainDlg::kSettingsPage);
-    EXPECT_NE(qobject_cast<CSoftSettingDlg*>(tabs->currentWidget()), nullptr);
-    EXPECT_EQ(tabs->currentIndex(), int(CMainDlg::kSettingsPage));
+    tabs->setCurrentIndex(MainWindow::kSettingsPage);
+    EXPECT_NE(qobject_cast<SettingsPage*>(tabs->currentWidget()), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), int(MainWindow::kSettingsPage));
 }
 
-TEST_F(CMainDlgTest, TodayPanelIsInTheCharactersOfTheInterfaceLanguage)
+TEST_F(MainWindowTest, TodayPanelIsInTheCharactersOfTheInterfaceLanguage)
 {
     m_clock.Set(QDateTime(QDate(2012, 12, 21), QTime(9, 0)));
     const std::pair<int, QString> cases[] = {
@@ -152,7 +152,7 @@ TEST_F(CMainDlgTest, TodayPanelIsInTheCharactersOfTheInterfaceLanguage)
     }
 }
 
-TEST_F(CMainDlgTest, SetUpPutsEveryStoredNoteOnTheDesktopAndTheEndTakesThemAway)
+TEST_F(MainWindowTest, SetUpPutsEveryStoredNoteOnTheDesktopAndTheEndTakesThemAway)
 {
     NoteStore notes(m_folder.Folder().DatabaseFile(), m_clock);
     std::string first;
@@ -161,12 +161,12 @@ TEST_F(CMainDlgTest, SetUpPutsEveryStoredNoteOnTheDesktopAndTheEndTakesThemAway)
     ASSERT_TRUE(notes.add(u"two"_s, true, u"2026-12-07 09:00:00"_s, true, &second));
     auto window = Open();
     ASSERT_EQ(window->Notes().size(), 2U);
-    const QPointer<CNoteBackgroundBase> note = window->NoteWindows().Note(QString::fromStdString(second));
+    const QPointer<DesktopNote> note = window->NoteWindows().Note(QString::fromStdString(second));
     ASSERT_FALSE(note.isNull());
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->pos().x(), DesktopNotes::PlacementArea().right() + 1 - 2 * 250);
     // The notes page hears of the notes the desktop notes change.
-    auto* page = qobject_cast<CMyNotesDlg*>(window->Page(CMainDlg::kNotesPage));
+    auto* page = qobject_cast<NotesPage*>(window->Page(MainWindow::kNotesPage));
     ASSERT_NE(page, nullptr);
     page->DeleteById(QString::fromStdString(first));
     EXPECT_EQ(window->Notes().size(), 1U);
@@ -174,18 +174,18 @@ TEST_F(CMainDlgTest, SetUpPutsEveryStoredNoteOnTheDesktopAndTheEndTakesThemAway)
     EXPECT_TRUE(note.isNull());
 }
 
-TEST_F(CMainDlgTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)
+TEST_F(MainWindowTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)
 {
     {
         const auto window = Open();
-        EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kExpiredAlarmsTimer));
-        EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kClockTextTimer));
+        EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kExpiredAlarmsTimer));
+        EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kClockTextTimer));
         EXPECT_TRUE(window->Alarms().Ticking());
         // Nobody sees the clock line of a hidden window, so it stops ticking until the window shows again.
-        window->OnCommand(CMainDlg::kHide);
-        EXPECT_FALSE(window->Timers().IsRunning(CMainDlg::kClockTextTimer));
-        window->OnCommand(CMainDlg::kOpenNotes);
-        EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kClockTextTimer));
+        window->OnCommand(MainWindow::kHide);
+        EXPECT_FALSE(window->Timers().IsRunning(MainWindow::kClockTextTimer));
+        window->OnCommand(MainWindow::kOpenNotes);
+        EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kClockTextTimer));
         // The update check is off in the ready-made settings.
         EXPECT_FALSE(window->Timers().IsRunning(168));
         EXPECT_EQ(m_inhibitor.held, 1);
@@ -193,7 +193,7 @@ TEST_F(CMainDlgTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)
     EXPECT_EQ(m_inhibitor.held, 0);
 }
 
-TEST_F(CMainDlgTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
+TEST_F(MainWindowTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
 {
     SettingsStore(m_folder.Folder().DatabaseFile()).setAutoUpdate(true);
     struct Case {
@@ -223,7 +223,7 @@ TEST_F(CMainDlgTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
     EXPECT_EQ(server.Requests().size(), 1U);
 }
 
-TEST_F(CMainDlgTest, MirrorsCopyTheSettingsRowAtConstruction)
+TEST_F(MainWindowTest, MirrorsCopyTheSettingsRowAtConstruction)
 {
     SettingsStore store(m_folder.Folder().DatabaseFile());
     store.setHourChime(true);
@@ -231,7 +231,7 @@ TEST_F(CMainDlgTest, MirrorsCopyTheSettingsRowAtConstruction)
     store.setRestRemindInterval(3);
     store.setRingPlayType(2);
     store.setAutoDelAlarmClock(true);
-    CMainDlg window(m_platform, nullptr);
+    MainWindow window(m_platform, nullptr);
     EXPECT_TRUE(window.Mirrors().hourChime);
     EXPECT_FALSE(window.Mirrors().halfHourChime);
     EXPECT_TRUE(window.Mirrors().restRemind);
@@ -240,7 +240,7 @@ TEST_F(CMainDlgTest, MirrorsCopyTheSettingsRowAtConstruction)
     EXPECT_TRUE(window.Mirrors().removeExpiredAlarms);
 }
 
-TEST_F(CMainDlgTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
+TEST_F(MainWindowTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
 {
     AlarmInput alarm;
     alarm.alarmTime = kMonday.toString(u"yyyy-MM-dd HH:mm:00"_s);
@@ -250,18 +250,18 @@ TEST_F(CMainDlgTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
     }
     const auto window = Open();
     window->Alarms().OnTimer(AlarmChecker::kTickTimer);
-    std::vector<CAlarmDlg*> ringing = window->RingWindows();
+    std::vector<RingWindow*> ringing = window->RingWindows();
     ASSERT_EQ(ringing.size(), 2U);
     EXPECT_TRUE(ringing[0]->isVisible());
 
-    const QPointer<CAlarmDlg> closed = ringing[0];
+    const QPointer<RingWindow> closed = ringing[0];
     closed->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
-    EXPECT_EQ(window->RingWindows(), std::vector<CAlarmDlg*> { ringing[1] });
+    EXPECT_EQ(window->RingWindows(), std::vector<RingWindow*> { ringing[1] });
     // The ones still ringing go with the program.
 }
 
-TEST_F(CMainDlgTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)
+TEST_F(MainWindowTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)
 {
     m_folder.WriteFile(u"velmora.db3"_s, QByteArray(2048, 'x'));
     m_messageBoxes.allowUnexpected = true;
@@ -272,10 +272,10 @@ TEST_F(CMainDlgTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)
     EXPECT_EQ(m_folder.ReadFile(u"velmora.db3"_s), QByteArray(2048, 'x'));
 }
 
-TEST_F(CMainDlgTest, CloseMinimiseAndHideCommandOnlyHideTheWindow)
+TEST_F(MainWindowTest, CloseMinimiseAndHideCommandOnlyHideTheWindow)
 {
     const auto window = Open();
-    QSignalSpy ended(window.get(), &CMainDlg::Ended);
+    QSignalSpy ended(window.get(), &MainWindow::Ended);
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->VisibleFlag());
@@ -285,7 +285,7 @@ TEST_F(CMainDlgTest, CloseMinimiseAndHideCommandOnlyHideTheWindow)
     EXPECT_FALSE(window->isVisible());
 
     window->show();
-    window->OnCommand(CMainDlg::kHide);
+    window->OnCommand(MainWindow::kHide);
     EXPECT_FALSE(window->isVisible());
 
     // Enter and Escape do nothing either.
@@ -296,7 +296,7 @@ TEST_F(CMainDlgTest, CloseMinimiseAndHideCommandOnlyHideTheWindow)
     EXPECT_EQ(ended.count(), 0);
 }
 
-TEST_F(CMainDlgTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
+TEST_F(MainWindowTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
 {
     const auto window = Open();
     QMenu* menu = window->TrayIcon()->contextMenu();
@@ -313,12 +313,12 @@ TEST_F(CMainDlgTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
         (QStringList { u"32780 我的闹钟"_s, u"32782 我的便笺"_s, u"32783 我的记事"_s, u"32785 软件设置"_s,
             u"32786 趣味工具"_s, u"32788 访问主页"_s, u"32790 帮助"_s, u"32771 退出(&X)"_s }));
 
-    QSignalSpy ended(window.get(), &CMainDlg::Ended);
+    QSignalSpy ended(window.get(), &MainWindow::Ended);
     auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);
     const int expectedPage[] = { 0, 1, 2, 3, -1, 4, 5 };
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(captions[i].toStdString());
-        window->OnCommand(CMainDlg::kHide);
+        window->OnCommand(MainWindow::kHide);
         tabs->setCurrentIndex(0);
         commands[i]->trigger();
         if (expectedPage[i] < 0) {
@@ -336,7 +336,7 @@ TEST_F(CMainDlgTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
     EXPECT_EQ(ended.count(), 1);
 }
 
-TEST_F(CMainDlgTest, TrayClickHidesAnActiveWindowAndBringsBackAHiddenOne)
+TEST_F(MainWindowTest, TrayClickHidesAnActiveWindowAndBringsBackAHiddenOne)
 {
     const auto window = Open();
     window->activateWindow();
@@ -356,7 +356,7 @@ TEST_F(CMainDlgTest, TrayClickHidesAnActiveWindowAndBringsBackAHiddenOne)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(CMainDlgTest, TrayClickBringsForwardAShownWindowThatIsNotActive)
+TEST_F(MainWindowTest, TrayClickBringsForwardAShownWindowThatIsNotActive)
 {
     const auto window = Open();
     QWidget other;
@@ -370,7 +370,7 @@ TEST_F(CMainDlgTest, TrayClickBringsForwardAShownWindowThatIsNotActive)
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
-TEST_F(CMainDlgTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecondZero)
+TEST_F(MainWindowTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecondZero)
 {
     {
         SettingsStore settings(m_folder.Folder().DatabaseFile());
@@ -383,12 +383,12 @@ TEST_F(CMainDlgTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecondZe
 
     // A wake-up that comes a second late chimes nothing for that hour, and waits for the half hour.
     m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(10, 0, 1)));
-    window->OnTimer(CMainDlg::kChimeTimer);
+    window->OnTimer(MainWindow::kChimeTimer);
     EXPECT_TRUE(m_fake.sound.sequences.isEmpty());
     EXPECT_EQ(window->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(10, 30)));
 
     m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(10, 30, 0, 2)));
-    window->OnTimer(CMainDlg::kChimeTimer);
+    window->OnTimer(MainWindow::kChimeTimer);
     ASSERT_EQ(m_fake.sound.sequences.size(), 1);
     EXPECT_TRUE(m_fake.sound.sequences.at(0).last().endsWith(u"/sound/MIN.wav"_s));
     EXPECT_EQ(window->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(11, 0)));
@@ -403,14 +403,14 @@ TEST_F(CMainDlgTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecondZe
     EXPECT_EQ(m_fake.sound.sequences.size(), 2);
 }
 
-TEST_F(CMainDlgTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTheFocusedOne)
+TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTheFocusedOne)
 {
     SettingsStore(m_folder.Folder().DatabaseFile()).setRestRemind(true);
     const auto window = Open();
-    ASSERT_TRUE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    ASSERT_TRUE(window->Timers().IsRunning(MainWindow::kRestTimer));
     const auto tick = [&](int times) {
         for (int i = 0; i < times; ++i) {
-            window->OnTimer(CMainDlg::kRestTimer);
+            window->OnTimer(MainWindow::kRestTimer);
         }
     };
 
@@ -418,14 +418,14 @@ TEST_F(CMainDlgTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTheF
     EXPECT_TRUE(window->RestReminders().empty());
     tick(1);
     ASSERT_EQ(window->RestReminders().size(), 1u);
-    CShowRemindDlg* first = window->RestReminders().at(0);
+    RestVeil* first = window->RestReminders().at(0);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(m_inhibitor.idleHeld, 1);
 
     // The first is still open when the next comes; both stand until their own Esc.
     tick(60);
     ASSERT_EQ(window->RestReminders().size(), 2u);
-    CShowRemindDlg* second = window->RestReminders().at(1);
+    RestVeil* second = window->RestReminders().at(1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(second));
     EXPECT_EQ(m_inhibitor.idleHeld, 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -444,10 +444,10 @@ TEST_F(CMainDlgTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTheF
     tick(30);
     window->Mirrors().restRemind = false;
     window->MirrorsChanged();
-    EXPECT_FALSE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    EXPECT_FALSE(window->Timers().IsRunning(MainWindow::kRestTimer));
     window->Mirrors().restRemind = true;
     window->MirrorsChanged();
-    EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kRestTimer));
     EXPECT_EQ(window->RestCount().Count(), 30);
 }
 
@@ -455,7 +455,7 @@ TEST_F(CMainDlgTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTheF
 
 namespace {
 
-TEST_F(CMainDlgTest, ChoosingALanguageRestartsTheProgramOrAsksTheUserTo)
+TEST_F(MainWindowTest, ChoosingALanguageRestartsTheProgramOrAsksTheUserTo)
 {
     // The restart lock lives in the runtime folder: a private one of the test's own.
     QTemporaryDir runtime;
@@ -472,8 +472,8 @@ TEST_F(CMainDlgTest, ChoosingALanguageRestartsTheProgramOrAsksTheUserTo)
             m_messageBoxes.Expect(MessageAnswer::Ok);
         }
         const auto window = Open();
-        QSignalSpy ended(window.get(), &CMainDlg::Ended);
-        window->Page(CMainDlg::kSettingsPage)->findChild<QComboBox*>(u"combo_language"_s)->setCurrentIndex(2);
+        QSignalSpy ended(window.get(), &MainWindow::Ended);
+        window->Page(MainWindow::kSettingsPage)->findChild<QComboBox*>(u"combo_language"_s)->setCurrentIndex(2);
 
         EXPECT_EQ(ReadIniValue(m_folder.Folder().ConfigFile(), u"settings", u"language"), u"zh_tw"_s);
         ASSERT_EQ(m_fake.processes.started.size(), 1);
@@ -501,21 +501,21 @@ TEST_F(CMainDlgTest, ChoosingALanguageRestartsTheProgramOrAsksTheUserTo)
 
 namespace {
 
-TEST_F(CMainDlgTest, SettingsPageChangesReachTheTimersAtOnce)
+TEST_F(MainWindowTest, SettingsPageChangesReachTheTimersAtOnce)
 {
     const auto window = Open();
     ASSERT_FALSE(window->NextChimeWake().has_value());
-    QWidget* page = window->Page(CMainDlg::kSettingsPage);
+    QWidget* page = window->Page(MainWindow::kSettingsPage);
     page->findChild<QCheckBox*>(u"check_hour_chime"_s)->click();
     EXPECT_TRUE(window->Mirrors().hourChime);
     EXPECT_TRUE(window->NextChimeWake().has_value()) << "the chime was not armed";
     page->findChild<QCheckBox*>(u"check_rest_remind"_s)->click();
-    EXPECT_TRUE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kRestTimer));
     page->findChild<QCheckBox*>(u"check_rest_remind"_s)->click();
-    EXPECT_FALSE(window->Timers().IsRunning(CMainDlg::kRestTimer));
+    EXPECT_FALSE(window->Timers().IsRunning(MainWindow::kRestTimer));
 }
 
-TEST_F(CMainDlgTest, TheFirstHideToTheNotificationAreaSaysTheProgramKeepsRunningOncePerRun)
+TEST_F(MainWindowTest, TheFirstHideToTheNotificationAreaSaysTheProgramKeepsRunningOncePerRun)
 {
     const auto window = Open();
     window->close();
@@ -523,19 +523,19 @@ TEST_F(CMainDlgTest, TheFirstHideToTheNotificationAreaSaysTheProgramKeepsRunning
     window->show();
     window->setWindowState(Qt::WindowMinimized);
     window->show();
-    window->OnCommand(CMainDlg::kHide);
+    window->OnCommand(MainWindow::kHide);
     EXPECT_EQ(m_told.size(), 1);
 }
 
-TEST_F(CMainDlgTest, WithoutANotificationAreaCloseMinimiseAndHideMinimise)
+TEST_F(MainWindowTest, WithoutANotificationAreaCloseMinimiseAndHideMinimise)
 {
     m_trayAvailable = false;
     const auto window = Open();
-    QSignalSpy ended(window.get(), &CMainDlg::Ended);
+    QSignalSpy ended(window.get(), &MainWindow::Ended);
     const std::function<void()> hides[] = {
         [&] { window->close(); },
         [&] { window->setWindowState(Qt::WindowMinimized); },
-        [&] { window->OnCommand(CMainDlg::kHide); },
+        [&] { window->OnCommand(MainWindow::kHide); },
     };
     for (const auto& hide : hides) {
         window->showNormal();
@@ -550,7 +550,7 @@ TEST_F(CMainDlgTest, WithoutANotificationAreaCloseMinimiseAndHideMinimise)
     EXPECT_TRUE(m_told.isEmpty());
 }
 
-TEST_F(CMainDlgTest, TrayToolTipNamesTheNextAlarmAndFollowsItsChanges)
+TEST_F(MainWindowTest, TrayToolTipNamesTheNextAlarmAndFollowsItsChanges)
 {
     AlarmInput meeting;
     meeting.alarmTime = u"2026-12-07 10:00:00"_s;
@@ -569,18 +569,18 @@ TEST_F(CMainDlgTest, TrayToolTipNamesTheNextAlarmAndFollowsItsChanges)
 
 namespace {
 
-TEST_F(CMainDlgTest, TheClockBoxMakesOneDesktopClockAndTakesItAway)
+TEST_F(MainWindowTest, TheClockBoxMakesOneDesktopClockAndTakesItAway)
 {
     skinfixture::WriteSkin(m_folder, u"Alpha"_s);
     const auto window = Open();
-    ASSERT_EQ(window->DesktopClock(), nullptr);
-    auto* box = window->Page(CMainDlg::kSettingsPage)->findChild<QCheckBox*>(u"check_show_clock"_s);
+    ASSERT_EQ(window->OpenDesktopClock(), nullptr);
+    auto* box = window->Page(MainWindow::kSettingsPage)->findChild<QCheckBox*>(u"check_show_clock"_s);
     box->click();
-    const QPointer<CDesktopClockDlg> clock = window->DesktopClock();
+    const QPointer<DesktopClock> clock = window->OpenDesktopClock();
     ASSERT_NE(clock, nullptr);
     // Ticked again (the settings page opened afresh, say), it makes no second clock.
     window->ShowDesktopClock(true);
-    EXPECT_EQ(window->DesktopClock(), clock);
+    EXPECT_EQ(window->OpenDesktopClock(), clock);
     EXPECT_EQ(QApplication::topLevelWidgets().count(clock), 1);
     box->click();
     EXPECT_TRUE(clock.isNull());

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calendar/CCalendarConvert.h"
+#include "calendar/LunarConverter.h"
 #include "calendar/CivilDate.h"
 
 namespace {
@@ -32,7 +32,7 @@ bool Equal(const DateRecord& a, const DateRecord& b)
         && a.minute == b.minute && a.second == b.second && a.milliseconds == b.milliseconds;
 }
 
-TEST(CCalendarConvertTest, SolarToLunar)
+TEST(LunarConverterTest, SolarToLunar)
 {
     struct Case {
         int y, m, d;
@@ -63,7 +63,7 @@ TEST(CCalendarConvertTest, SolarToLunar)
         { 2012, 13, 1, false, 0, 0, 0, false },
         { 2012, 0, 1, false, 0, 0, 0, false },
     };
-    const CCalendarConvert convert;
+    const LunarConverter convert;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << '-' << c.m << '-' << c.d);
         DateRecord lunar = Untouched();
@@ -79,7 +79,7 @@ TEST(CCalendarConvertTest, SolarToLunar)
     }
 }
 
-TEST(CCalendarConvertTest, LunarToSolar)
+TEST(LunarConverterTest, LunarToSolar)
 {
     struct Case {
         DateRecord lunar;
@@ -105,7 +105,7 @@ TEST(CCalendarConvertTest, LunarToSolar)
         // The search would start before the table's first day.
         { Date(1921, 1, 1), false, false, 0, 0, 0, 0 },
     };
-    const CCalendarConvert convert;
+    const LunarConverter convert;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lunar.year << '-' << c.lunar.month << '-' << c.lunar.day << " leap "
                                         << c.leap << " hour " << c.lunar.hour);
@@ -121,10 +121,10 @@ TEST(CCalendarConvertTest, LunarToSolar)
     }
 }
 
-TEST(CCalendarConvertTest, LunarToSolarKeepsTheTimeOfDay)
+TEST(LunarConverterTest, LunarToSolarKeepsTheTimeOfDay)
 {
     DateRecord result;
-    ASSERT_TRUE(CCalendarConvert().LunarToSolar(Date(2013, 1, 1, 7, 8, 9), false, result));
+    ASSERT_TRUE(LunarConverter().LunarToSolar(Date(2013, 1, 1, 7, 8, 9), false, result));
     EXPECT_EQ(result.hour, 7);
     EXPECT_EQ(result.minute, 8);
     EXPECT_EQ(result.second, 9);
@@ -133,9 +133,9 @@ TEST(CCalendarConvertTest, LunarToSolarKeepsTheTimeOfDay)
 
 // The first and last day of every lunar month of the table come back to the Gregorian day they came from, wherever
 // the lunar numbers also form a Gregorian date inside the table to start the search from.
-TEST(CCalendarConvertTest, MonthEndsGoBothWays)
+TEST(LunarConverterTest, MonthEndsGoBothWays)
 {
-    const CCalendarConvert convert;
+    const LunarConverter convert;
     const auto roundTrip = [&](const DateRecord& lunar, bool leap, const CivilDate& expected) {
         if (!IsGregorianDate(lunar.year, lunar.month, lunar.day)
             || DaysFromCivil({ lunar.year, lunar.month, lunar.day }) < DaysFromCivil({ 1921, 2, 8 })) {

@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "app/CMainDlg.h"
-#include "deskclock/CDesktopClockDlg.h"
+#include "app/MainWindow.h"
+#include "deskclock/DesktopClock.h"
 #include "deskclock/ClockSkins.h"
 #include "deskclock/SkinFixture.h"
 #include "deskclock/SkinSetting.h"
@@ -26,9 +26,9 @@ using namespace skinfixture;
 namespace {
 
 // Theme holds "Alpha" (61 × 61), "Beta" (80 × 70) and "Broken", whose second hand is missing.
-class CDesktopClockDlgTest : public ::testing::Test {
+class DesktopClockTest : public ::testing::Test {
 protected:
-    CDesktopClockDlgTest()
+    DesktopClockTest()
     {
         m_folder.WriteFile(u"eng.ini"_s, "[DesktopClock]\nuseSkin=Use skin %s\nmessage=No skin could be loaded.\n");
         SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
@@ -43,7 +43,7 @@ protected:
         WriteSkin(m_folder, u"Broken"_s);
         QFile::remove(ThemeFolder(m_folder.Folder()) + u"/Broken/second.png"_s);
     }
-    ~CDesktopClockDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
+    ~DesktopClockTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
     void Configure(const QString& skin) const
     {
@@ -51,15 +51,15 @@ protected:
     }
     QString Configured() const { return ReadIniValue(m_folder.Folder().ConfigFile(), u"settings", u"clockSkin"); }
 
-    std::unique_ptr<CDesktopClockDlg> Open(DesktopClockHooks hooks = {})
+    std::unique_ptr<DesktopClock> Open(DesktopClockHooks hooks = {})
     {
         if (!hooks.compositorRunning) {
             hooks.compositorRunning = [] { return true; };
         }
-        return std::make_unique<CDesktopClockDlg>(m_platform, std::move(hooks));
+        return std::make_unique<DesktopClock>(m_platform, std::move(hooks));
     }
 
-    static QStringList Checked(const CDesktopClockDlg& clock)
+    static QStringList Checked(const DesktopClock& clock)
     {
         QStringList checked;
         for (const QAction* item : clock.SkinMenu()->actions()) {
@@ -75,7 +75,7 @@ protected:
     const Platform& m_platform = m_fake.services;
 };
 
-TEST_F(CDesktopClockDlgTest, TheMenuListsEverySkinByNameFrom5121)
+TEST_F(DesktopClockTest, TheMenuListsEverySkinByNameFrom5121)
 {
     const auto clock = Open();
     const std::map<int, QString> expected { { 5121, u"Alpha"_s }, { 5122, u"Beta"_s }, { 5123, u"Broken"_s } };
@@ -86,7 +86,7 @@ TEST_F(CDesktopClockDlgTest, TheMenuListsEverySkinByNameFrom5121)
     EXPECT_EQ(items[1]->data().toInt(), 5122);
 }
 
-TEST_F(CDesktopClockDlgTest, TheConfiguredSkinIsLoadedOrTheFirstOne)
+TEST_F(DesktopClockTest, TheConfiguredSkinIsLoadedOrTheFirstOne)
 {
     const struct {
         QString configured;
@@ -113,7 +113,7 @@ TEST_F(CDesktopClockDlgTest, TheConfiguredSkinIsLoadedOrTheFirstOne)
     EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
 }
 
-TEST_F(CDesktopClockDlgTest, WithoutALoadableSkinItSaysSoAndStaysHidden)
+TEST_F(DesktopClockTest, WithoutALoadableSkinItSaysSoAndStaysHidden)
 {
     for (const QString& name : { u"Alpha"_s, u"Beta"_s }) {
         QDir(ThemeFolder(m_folder.Folder()) + u'/' + name).removeRecursively();
@@ -126,11 +126,11 @@ TEST_F(CDesktopClockDlgTest, WithoutALoadableSkinItSaysSoAndStaysHidden)
     EXPECT_EQ(m_fake.messageBoxes.shown[0].icon, MessageIcon::Error);
     clock->show();
     EXPECT_FALSE(clock->isVisible());
-    EXPECT_FALSE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+    EXPECT_FALSE(clock->Timers().IsRunning(DesktopClock::kRedrawTimer));
     EXPECT_TRUE(clock->Frame().isNull());
 }
 
-TEST_F(CDesktopClockDlgTest, ASkinChosenFromTheMenuIsLoadedAndRemembered)
+TEST_F(DesktopClockTest, ASkinChosenFromTheMenuIsLoadedAndRemembered)
 {
     const auto clock = Open();
     clock->OnCommand(5122);
@@ -146,7 +146,7 @@ TEST_F(CDesktopClockDlgTest, ASkinChosenFromTheMenuIsLoadedAndRemembered)
     EXPECT_EQ(Checked(*clock), QStringList { u" Use skin Broken "_s });
 }
 
-TEST_F(CDesktopClockDlgTest, ItStandsAtTheRightEdgeAndKeepsItsPlaceWhenTheSkinChanges)
+TEST_F(DesktopClockTest, ItStandsAtTheRightEdgeAndKeepsItsPlaceWhenTheSkinChanges)
 {
     const auto clock = Open();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -156,7 +156,7 @@ TEST_F(CDesktopClockDlgTest, ItStandsAtTheRightEdgeAndKeepsItsPlaceWhenTheSkinCh
     EXPECT_EQ(clock->pos(), place);
 }
 
-TEST_F(CDesktopClockDlgTest, TheFaceIsRedrawnEverySecondOnlyWhileShown)
+TEST_F(DesktopClockTest, TheFaceIsRedrawnEverySecondOnlyWhileShown)
 {
     const auto clock = Open();
     EXPECT_TRUE(clock->testAttribute(Qt::WA_TranslucentBackground));
@@ -164,22 +164,22 @@ TEST_F(CDesktopClockDlgTest, TheFaceIsRedrawnEverySecondOnlyWhileShown)
     // The first face is drawn before it shows.
     const QImage first = clock->Frame();
     ASSERT_EQ(first.size(), QSize(61, 61));
-    EXPECT_FALSE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+    EXPECT_FALSE(clock->Timers().IsRunning(DesktopClock::kRedrawTimer));
 
     clock->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
-    EXPECT_TRUE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+    EXPECT_TRUE(clock->Timers().IsRunning(DesktopClock::kRedrawTimer));
     m_fake.clock.Set(m_fake.clock.Now().addSecs(1));
-    clock->OnTimer(CDesktopClockDlg::kRedrawTimer);
+    clock->OnTimer(DesktopClock::kRedrawTimer);
     EXPECT_NE(clock->Frame(), first);
     // The window shows what was drawn.
     EXPECT_EQ(clock->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), clock->Frame());
 
     clock->hide();
-    EXPECT_FALSE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+    EXPECT_FALSE(clock->Timers().IsRunning(DesktopClock::kRedrawTimer));
 }
 
-TEST_F(CDesktopClockDlgTest, WithoutACompositorTheWindowTakesTheDialsShape)
+TEST_F(DesktopClockTest, WithoutACompositorTheWindowTakesTheDialsShape)
 {
     Skin round;
     QImage dial(round.dialSize, QImage::Format_ARGB32);
@@ -199,11 +199,11 @@ TEST_F(CDesktopClockDlgTest, WithoutACompositorTheWindowTakesTheDialsShape)
     EXPECT_TRUE(clock->mask().isEmpty());
 }
 
-TEST_F(CDesktopClockDlgTest, DoubleClickBringsTheMainWindowAndEscapeClosesTheClock)
+TEST_F(DesktopClockTest, DoubleClickBringsTheMainWindowAndEscapeClosesTheClock)
 {
     int broughtForward = 0;
-    auto* clock = new CDesktopClockDlg(m_platform, { [&broughtForward] { ++broughtForward; }, [] { return true; } });
-    QPointer<CDesktopClockDlg> alive(clock);
+    auto* clock = new DesktopClock(m_platform, { [&broughtForward] { ++broughtForward; }, [] { return true; } });
+    QPointer<DesktopClock> alive(clock);
     clock->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(clock));
     QTest::mouseDClick(clock, Qt::LeftButton, {}, QPoint(30, 30));
@@ -229,22 +229,22 @@ TEST_F(CDesktopClockDlgTest, DoubleClickBringsTheMainWindowAndEscapeClosesTheClo
 }
 
 // The main window opens the clock at start-up when cfg.ini says exactly "yes".
-TEST_F(CDesktopClockDlgTest, TheMainWindowShowsTheClockWhenConfigured)
+TEST_F(DesktopClockTest, TheMainWindowShowsTheClockWhenConfigured)
 {
     InitBuiltInResources();
     CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
     for (const auto& [value, shown] : { std::pair { u"yes"_s, true }, { u"Yes"_s, false }, { u"no"_s, false } }) {
         SCOPED_TRACE(value.toStdString());
         WriteIniValue(m_folder.Folder().ConfigFile(), u"settings", u"showClock", value);
-        QPointer<CDesktopClockDlg> clock;
+        QPointer<DesktopClock> clock;
         {
-            CMainDlg window(m_platform, nullptr);
+            MainWindow window(m_platform, nullptr);
             window.SetUp();
-            clock = window.DesktopClock();
+            clock = window.OpenDesktopClock();
             EXPECT_EQ(clock != nullptr, shown);
             if (shown) {
                 EXPECT_TRUE(clock->isVisible());
-                EXPECT_TRUE(clock->Timers().IsRunning(CDesktopClockDlg::kRedrawTimer));
+                EXPECT_TRUE(clock->Timers().IsRunning(DesktopClock::kRedrawTimer));
                 window.hide();
                 QTest::mouseDClick(clock, Qt::LeftButton, {}, QPoint(30, 30));
                 EXPECT_TRUE(window.isVisible());

@@ -6,8 +6,8 @@
 #include "RtfTestDocuments.h"
 #include "controls/RtfReader.h"
 #include "controls/RtfWriter.h"
-#include "memos/CAddEventDlg.h"
-#include "memos/CEditEventDlg.h"
+#include "memos/AddMemoDialog.h"
+#include "memos/EditMemoDialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(MemoEditorTest, TitleBoxEmptiesForTypingAndGetsTheDefaultBackWhenLeftBlank)
 {
-    CAddEventDlg dialog(m_platform);
+    AddMemoDialog dialog(m_platform);
     QLineEdit* title = dialog.TitleBox();
     const QString defaultTitle = Text(u"AddEvent", u"default_title");
     Focus(title);
@@ -49,7 +49,7 @@ TEST_F(MemoEditorTest, EditTitleShowsTheUpdateTimeOnlyOnceThereIsOne)
     const QString added = Text(u"EditEvent", u"edit_event") + u"   "_s + Text(u"EditEvent", u"event_add_time")
         + u"2012-12-01 10:30:00   "_s;
     {
-        CEditEventDlg dialog(m_platform, id);
+        EditMemoDialog dialog(m_platform, id);
         ASSERT_TRUE(dialog.Loaded());
         EXPECT_EQ(dialog.windowTitle(), added);
         EXPECT_TRUE(dialog.windowState() & Qt::WindowMaximized);
@@ -59,14 +59,14 @@ TEST_F(MemoEditorTest, EditTitleShowsTheUpdateTimeOnlyOnceThereIsOne)
         Ok(&dialog);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    CEditEventDlg reopened(m_platform, id);
+    EditMemoDialog reopened(m_platform, id);
     EXPECT_EQ(reopened.windowTitle(), added + Text(u"EditEvent", u"last_update_time") + u"2012-12-03 09:15:01"_s);
     EXPECT_EQ(TextOf(&reopened)->toPlainText(), u"text\nmore"_s);
 }
 
 TEST_F(MemoEditorTest, AMemoDeletedMeanwhileIsNotOpened)
 {
-    CEditEventDlg dialog(m_platform, "{00000000-0000-0000-0000-000000000000}");
+    EditMemoDialog dialog(m_platform, "{00000000-0000-0000-0000-000000000000}");
     EXPECT_FALSE(dialog.Loaded());
 }
 
@@ -96,7 +96,7 @@ TEST_F(MemoEditorTest, ClosingWithChangesAsksBeforeThrowingThemAway)
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << int(test.change) << ' ' << int(test.close) << ' ' << int(test.answer));
         m_fake.messageBoxes.shown.clear();
-        CEditEventDlg dialog(m_platform, id);
+        EditMemoDialog dialog(m_platform, id);
         ShowModeless(dialog);
         switch (test.change) {
         case Change::None:
@@ -137,7 +137,7 @@ TEST_F(MemoEditorTest, ClosingWithChangesAsksBeforeThrowingThemAway)
 
 TEST_F(MemoEditorTest, ANewMemoLeftAsItOpenedClosesWithoutAQuestion)
 {
-    CAddEventDlg dialog(m_platform);
+    AddMemoDialog dialog(m_platform);
     ShowModeless(dialog);
     // Clicking into the title box empties it; that alone is no change.
     Focus(dialog.TitleBox());
@@ -150,7 +150,7 @@ TEST_F(MemoEditorTest, ANewMemoLeftAsItOpenedClosesWithoutAQuestion)
 
 TEST_F(MemoEditorTest, LayoutFollowsEverySizeChange)
 {
-    CAddEventDlg dialog(m_platform);
+    AddMemoDialog dialog(m_platform);
     dialog.setWindowState(Qt::WindowNoState);
     ShowModeless(dialog);
     for (const QSize size : { QSize(800, 600), QSize(1200, 900), QSize(500, 400) }) {
@@ -175,7 +175,7 @@ TEST_F(MemoEditorTest, AMemoSurvivesSaveAndReopenUnchanged)
 {
     std::string id;
     {
-        CAddEventDlg dialog(m_platform);
+        AddMemoDialog dialog(m_platform);
         BuildSampleMemo(*TextOf(&dialog)->document());
         dialog.TitleBox()->setText(QString::fromUtf8("周会 notes"));
         ShowModeless(dialog);
@@ -188,7 +188,7 @@ TEST_F(MemoEditorTest, AMemoSurvivesSaveAndReopenUnchanged)
     BuildSampleMemo(expected);
     QImage shownFirst;
     {
-        CEditEventDlg dialog(m_platform, id);
+        EditMemoDialog dialog(m_platform, id);
         EXPECT_EQ(dialog.TitleBox()->text(), QString::fromUtf8("周会 notes"));
         EXPECT_FALSE(dialog.HasChanges());
         EXPECT_EQ(TextOf(&dialog)->toPlainText(), expected.toPlainText());
@@ -198,7 +198,7 @@ TEST_F(MemoEditorTest, AMemoSurvivesSaveAndReopenUnchanged)
         Ok(&dialog);
     }
     EXPECT_EQ(Stored().front().content, first);
-    CEditEventDlg again(m_platform, id);
+    EditMemoDialog again(m_platform, id);
     EXPECT_TRUE(Rendered(*TextOf(&again)->document()->clone(&again)) == shownFirst);
 }
 

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "controls/CRichTextEditor.h"
-#include "memos/CMemoEditorDlg.h"
+#include "controls/RichTextEditor.h"
+#include "memos/MemoEditorDialog.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
 #include "store/MemoStore.h"
@@ -43,7 +43,7 @@ protected:
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
-    static QTextEdit* TextOf(const CMemoEditorDlg* dialog) { return dialog->Editor()->TextEdit(); }
+    static QTextEdit* TextOf(const MemoEditorDialog* dialog) { return dialog->Editor()->TextEdit(); }
     // Shows a dialog the way exec() would, but without its own event loop (and so not modal).
     static void ShowModeless(QDialog& dialog)
     {

@@ -3,9 +3,9 @@
 
 #include "support/ListColumns.h"
 #include "MemoGuiFixture.h"
-#include "memos/CAddEventDlg.h"
-#include "memos/CEditEventDlg.h"
-#include "memos/CMyEventsDlg.h"
+#include "memos/AddMemoDialog.h"
+#include "memos/EditMemoDialog.h"
+#include "memos/MemoPage.h"
 #include "support/RunModal.h"
 
 using namespace Qt::StringLiterals;
@@ -19,7 +19,7 @@ TEST_F(MemoPageTest, ListsMemosWithNumberHiddenIdTitleAndDate)
     const std::string first = Add(u"{\\rtf1 a}"_s, u"  Shopping  "_s);
     m_fake.clock.Set(QDateTime(QDate(2012, 12, 2), QTime(8, 0, 5)));
     const std::string second = Add(u"{\\rtf1 b}"_s, QString::fromUtf8("会议"));
-    CMyEventsDlg page(m_platform);
+    MemoPage page(m_platform);
     const QTreeWidget* list = page.List();
     ASSERT_EQ(list->columnCount(), 4);
     EXPECT_EQ(list->headerItem()->text(0), Text(u"MyEvents", u"number"));
@@ -40,10 +40,10 @@ TEST_F(MemoPageTest, ListsMemosWithNumberHiddenIdTitleAndDate)
 
 TEST_F(MemoPageTest, AddingStoresTheDefaultTitleAndRefillsTheList)
 {
-    CMyEventsDlg page(m_platform);
+    MemoPage page(m_platform);
     RunModal([&] { page.OnAdd(); },
         [&](QWidget* dialog) {
-            auto* editor = qobject_cast<CAddEventDlg*>(dialog);
+            auto* editor = qobject_cast<AddMemoDialog*>(dialog);
             ASSERT_NE(editor, nullptr);
             EXPECT_TRUE(editor->windowState() & Qt::WindowMaximized);
             EXPECT_EQ(editor->TitleBox()->text(), Text(u"AddEvent", u"default_title"));
@@ -56,7 +56,7 @@ TEST_F(MemoPageTest, AddingStoresTheDefaultTitleAndRefillsTheList)
     ASSERT_EQ(memos.size(), 1U);
     EXPECT_EQ(QString::fromStdString(memos[0].content1), Text(u"AddEvent", u"default_title"));
     EXPECT_TRUE(memos[0].lastUpdateTime.empty());
-    CRichTextEditor reader(m_platform);
+    RichTextEditor reader(m_platform);
     reader.SetRtf(QByteArray::fromStdString(memos[0].content));
     EXPECT_EQ(reader.TextEdit()->toPlainText(), u"milk 买牛奶"_s);
     EXPECT_EQ(ColumnTexts(page.List(), 2), QStringList { Text(u"AddEvent", u"default_title") });
@@ -64,7 +64,7 @@ TEST_F(MemoPageTest, AddingStoresTheDefaultTitleAndRefillsTheList)
 
 TEST_F(MemoPageTest, CancelledAddStoresNothing)
 {
-    CMyEventsDlg page(m_platform);
+    MemoPage page(m_platform);
     RunModal([&] { page.OnAdd(); }, [&](QWidget* dialog) { Child<QPushButton>(dialog, "button_cancel")->click(); });
     EXPECT_TRUE(Stored().empty());
     EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
@@ -74,7 +74,7 @@ TEST_F(MemoPageTest, DoubleClickOpensTheMemoExceptOnTheDateColumn)
 {
     Add(u"{\\rtf1 first}"_s, u"one"_s);
     const std::string id = Add(u"{\\rtf1 second}"_s, u"two"_s);
-    CMyEventsDlg page(m_platform);
+    MemoPage page(m_platform);
     QTreeWidgetItem* row = page.List()->topLevelItem(1);
     // The date column opens nothing (an editor opening would trip the test).
     page.OnDoubleClick(row, 3);
@@ -82,7 +82,7 @@ TEST_F(MemoPageTest, DoubleClickOpensTheMemoExceptOnTheDateColumn)
         SCOPED_TRACE(column);
         RunModal([&] { page.OnDoubleClick(page.List()->topLevelItem(1), column); },
             [&](QWidget* dialog) {
-                auto* editor = qobject_cast<CEditEventDlg*>(dialog);
+                auto* editor = qobject_cast<EditMemoDialog*>(dialog);
                 ASSERT_NE(editor, nullptr);
                 EXPECT_EQ(TextOf(editor)->toPlainText(), u"second"_s);
                 EXPECT_EQ(editor->TitleBox()->text(), u"two"_s);
@@ -96,7 +96,7 @@ TEST_F(MemoPageTest, DeletingTwoSelectedMemosRenumbersTheRest)
     Add(u"{\\rtf1 a}"_s, u"A"_s);
     Add(u"{\\rtf1 b}"_s, u"B"_s);
     Add(u"{\\rtf1 c}"_s, u"C"_s);
-    CMyEventsDlg page(m_platform);
+    MemoPage page(m_platform);
     page.List()->topLevelItem(0)->setSelected(true);
     page.List()->topLevelItem(1)->setSelected(true);
     page.OnDelete();
@@ -112,7 +112,7 @@ TEST_F(MemoPageTest, DeletingTwoSelectedMemosRenumbersTheRest)
 
 TEST_F(MemoPageTest, RefreshListShowsMemosStoredElsewhere)
 {
-    CMyEventsDlg page(m_platform);
+    MemoPage page(m_platform);
     EXPECT_EQ(page.List()->topLevelItemCount(), 0);
     Add(u"{\\rtf1 x}"_s, u"X"_s);
     page.RefreshList();

@@ -37,7 +37,7 @@ protected:
         return at.charFormat();
     }
 
-    CRichTextEditor m_editor { m_platform };
+    RichTextEditor m_editor { m_platform };
     QTextEdit* m_edit = m_editor.TextEdit();
 };
 
@@ -157,7 +157,7 @@ TEST_F(RichTextEditorTest, PicturesFromAFileOrThePasteAreSavedWithTheMemo)
 
     const QByteArray rtf = m_editor.Rtf();
     EXPECT_EQ(rtf.count("{\\pict\\pngblip"), 2) << rtf.left(2000).toStdString();
-    CRichTextEditor reopened(m_platform);
+    RichTextEditor reopened(m_platform);
     reopened.SetRtf(rtf);
     EXPECT_EQ(reopened.Rtf(), rtf);
 }

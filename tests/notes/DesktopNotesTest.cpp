@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "notes/CEditNoteDlg.h"
-#include "notes/CShowNoteBase.h"
+#include "notes/EditNoteDialog.h"
+#include "notes/NoteTextArea.h"
 #include "notes/DesktopWindowSystem.h"
 #include "notes/NoteRules.h"
 #include "notes/NotesGuiFixture.h"
@@ -75,7 +75,7 @@ TEST_F(DesktopNotesTest, StartUpPlacesEveryStoredNoteInTheConfiguredSkin)
         const int width = kNoteSkins[size_t(skin)].width;
         int k = 0;
         for (const QString& id : { first, second, third }) {
-            const CNoteBackgroundBase* note = Note(id);
+            const DesktopNote* note = Note(id);
             ASSERT_NE(note, nullptr);
             EXPECT_EQ(note->Skin(), skin);
             EXPECT_EQ(note->PngResource(), QString::fromUtf16(kNoteSkins[size_t(skin)].picture));
@@ -95,7 +95,7 @@ TEST_F(DesktopNotesTest, NoteWindowsAreFramelessTranslucentToolWindowsThatDoNotT
 {
     const QString id = Add(u"one"_s);
     m_desktop.CreateAll();
-    const CNoteBackgroundBase* note = Note(id);
+    const DesktopNote* note = Note(id);
     EXPECT_TRUE(note->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(note->windowType(), Qt::Tool);
     EXPECT_TRUE(note->testAttribute(Qt::WA_TranslucentBackground));
@@ -107,7 +107,7 @@ TEST_F(DesktopNotesTest, WithoutACompositorTheWindowIsCutToItsPicture)
 {
     const QString id = Add(u"one"_s);
     m_desktop.CreateAll();
-    CNoteBackgroundBase* note = Note(id);
+    DesktopNote* note = Note(id);
     note->UseWindowShape(false);
     const QRegion shape = note->mask();
     // The transparent corner is cut away, the middle of the paper stays.
@@ -134,7 +134,7 @@ TEST_F(DesktopNotesTest, MenuOffersEveryCommandAndTheSkinsButTwoWithTheCurrentOn
         SCOPED_TRACE(setting);
         UseSkinSetting(setting);
         m_desktop.CreateAll();
-        CNoteBackgroundBase* note = Note(id);
+        DesktopNote* note = Note(id);
         EXPECT_EQ(Commands(note->ContextMenu()),
             (QList<int> { kNewNoteCommand, kEditNoteCommand, kDeleteNoteCommand, 0, kCloseNoteCommand }));
         EXPECT_EQ(note->ContextMenu()->actions()[3]->menu(), note->SkinMenu());
@@ -152,7 +152,7 @@ TEST_F(DesktopNotesTest, ReskinWritesTheSettingAndReplacesTheNotesInIdentifierOr
 {
     QStringList ids { Add(u"a"_s), Add(u"b"_s), Add(u"c"_s) };
     m_desktop.CreateAll();
-    const QPointer<CNoteBackgroundBase> before = Note(ids[0]);
+    const QPointer<DesktopNote> before = Note(ids[0]);
     Note(ids[1])->move(10, 300);
 
     m_desktop.OnCommand(ids[1], kSkinCommand + 1);
@@ -178,7 +178,7 @@ TEST_F(DesktopNotesTest, ClosedNoteStaysStoredAndAnEditBringsItBackAtTheRightEdg
 {
     const QString first = Add(u"one"_s);
     const QString second = Add(u"two"_s);
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     m_desktop.CreateAll();
     m_desktop.OnCommand(second, kCloseNoteCommand);
     EXPECT_EQ(Note(second), nullptr);
@@ -187,7 +187,7 @@ TEST_F(DesktopNotesTest, ClosedNoteStaysStoredAndAnEditBringsItBackAtTheRightEdg
 
     RunModal([&] { page.EditNote(second); },
         [](QWidget* modal) {
-            auto* editor = dynamic_cast<CEditNoteDlg*>(modal);
+            auto* editor = dynamic_cast<EditNoteDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             editor->TextBox()->setPlainText(u"two again"_s);
             editor->OnOk();
@@ -201,7 +201,7 @@ TEST_F(DesktopNotesTest, CloseEditAndDeleteAskThePasswordNewDoesNot)
 {
     const QString id = Add(u"one"_s);
     ProtectWith(u"Secret"_s);
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     m_desktop.CreateAll();
     for (const int command : { kCloseNoteCommand, kEditNoteCommand, kDeleteNoteCommand }) {
         SCOPED_TRACE(command);
@@ -211,7 +211,7 @@ TEST_F(DesktopNotesTest, CloseEditAndDeleteAskThePasswordNewDoesNot)
     }
     RunModal([&] { m_desktop.OnCommand(id, kNewNoteCommand); },
         [](QWidget* modal) {
-            auto* editor = dynamic_cast<CNoteEditorDlg*>(modal);
+            auto* editor = dynamic_cast<NoteEditorDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             editor->TextBox()->setPlainText(u"new one"_s);
             editor->OnOk();
@@ -245,11 +245,11 @@ TEST_F(DesktopNotesTest, ASecondEditOfTheSameNoteOpensNoSecondDialog)
 TEST_F(DesktopNotesTest, TypingOnANoteSavesItAfterAPauseAndOnLeavingWithinTheLimit)
 {
     const QString id = Add(u"start"_s);
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     m_desktop.CreateAll();
-    CShowNoteBase* text = Note(id)->TextWindow();
+    NoteTextArea* text = Note(id)->TextWindow();
     QPlainTextEdit* box = text->TextBox();
-    QSignalSpy saved(text, &CShowNoteBase::TextSaved);
+    QSignalSpy saved(text, &NoteTextArea::TextSaved);
 
     box->moveCursor(QTextCursor::End);
     box->insertPlainText(u" typed"_s);
@@ -307,7 +307,7 @@ TEST_F(DesktopNotesTest, UpDownAndSingleWheelNotchesScrollOneLine)
 {
     const QString id = Add(LongText());
     m_desktop.CreateAll();
-    CNoteBackgroundBase* note = Note(id);
+    DesktopNote* note = Note(id);
     QPlainTextEdit* box = note->TextWindow()->TextBox();
     QScrollBar* bar = box->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 5);
@@ -337,7 +337,7 @@ TEST_F(DesktopNotesTest, ADisplayChangeNudgesTheNoteFromWhereItLastStood)
 {
     const QString id = Add(u"one"_s);
     m_desktop.CreateAll();
-    CNoteBackgroundBase* note = Note(id);
+    DesktopNote* note = Note(id);
     note->move(200, 100);
     EXPECT_EQ(note->LastRect().topLeft(), QPoint(200, 100));
     note->OnDisplayChange();
@@ -349,7 +349,7 @@ TEST_F(DesktopNotesTest, ANoteClosedByTheWindowSystemLeavesTheRegistry)
 {
     const QString id = Add(u"one"_s);
     m_desktop.CreateAll();
-    QPointer<CNoteBackgroundBase> note = Note(id);
+    QPointer<DesktopNote> note = Note(id);
     note->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(note.isNull());
@@ -360,7 +360,7 @@ TEST_F(DesktopNotesTest, ANoteClosedByTheWindowSystemLeavesTheRegistry)
 TEST_F(DesktopNotesTest, ANoteNoLongerStoredShowsEmpty)
 {
     m_desktop.CreateForNew(u"{00000000-0000-0000-0000-000000000000}"_s);
-    const CNoteBackgroundBase* note = Note(u"{00000000-0000-0000-0000-000000000000}"_s);
+    const DesktopNote* note = Note(u"{00000000-0000-0000-0000-000000000000}"_s);
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->TextWindow()->TextBox()->toPlainText().isEmpty());
 }

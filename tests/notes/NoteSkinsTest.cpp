@@ -84,7 +84,7 @@ TEST_F(NoteSkinWindowsTest, EachSkinWindowShowsItsPictureWithItsTextBox)
     for (int number = 0; number < kNoteSkinCount; ++number) {
         SCOPED_TRACE(number);
         const NoteSkin& skin = kNoteSkins[size_t(number)];
-        std::unique_ptr<CNoteBackgroundBase> window(CreateNoteBackground(number, m_platform, u"{X}"_s));
+        std::unique_ptr<DesktopNote> window(CreateNoteBackground(number, m_platform, u"{X}"_s));
         EXPECT_EQ(window->Skin(), number);
         EXPECT_EQ(window->PngResource(), QString::fromUtf16(skin.picture));
         EXPECT_EQ(window->size(), QSize(skin.width, skin.height));

@@ -5,10 +5,10 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include "notes/CMyNotesDlg.h"
-#include "notes/CNoteBackgroundBase.h"
+#include "notes/NotesPage.h"
+#include "notes/DesktopNote.h"
 #include "notes/DesktopNotes.h"
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
 #include "store/NoteStore.h"
@@ -61,14 +61,14 @@ protected:
         m_fake.folder.WriteFile(QStringLiteral("cfg.ini"), QByteArray("[settings]\nnoteSkin=") + value + '\n');
     }
 
-    CMyNotesDlg& OpenPage()
+    NotesPage& OpenPage()
     {
-        m_page = new CMyNotesDlg(m_platform, m_desktop, &m_owner);
+        m_page = new NotesPage(m_platform, m_desktop, &m_owner);
         m_desktop.SetPage(m_page);
         return *m_page;
     }
 
-    CNoteBackgroundBase* Note(const QString& id) const { return m_desktop.Note(id); }
+    DesktopNote* Note(const QString& id) const { return m_desktop.Note(id); }
 
     void ProtectWith(const QString& password) const { ::ProtectWith(m_fake.folder.Folder().DatabaseFile(), password); }
 
@@ -79,5 +79,5 @@ protected:
     QWidget m_owner;
     NoteRegistry m_registry;
     DesktopNotes m_desktop { m_platform, m_registry, &m_owner };
-    CMyNotesDlg* m_page = nullptr;
+    NotesPage* m_page = nullptr;
 };

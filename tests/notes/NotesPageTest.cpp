@@ -4,9 +4,9 @@
 #include <QTreeWidget>
 
 #include "support/ListColumns.h"
-#include "notes/CAddNoteDlg.h"
-#include "notes/CEditNoteDlg.h"
-#include "notes/CShowNoteBase.h"
+#include "notes/AddNoteDialog.h"
+#include "notes/EditNoteDialog.h"
+#include "notes/NoteTextArea.h"
 #include "notes/NoteRules.h"
 #include "notes/NotesGuiFixture.h"
 
@@ -20,7 +20,7 @@ protected:
     static ModalStep TypeAndOk(const QString& text)
     {
         return [text](QWidget* modal) {
-            auto* editor = dynamic_cast<CNoteEditorDlg*>(modal);
+            auto* editor = dynamic_cast<NoteEditorDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             editor->TextBox()->setPlainText(text);
             editor->OnOk();
@@ -56,13 +56,13 @@ TEST_F(NotesPageTest, ListShowsNumberAndContentWithTheIdentifierHidden)
 
 TEST_F(NotesPageTest, AddSavesUpTo450UnitsAndPutsTheNoteOnTheDesktop)
 {
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     const QString longest(kMaxNoteLength, u'字');
 
     // 451 units: refused with the message, the dialog stays open with the text as it was.
     RunModal([&] { page.OnAdd(); },
         [&](QWidget* modal) {
-            auto* editor = dynamic_cast<CAddNoteDlg*>(modal);
+            auto* editor = dynamic_cast<AddNoteDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             editor->TextBox()->setPlainText(longest + u'!');
             m_fake.messageBoxes.Expect(MessageAnswer::Ok);
@@ -104,10 +104,10 @@ TEST_F(NotesPageTest, AddSavesUpTo450UnitsAndPutsTheNoteOnTheDesktop)
 TEST_F(NotesPageTest, EditorsStartEveryTextInTheNotesFormatAndKeepOnlyTheText)
 {
     const QString id = Add(u"plain"_s);
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     RunModal([&] { page.EditNote(id); },
         [&](QWidget* modal) {
-            auto* editor = dynamic_cast<CEditNoteDlg*>(modal);
+            auto* editor = dynamic_cast<EditNoteDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             QString bare = id;
             bare.remove(u'{').remove(u'}');
@@ -135,7 +135,7 @@ TEST_F(NotesPageTest, EditorsStartEveryTextInTheNotesFormatAndKeepOnlyTheText)
     // Reopened, the text is in the notes' format again.
     RunModal([&] { page.EditNote(id); },
         [&](QWidget* modal) {
-            auto* editor = dynamic_cast<CEditNoteDlg*>(modal);
+            auto* editor = dynamic_cast<EditNoteDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             QTextCursor cursor(editor->TextBox()->document());
             cursor.setPosition(1);
@@ -148,10 +148,10 @@ TEST_F(NotesPageTest, EditorsStartEveryTextInTheNotesFormatAndKeepOnlyTheText)
 TEST_F(NotesPageTest, EditRefusesOver450UnitsAndDoesNotBringBackADeletedNote)
 {
     const QString id = Add(u"old"_s);
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     RunModal([&] { page.EditNote(id); },
         [&](QWidget* modal) {
-            auto* editor = dynamic_cast<CEditNoteDlg*>(modal);
+            auto* editor = dynamic_cast<EditNoteDialog*>(modal);
             ASSERT_NE(editor, nullptr);
             editor->TextBox()->setPlainText(QString(kMaxNoteLength + 1, u'x'));
             m_fake.messageBoxes.Expect(MessageAnswer::Ok);
@@ -174,7 +174,7 @@ TEST_F(NotesPageTest, DeletingRowsTwoAndFourOfFiveLeavesTheOthersNumbersAndTheir
     for (int n = 1; n <= 5; ++n) {
         ids.append(Add(QString::number(n)));
     }
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     m_desktop.CreateAll();
     QTreeWidget* list = page.List();
     list->topLevelItem(1)->setSelected(true);
@@ -192,13 +192,13 @@ TEST_F(NotesPageTest, DoubleClickEditsOnlyAnExistingRowAndAsksThePassword)
 {
     const QString id = Add(u"text"_s);
     ProtectWith(u"Secret"_s);
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     QTreeWidget* list = page.List();
 
     // Below the last row: nothing opens (an unexpected dialog would fail the test).
     page.OnEdit(nullptr, 0);
     QTreeWidgetItem stray;
-    stray.setText(CMyNotesDlg::kIdColumn, id);
+    stray.setText(NotesPage::kIdColumn, id);
     page.OnEdit(&stray, 0);
 
     // A wrong password abandons the edit silently, after the password dialog's own message.
@@ -214,7 +214,7 @@ TEST_F(NotesPageTest, DeleteByIdentifierAsksThePasswordAndRefills)
     const QString first = Add(u"1"_s);
     const QString second = Add(u"2"_s);
     ProtectWith(u"Secret"_s);
-    CMyNotesDlg& page = OpenPage();
+    NotesPage& page = OpenPage();
     m_desktop.CreateAll();
     RunModal([&] { page.DeleteById(first); }, Reject);
     EXPECT_EQ(Stored().size(), 2U);

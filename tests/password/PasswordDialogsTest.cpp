@@ -5,8 +5,8 @@
 
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
-#include "password/CPwdInputDlg.h"
-#include "password/CPwdSettingDlg.h"
+#include "password/PasswordDialog.h"
+#include "password/NewPasswordDialog.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(PasswordDialogsTest, SettingDialogTrimsAndRefusesAnEmptyPassword)
 {
-    CPwdSettingDlg dialog(m_fake.messageBoxes, u"Enter it"_s, nullptr);
+    NewPasswordDialog dialog(m_fake.messageBoxes, u"Enter it"_s, nullptr);
     EXPECT_EQ(dialog.windowTitle(), u"Enter it"_s);
     dialog.PasswordBox()->setText(u"  \t "_s);
     m_fake.messageBoxes.Expect(MessageAnswer::Ok);
@@ -79,12 +79,12 @@ TEST_F(PasswordDialogsTest, AskingDialogAcceptsOnlyTheExactPassword)
         { u"Pa'ss wörd"_s, true },
     };
     for (const Case& c : cases) {
-        CPwdInputDlg dialog(m_fake.services, nullptr);
+        PasswordDialog dialog(m_fake.services, nullptr);
         dialog.PasswordBox()->setText(c.typed);
         m_fake.messageBoxes.shown.clear();
         m_fake.messageBoxes.allowUnexpected = !c.accepted;
         dialog.OnOk();
-        EXPECT_EQ(dialog.result() == CPwdInputDlg::kAccepted, c.accepted) << c.typed.toStdString();
+        EXPECT_EQ(dialog.result() == PasswordDialog::kAccepted, c.accepted) << c.typed.toStdString();
         EXPECT_EQ(m_fake.messageBoxes.shown.size(), c.accepted ? 0 : 1);
         if (!c.accepted) {
             EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"WRONG"_s);
@@ -106,7 +106,7 @@ TEST_F(PasswordDialogsTest, CheckAsksOnlyWhenProtectionIsOn)
     EXPECT_FALSE(passed);
     RunModal([&] { passed = PasswordCheckPasses(m_fake.services, nullptr); },
         [](QWidget* modal) {
-            auto* dialog = qobject_cast<CPwdInputDlg*>(modal);
+            auto* dialog = qobject_cast<PasswordDialog*>(modal);
             dialog->PasswordBox()->setText(u"old"_s);
             dialog->OnOk();
         });
@@ -129,13 +129,13 @@ TEST_F(PasswordDialogsTest, OkAndCancelButtonsEndTheDialogs)
         bool passed = !c.accepted;
         RunModal([&] { passed = PasswordCheckPasses(m_fake.services, nullptr); },
             [&](QWidget* modal) {
-                ASSERT_NE(qobject_cast<CPwdInputDlg*>(modal), nullptr);
+                ASSERT_NE(qobject_cast<PasswordDialog*>(modal), nullptr);
                 modal->findChild<QLineEdit*>(u"edit_password"_s)->setText(u"pw"_s);
                 PressToClose(modal, c.button);
             });
         EXPECT_EQ(passed, c.accepted);
 
-        CPwdSettingDlg setting(m_fake.messageBoxes, u"New password"_s, nullptr);
+        NewPasswordDialog setting(m_fake.messageBoxes, u"New password"_s, nullptr);
         int result = -1;
         RunModal([&] { result = setting.exec(); },
             [&](QWidget* modal) {

@@ -5,23 +5,23 @@
 #include <QTest>
 
 #include "platform/ResourceSource.h"
-#include "reminders/CShowRemindDlg.h"
+#include "reminders/RestVeil.h"
 #include "reminders/RestCard.h"
 #include "support/FakeInhibitor.h"
 
 namespace {
 
-class CShowRemindDlgTest : public ::testing::Test {
+class RestVeilTest : public ::testing::Test {
 protected:
-    CShowRemindDlgTest() { InitBuiltInResources(); }
+    RestVeilTest() { InitBuiltInResources(); }
 
     FakeInhibitor m_inhibitor;
     const QRect m_screen = QGuiApplication::primaryScreen()->geometry();
 };
 
-TEST_F(CShowRemindDlgTest, CoversThePrimaryScreenAndTenPixelsMoreAboveEveryWindow)
+TEST_F(RestVeilTest, CoversThePrimaryScreenAndTenPixelsMoreAboveEveryWindow)
 {
-    CShowRemindDlg popup(m_inhibitor, [] { return true; });
+    RestVeil popup(m_inhibitor, [] { return true; });
     popup.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
     EXPECT_EQ(popup.geometry(), QRect(m_screen.topLeft(), m_screen.size() + QSize(10, 10)));
@@ -35,13 +35,13 @@ TEST_F(CShowRemindDlgTest, CoversThePrimaryScreenAndTenPixelsMoreAboveEveryWindo
 
 // The backdrop over everything, the card at its own size in the middle of the whole veil; see-through where the
 // display can show it, and otherwise opaque over the picture of the screen.
-TEST_F(CShowRemindDlgTest, ThePictureIsTheBackdropWithTheCardInItsMiddle)
+TEST_F(RestVeilTest, ThePictureIsTheBackdropWithTheCardInItsMiddle)
 {
     const QImage card(ResourceSource::Path(u"bitmap_243.png"));
     ASSERT_EQ(card.size(), kRestCardSize);
     for (const bool seeThrough : { true, false }) {
         SCOPED_TRACE(seeThrough ? "see-through" : "opaque");
-        CShowRemindDlg popup(m_inhibitor, [seeThrough] { return seeThrough; });
+        RestVeil popup(m_inhibitor, [seeThrough] { return seeThrough; });
         popup.Open();
         const QImage& picture = popup.Picture();
         const QSize size = m_screen.size() + QSize(10, 10);
@@ -61,9 +61,9 @@ TEST_F(CShowRemindDlgTest, ThePictureIsTheBackdropWithTheCardInItsMiddle)
     }
 }
 
-TEST_F(CShowRemindDlgTest, EscHidesItAndLetsTheScreenSaverBack)
+TEST_F(RestVeilTest, EscHidesItAndLetsTheScreenSaverBack)
 {
-    CShowRemindDlg popup(m_inhibitor, [] { return true; });
+    RestVeil popup(m_inhibitor, [] { return true; });
     popup.Open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
     EXPECT_EQ(m_inhibitor.idleHeld, 1);

@@ -19,7 +19,7 @@
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "platform/ProcessLauncher.h"
-#include "reminders/CAlarmDlg.h"
+#include "reminders/RingWindow.h"
 #include "store/ReadyMadeDatabase.h"
 #include "support/FakePlatform.h"
 
@@ -52,9 +52,9 @@ private:
     QList<QPoint>& m_seen;
 };
 
-class CAlarmDlgTest : public ::testing::Test {
+class RingWindowTest : public ::testing::Test {
 protected:
-    CAlarmDlgTest()
+    RingWindowTest()
     {
         m_fake.clock.Set(QDateTime(QDate(2012, 12, 1), QTime(7, 0)));
         InitBuiltInResources();
@@ -65,7 +65,7 @@ protected:
             "power_off_refused=POWER-OFF REFUSED\ndismiss=DISMISS\n");
         SetCurrentLanguage(kSimplifiedChinese, m_folder.Folder().File(u"zh_cn.ini"));
     }
-    ~CAlarmDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
+    ~RingWindowTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
     AlarmList::Record Alarm(int ringType, bool isRing = true)
     {
@@ -83,20 +83,20 @@ protected:
     }
 
     // The ringing window of an alarm as the engine rings it at 07:00; snoozes land in m_snoozes.
-    std::unique_ptr<CAlarmDlg> Open(
+    std::unique_ptr<RingWindow> Open(
         AlarmList::Record alarm, RingOptions options = kQuick, bool missed = false, bool silent = false)
     {
         return OpenOn(m_platform, std::move(alarm), options, missed, silent);
     }
-    std::unique_ptr<CAlarmDlg> OpenOn(const Platform& platform, AlarmList::Record alarm, RingOptions options = kQuick,
+    std::unique_ptr<RingWindow> OpenOn(const Platform& platform, AlarmList::Record alarm, RingOptions options = kQuick,
         bool missed = false, bool silent = false)
     {
         const AlarmRing ring { std::move(alarm), m_sevenOClock, missed, silent };
-        return std::make_unique<CAlarmDlg>(
+        return std::make_unique<RingWindow>(
             platform, ring, [this](int hours, int minutes) { m_snoozes.emplace_back(hours, minutes); }, options);
     }
     // Shows the window as the main window does and waits until it has the keyboard.
-    static void ShowActive(CAlarmDlg& window)
+    static void ShowActive(RingWindow& window)
     {
         window.show();
         window.activateWindow();
@@ -115,7 +115,7 @@ protected:
         return options;
     }
     QString Song(int number) const { return m_folder.Path() + u"/mp3/"_s + QString::number(number) + u".mp3"_s; }
-    QString Status(const CAlarmDlg& window) const { return window.findChild<QLabel*>(u"label_status"_s)->text(); }
+    QString Status(const RingWindow& window) const { return window.findChild<QLabel*>(u"label_status"_s)->text(); }
 
     FakePlatform m_fake;
     TempProgramFolder& m_folder = m_fake.folder;
@@ -127,7 +127,7 @@ protected:
     std::vector<std::pair<int, int>> m_snoozes;
 };
 
-TEST_F(CAlarmDlgTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)
+TEST_F(RingWindowTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)
 {
     const auto window = Open(Alarm(kSilent));
     EXPECT_EQ(window->windowTitle(), u"设定时间到了"_s);
@@ -142,11 +142,11 @@ TEST_F(CAlarmDlgTest, ShowsTheAlarmAndOffersASnoozeOfOneMinute)
     EXPECT_TRUE(m_sound.played.isEmpty());
 }
 
-TEST_F(CAlarmDlgTest, SnoozeHandsTheChosenSpanOnAndEndsTheRing)
+TEST_F(RingWindowTest, SnoozeHandsTheChosenSpanOnAndEndsTheRing)
 {
     const AlarmList::Record alarm = Alarm(kSystemSong1);
     const auto window = Open(alarm);
-    QSignalSpy ended(window.get(), &CAlarmDlg::Ended);
+    QSignalSpy ended(window.get(), &RingWindow::Ended);
     window->show();
     window->findChild<QComboBox*>(u"combo_minutes"_s)->setCurrentText(u"10"_s);
     window->findChild<QPushButton*>(u"button_snooze"_s)->click();
@@ -158,7 +158,7 @@ TEST_F(CAlarmDlgTest, SnoozeHandsTheChosenSpanOnAndEndsTheRing)
     EXPECT_FALSE(window->IsPlaying());
 }
 
-TEST_F(CAlarmDlgTest, IntervalAlarmsCannotBeSnoozedAndCloseLeavesTheRecord)
+TEST_F(RingWindowTest, IntervalAlarmsCannotBeSnoozedAndCloseLeavesTheRecord)
 {
     const AlarmList::Record alarm = Alarm(kSystemSong2);
     alarm->isRepeat = true;
@@ -170,7 +170,7 @@ TEST_F(CAlarmDlgTest, IntervalAlarmsCannotBeSnoozedAndCloseLeavesTheRecord)
     EXPECT_FALSE(window->findChild<QComboBox*>(u"combo_hours"_s)->isEnabled());
     EXPECT_EQ(window->findChild<QLabel*>(u"label_time"_s)->text(), u"daily7:00/30min"_s);
     EXPECT_TRUE(window->IsPlaying());
-    QSignalSpy ended(window.get(), &CAlarmDlg::Ended);
+    QSignalSpy ended(window.get(), &RingWindow::Ended);
     window->close();
     EXPECT_EQ(ended.size(), 1);
     EXPECT_FALSE(window->isVisible());
@@ -179,7 +179,7 @@ TEST_F(CAlarmDlgTest, IntervalAlarmsCannotBeSnoozedAndCloseLeavesTheRecord)
     EXPECT_TRUE(alarm->suppressed);
 }
 
-TEST_F(CAlarmDlgTest, SongsPlayAsOftenAsTheSettingSays)
+TEST_F(RingWindowTest, SongsPlayAsOftenAsTheSettingSays)
 {
     struct Case {
         int mode;
@@ -201,7 +201,7 @@ TEST_F(CAlarmDlgTest, SongsPlayAsOftenAsTheSettingSays)
     }
 }
 
-TEST_F(CAlarmDlgTest, UnplayableSongIsReportedAndTheFirstSystemSongRingsInstead)
+TEST_F(RingWindowTest, UnplayableSongIsReportedAndTheFirstSystemSongRingsInstead)
 {
     const auto window = Open(Alarm(kUserSong), PlayMode(2));
     m_sound.current->Fail(u"file not found"_s);
@@ -216,7 +216,7 @@ TEST_F(CAlarmDlgTest, UnplayableSongIsReportedAndTheFirstSystemSongRingsInstead)
     EXPECT_FALSE(window->IsPlaying());
 }
 
-TEST_F(CAlarmDlgTest, SongAlarmWithoutASongRingsTheFirstSystemSongAndSaysWhy)
+TEST_F(RingWindowTest, SongAlarmWithoutASongRingsTheFirstSystemSongAndSaysWhy)
 {
     for (const char* path : { "", "  " }) {
         SCOPED_TRACE(path);
@@ -230,7 +230,7 @@ TEST_F(CAlarmDlgTest, SongAlarmWithoutASongRingsTheFirstSystemSongAndSaysWhy)
     }
 }
 
-TEST_F(CAlarmDlgTest, AMissedRingSaysWhenItWasDueAndALateOneOnlyShowsTheAlarm)
+TEST_F(RingWindowTest, AMissedRingSaysWhenItWasDueAndALateOneOnlyShowsTheAlarm)
 {
     m_folder.WriteFile(u"zh_cn.ini"_s, "[Alarm]\nmissed_at=missed at %s\n");
     SetCurrentLanguage(kSimplifiedChinese, m_folder.Folder().File(u"zh_cn.ini"));
@@ -250,7 +250,7 @@ TEST_F(CAlarmDlgTest, AMissedRingSaysWhenItWasDueAndALateOneOnlyShowsTheAlarm)
     EXPECT_EQ(m_power.restarts + m_power.powerOffs, 0);
 }
 
-TEST_F(CAlarmDlgTest, RingActions)
+TEST_F(RingWindowTest, RingActions)
 {
     {
         AlarmList::Record alarm = Alarm(kRunProgram);
@@ -287,7 +287,7 @@ TEST_F(CAlarmDlgTest, RingActions)
     }
 }
 
-TEST_F(CAlarmDlgTest, ProgramAlarmsPassArgumentsAndReportAProgramThatDoesNotStart)
+TEST_F(RingWindowTest, ProgramAlarmsPassArgumentsAndReportAProgramThatDoesNotStart)
 {
     {
         const auto window = Open(ProgramAlarm(u"/usr/bin/touch /tmp/x"_s));
@@ -309,7 +309,7 @@ TEST_F(CAlarmDlgTest, ProgramAlarmsPassArgumentsAndReportAProgramThatDoesNotStar
     }
 }
 
-TEST_F(CAlarmDlgTest, ProgramAlarmStartsARealProgramWithItsArguments)
+TEST_F(RingWindowTest, ProgramAlarmStartsARealProgramWithItsArguments)
 {
     const QString touch = QStandardPaths::findExecutable(u"touch"_s);
     ASSERT_FALSE(touch.isEmpty());
@@ -329,7 +329,7 @@ TEST_F(CAlarmDlgTest, ProgramAlarmStartsARealProgramWithItsArguments)
     }
 }
 
-TEST_F(CAlarmDlgTest, RefusedPowerActionsAreReported)
+TEST_F(RingWindowTest, RefusedPowerActionsAreReported)
 {
     m_power.refuse = true;
     {
@@ -352,7 +352,7 @@ TEST_F(CAlarmDlgTest, RefusedPowerActionsAreReported)
     }
 }
 
-TEST_F(CAlarmDlgTest, WindowFitsItsTextWithinPartOfTheScreenAndScrollsTheRest)
+TEST_F(RingWindowTest, WindowFitsItsTextWithinPartOfTheScreenAndScrollsTheRest)
 {
     // Whether a long text scrolls depends on the screen; one of 200 lines does on any.
     enum Scrolls { kNever, kMaybe, kAlways };
@@ -424,7 +424,7 @@ TEST_F(CAlarmDlgTest, WindowFitsItsTextWithinPartOfTheScreenAndScrollsTheRest)
     }
 }
 
-TEST_F(CAlarmDlgTest, EnglishTimeDescriptionShowsWholeAndNoLineStartsWithAComma)
+TEST_F(RingWindowTest, EnglishTimeDescriptionShowsWholeAndNoLineStartsWithAComma)
 {
     m_folder.WriteFile(u"eng.ini"_s,
         "[Alarm]\nweekly=Every week on\nintervals=then every\nloop_ring=minutes\n[MyColck]\nmondays=Mondays\n"
@@ -446,7 +446,7 @@ TEST_F(CAlarmDlgTest, EnglishTimeDescriptionShowsWholeAndNoLineStartsWithAComma)
     EXPECT_GE(time->height(), time->heightForWidth(time->width()));
 }
 
-TEST_F(CAlarmDlgTest, TextsCanBeSelectedForCopying)
+TEST_F(RingWindowTest, TextsCanBeSelectedForCopying)
 {
     const auto window = Open(Alarm(kUserSong));
     m_sound.current->Fail(u"broken"_s);
@@ -458,7 +458,7 @@ TEST_F(CAlarmDlgTest, TextsCanBeSelectedForCopying)
     }
 }
 
-TEST_F(CAlarmDlgTest, DismissButtonAndEscEndTheRingOfEveryAlarm)
+TEST_F(RingWindowTest, DismissButtonAndEscEndTheRingOfEveryAlarm)
 {
     struct Case {
         const char* name;
@@ -472,7 +472,7 @@ TEST_F(CAlarmDlgTest, DismissButtonAndEscEndTheRingOfEveryAlarm)
         alarm->isRepeat = c.interval;
         alarm->repeatInterval = 10;
         const auto window = Open(alarm);
-        QSignalSpy ended(window.get(), &CAlarmDlg::Ended);
+        QSignalSpy ended(window.get(), &RingWindow::Ended);
         ShowActive(*window);
         auto* dismiss = window->findChild<QPushButton*>(u"button_close"_s);
         ASSERT_NE(dismiss, nullptr);
@@ -490,12 +490,12 @@ TEST_F(CAlarmDlgTest, DismissButtonAndEscEndTheRingOfEveryAlarm)
     }
 }
 
-TEST_F(CAlarmDlgTest, KeysTypedAsTheWindowPopsUpDoNothing)
+TEST_F(RingWindowTest, KeysTypedAsTheWindowPopsUpDoNothing)
 {
     RingOptions options = kQuick;
     options.keyGuardMs = 60000;
     const auto window = Open(Alarm(kSystemSong1), options);
-    QSignalSpy ended(window.get(), &CAlarmDlg::Ended);
+    QSignalSpy ended(window.get(), &RingWindow::Ended);
     ShowActive(*window);
     // The focus starts where a key does no harm, and no button answers Enter.
     EXPECT_EQ(QApplication::focusWidget(), window->findChild<QLabel*>(u"label_event"_s));
@@ -516,7 +516,7 @@ TEST_F(CAlarmDlgTest, KeysTypedAsTheWindowPopsUpDoNothing)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(CAlarmDlgTest, ShakeMovesTheWindowAndBringsItBack)
+TEST_F(RingWindowTest, ShakeMovesTheWindowAndBringsItBack)
 {
     const auto window = Open(Alarm(kShake));
     window->move(200, 200);

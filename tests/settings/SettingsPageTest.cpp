@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 #include "platform/IniFile.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
-#include "settings/CSoftSettingDlg.h"
+#include "settings/SettingsPage.h"
 #include "store/ReadyMadeDatabase.h"
 #include "store/SettingMirrors.h"
 #include "store/SettingsStore.h"
@@ -21,9 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CSoftSettingDlgTest : public ::testing::Test {
+class SettingsPageTest : public ::testing::Test {
 protected:
-    CSoftSettingDlgTest()
+    SettingsPageTest()
     {
         InitBuiltInResources();
         CreateReadyMadeDatabase(m_fake.folder.Folder().DatabaseFile());
@@ -33,9 +33,9 @@ protected:
             "[PwdInput]\npwd_wrong=WRONG\n");
         SetCurrentLanguage(kSimplifiedChinese, m_fake.folder.Folder().File(u"zh_cn.ini"));
     }
-    ~CSoftSettingDlgTest() override { SetCurrentLanguage(kEnglish, QString()); }
+    ~SettingsPageTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
-    std::unique_ptr<CSoftSettingDlg> Open()
+    std::unique_ptr<SettingsPage> Open()
     {
         SettingsPageLinks links {
             .autostart = m_fake.autostart,
@@ -46,7 +46,7 @@ protected:
             .showDesktopClock = [this](bool shown) { m_clockCalls.append(shown); },
             .restart = [this] { ++m_restarts; },
         };
-        return std::make_unique<CSoftSettingDlg>(m_fake.services, links, Stored());
+        return std::make_unique<SettingsPage>(m_fake.services, links, Stored());
     }
 
     SettingsRecord Stored() const
@@ -82,7 +82,7 @@ protected:
     QList<bool> m_clockCalls;
 };
 
-TEST_F(CSoftSettingDlgTest, OpeningShowsWhatIsStored)
+TEST_F(SettingsPageTest, OpeningShowsWhatIsStored)
 {
     Settings().setHourChime(true);
     Settings().setRestRemind(true);
@@ -108,7 +108,7 @@ TEST_F(CSoftSettingDlgTest, OpeningShowsWhatIsStored)
     EXPECT_EQ(m_restarts, 0);
 }
 
-TEST_F(CSoftSettingDlgTest, LanguageListOffersEveryShippedLanguage)
+TEST_F(SettingsPageTest, LanguageListOffersEveryShippedLanguage)
 {
     const std::pair<const char*, int> cases[]
         = { { "eng", 0 }, { "zh_cn", 1 }, { "zh_tw", 2 }, { "zh_hk", 2 }, { "fr", -1 }, { "", -1 } };
@@ -129,7 +129,7 @@ TEST_F(CSoftSettingDlgTest, LanguageListOffersEveryShippedLanguage)
     EXPECT_EQ(m_restarts, 2);
 }
 
-TEST_F(CSoftSettingDlgTest, EachOptionIsStoredAndMirroredAtOnce)
+TEST_F(SettingsPageTest, EachOptionIsStoredAndMirroredAtOnce)
 {
     const auto page = Open();
     struct Case {
@@ -179,7 +179,7 @@ TEST_F(CSoftSettingDlgTest, EachOptionIsStoredAndMirroredAtOnce)
     EXPECT_EQ(m_chimes, 2);
 }
 
-TEST_F(CSoftSettingDlgTest, AChangeThatCannotBeStoredIsShownAndUndone)
+TEST_F(SettingsPageTest, AChangeThatCannotBeStoredIsShownAndUndone)
 {
     const auto page = Open();
     BreakDatabase();
@@ -195,7 +195,7 @@ TEST_F(CSoftSettingDlgTest, AChangeThatCannotBeStoredIsShownAndUndone)
     EXPECT_EQ(m_fake.messageBoxes.shown[0].caption, u"Error"_s);
 }
 
-TEST_F(CSoftSettingDlgTest, StartAtLogInFollowsTheEntry)
+TEST_F(SettingsPageTest, StartAtLogInFollowsTheEntry)
 {
     const auto page = Open();
     auto* box = Child<QCheckBox>(*page, u"check_auto_run");
@@ -218,7 +218,7 @@ TEST_F(CSoftSettingDlgTest, StartAtLogInFollowsTheEntry)
     EXPECT_EQ(m_fake.messageBoxes.shown[0].icon, MessageIcon::Error);
 }
 
-TEST_F(CSoftSettingDlgTest, DesktopClockBoxWritesTheFileAndShowsOrHidesTheClock)
+TEST_F(SettingsPageTest, DesktopClockBoxWritesTheFileAndShowsOrHidesTheClock)
 {
     const auto page = Open();
     auto* box = Child<QCheckBox>(*page, u"check_show_clock");
@@ -245,7 +245,7 @@ ModalStep Cancel()
     return Type(QString(), u"button_cancel");
 }
 
-TEST_F(CSoftSettingDlgTest, SwitchingProtectionOnNeedsTwoMatchingEntries)
+TEST_F(SettingsPageTest, SwitchingProtectionOnNeedsTwoMatchingEntries)
 {
     struct Case {
         const char* what;
@@ -281,7 +281,7 @@ TEST_F(CSoftSettingDlgTest, SwitchingProtectionOnNeedsTwoMatchingEntries)
     }
 }
 
-TEST_F(CSoftSettingDlgTest, SwitchingProtectionOffNeedsThePassword)
+TEST_F(SettingsPageTest, SwitchingProtectionOffNeedsThePassword)
 {
     Settings().setDeletePassword(u"secret"_s);
     Settings().setPasswordRequired(true);

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QString>
 
-#include "password/CPwdInputDlg.h"
+#include "password/PasswordDialog.h"
 #include "store/SettingsStore.h"
 #include "support/RunModal.h"
 
@@ -23,7 +23,7 @@ inline void ProtectWith(const QString& databaseFile, const QString& password)
 inline ModalStep TypePassword(const QString& password)
 {
     return [password](QWidget* modal) {
-        auto* dialog = qobject_cast<CPwdInputDlg*>(modal);
+        auto* dialog = qobject_cast<PasswordDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         dialog->PasswordBox()->setText(password);
         dialog->OnOk();

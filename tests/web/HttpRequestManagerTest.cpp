@@ -10,7 +10,7 @@
 
 #include "support/LocalHttpServer.h"
 #include "web/CurlLibrary.h"
-#include "web/FCHttpRequestManager.h"
+#include "web/HttpRequestManager.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +31,9 @@ struct Outcome {
 };
 
 // Records every notification in order, as "response 100", "finished 100", "timeout 100".
-class RecordingManager final : public FCHttpRequestManager {
+class RecordingManager final : public HttpRequestManager {
 public:
-    using FCHttpRequestManager::FCHttpRequestManager;
+    using HttpRequestManager::HttpRequestManager;
 
     std::vector<std::string> events;
     std::map<int, Outcome> outcomes;
@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
     }
 
-    void OnResponseReceived(FCHttpRequest& request) override
+    void OnResponseReceived(HttpRequest& request) override
     {
         ExpectUserInterfaceThread();
         events.push_back("response " + std::to_string(request.Id()));
@@ -61,7 +61,7 @@ protected:
         outcome.secure = (request.Header().openFlags & HttpRequestHeader::kFlagSecure) != 0;
     }
 
-    void OnRequestFinished(FCHttpRequest& request) override
+    void OnRequestFinished(HttpRequest& request) override
     {
         ExpectUserInterfaceThread();
         events.push_back("finished " + std::to_string(request.Id()));
@@ -72,7 +72,7 @@ protected:
         outcome.body = request.ReceiveBuffer().bytes;
     }
 
-    void OnRequestTimeout(FCHttpRequest& request) override
+    void OnRequestTimeout(HttpRequest& request) override
     {
         ExpectUserInterfaceThread();
         events.push_back("timeout " + std::to_string(request.Id()));
@@ -97,9 +97,9 @@ void Slow(const LocalHttpServer::Request&, LocalHttpServer::Connection& connecti
     }
 }
 
-class FCHttpRequestManagerTest : public ::testing::Test {
+class HttpRequestManagerTest : public ::testing::Test {
 protected:
-    FCHttpRequestManagerTest()
+    HttpRequestManagerTest()
     {
         m_server.Route("/hello", [](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
             connection.Respond(
@@ -119,7 +119,7 @@ protected:
     LocalHttpServer m_server;
 };
 
-TEST_F(FCHttpRequestManagerTest, NormalAnswerIsReportedInStageOrderWithItsResponseInformation)
+TEST_F(HttpRequestManagerTest, NormalAnswerIsReportedInStageOrderWithItsResponseInformation)
 {
     RecordingManager manager;
     HttpRequestHeader header = Get(Url("/hello"));
@@ -161,7 +161,7 @@ TEST_F(FCHttpRequestManagerTest, NormalAnswerIsReportedInStageOrderWithItsRespon
     EXPECT_TRUE(WaitForSweep(manager));
 }
 
-TEST_F(FCHttpRequestManagerTest, RangeStartAsksForTheRestOfTheBody)
+TEST_F(HttpRequestManagerTest, RangeStartAsksForTheRestOfTheBody)
 {
     const std::string content(3000, 'a');
     m_server.Route("/file", [&](const LocalHttpServer::Request& request, LocalHttpServer::Connection& connection) {
@@ -182,7 +182,7 @@ TEST_F(FCHttpRequestManagerTest, RangeStartAsksForTheRestOfTheBody)
     EXPECT_EQ(manager.outcomes[id].body, std::string(2000, 'b'));
 }
 
-TEST_F(FCHttpRequestManagerTest, VerbsAndBodies)
+TEST_F(HttpRequestManagerTest, VerbsAndBodies)
 {
     m_server.Route("/echo", [](const LocalHttpServer::Request& request, LocalHttpServer::Connection& connection) {
         connection.Respond(200, request.method + " " + request.body);
@@ -212,7 +212,7 @@ TEST_F(FCHttpRequestManagerTest, VerbsAndBodies)
     }
 }
 
-TEST_F(FCHttpRequestManagerTest, RefusedConnectionStillFinishesWithNothingRead)
+TEST_F(HttpRequestManagerTest, RefusedConnectionStillFinishesWithNothingRead)
 {
     RecordingManager manager;
     const int id = manager.AddRequest(Get(u"http://127.0.0.1:%1/hello"_s.arg(LocalHttpServer::RefusingPort())));
@@ -224,7 +224,7 @@ TEST_F(FCHttpRequestManagerTest, RefusedConnectionStillFinishesWithNothingRead)
     EXPECT_TRUE(outcome.body.empty());
 }
 
-TEST_F(FCHttpRequestManagerTest, MalformedAndForeignAddressesFinishUnread)
+TEST_F(HttpRequestManagerTest, MalformedAndForeignAddressesFinishUnread)
 {
     for (const QString& url : { u"not an address"_s, u"file:///etc/passwd"_s, u"ftp://127.0.0.1/"_s, QString() }) {
         SCOPED_TRACE(url.toStdString());
@@ -237,7 +237,7 @@ TEST_F(FCHttpRequestManagerTest, MalformedAndForeignAddressesFinishUnread)
     }
 }
 
-TEST_F(FCHttpRequestManagerTest, UnusableLibcurlFailsRequestsLikeARefusedConnection)
+TEST_F(HttpRequestManagerTest, UnusableLibcurlFailsRequestsLikeARefusedConnection)
 {
     // A library that is not there, and one that is there but has none of libcurl's functions.
     for (const char* fileName : { "libvelmora-no-such-curl.so.4", "libc.so.6" }) {
@@ -259,7 +259,7 @@ TEST_F(FCHttpRequestManagerTest, UnusableLibcurlFailsRequestsLikeARefusedConnect
     EXPECT_NE(CurlLibrary::Shared().Api(), nullptr) << CurlLibrary::Shared().Error();
 }
 
-TEST_F(FCHttpRequestManagerTest, TimeLimitEndsTheRequestWithoutFinishing)
+TEST_F(HttpRequestManagerTest, TimeLimitEndsTheRequestWithoutFinishing)
 {
     RecordingManager manager;
     HttpRequestHeader header = Get(Url("/slow"));
@@ -277,7 +277,7 @@ TEST_F(FCHttpRequestManagerTest, TimeLimitEndsTheRequestWithoutFinishing)
     EXPECT_EQ(manager.events.size(), 2U);
 }
 
-TEST_F(FCHttpRequestManagerTest, DeleteRequestAbortsTheTransfer)
+TEST_F(HttpRequestManagerTest, DeleteRequestAbortsTheTransfer)
 {
     RecordingManager manager;
     const int id = manager.AddRequest(Get(Url("/slow")));
@@ -292,7 +292,7 @@ TEST_F(FCHttpRequestManagerTest, DeleteRequestAbortsTheTransfer)
     EXPECT_EQ(manager.events, (std::vector<std::string> { "response 100" }));
 }
 
-TEST_F(FCHttpRequestManagerTest, EndlessBodyIsCutAtTheCapAndReadsAsFailed)
+TEST_F(HttpRequestManagerTest, EndlessBodyIsCutAtTheCapAndReadsAsFailed)
 {
     m_server.Route("/endless", [](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
         if (!connection.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) {
@@ -306,11 +306,11 @@ TEST_F(FCHttpRequestManagerTest, EndlessBodyIsCutAtTheCapAndReadsAsFailed)
     ASSERT_TRUE(manager.WaitForEvents(2, 60000));
     const Outcome& outcome = manager.outcomes[id];
     EXPECT_FALSE(outcome.readSucceeded);
-    EXPECT_EQ(outcome.receivedCount, FCHttpRequestManager::kMaxResponseBytes);
-    EXPECT_EQ(qint64(outcome.body.size()), FCHttpRequestManager::kMaxResponseBytes);
+    EXPECT_EQ(outcome.receivedCount, HttpRequestManager::kMaxResponseBytes);
+    EXPECT_EQ(qint64(outcome.body.size()), HttpRequestManager::kMaxResponseBytes);
 }
 
-TEST_F(FCHttpRequestManagerTest, RedirectsAreFollowedFiveTimesAtMost)
+TEST_F(HttpRequestManagerTest, RedirectsAreFollowedFiveTimesAtMost)
 {
     // /r0 answers; /rN sends on to /r(N-1); /loop sends to itself.
     m_server.Route("/r0", [](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
@@ -345,7 +345,7 @@ TEST_F(FCHttpRequestManagerTest, RedirectsAreFollowedFiveTimesAtMost)
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/loop"; }), 6);
 }
 
-TEST_F(FCHttpRequestManagerTest, NamedProxyCarriesTheRequestAndItsCredentials)
+TEST_F(HttpRequestManagerTest, NamedProxyCarriesTheRequestAndItsCredentials)
 {
     m_server.Route("/through", [](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
         connection.Respond(200, "proxied");
@@ -364,7 +364,7 @@ TEST_F(FCHttpRequestManagerTest, NamedProxyCarriesTheRequestAndItsCredentials)
     EXPECT_EQ(request.headers.at("proxy-authorization"), "Basic dXNlcjpzZWNyZXQ=");
 }
 
-TEST_F(FCHttpRequestManagerTest, ShutdownWithRequestsInFlightEndsWithinItsWait)
+TEST_F(HttpRequestManagerTest, ShutdownWithRequestsInFlightEndsWithinItsWait)
 {
     auto manager = std::make_unique<RecordingManager>();
     for (int i = 0; i < 3; ++i) {
@@ -374,11 +374,11 @@ TEST_F(FCHttpRequestManagerTest, ShutdownWithRequestsInFlightEndsWithinItsWait)
     QElapsedTimer clock;
     clock.start();
     manager.reset();
-    EXPECT_LT(clock.elapsed(), FCHttpRequestManager::kShutdownWaitMs);
+    EXPECT_LT(clock.elapsed(), HttpRequestManager::kShutdownWaitMs);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.ClosedConnections() == 3; }, kWaitMs));
 }
 
-TEST_F(FCHttpRequestManagerTest, OnlyHttpsAddressesAreMarkedSecure)
+TEST_F(HttpRequestManagerTest, OnlyHttpsAddressesAreMarkedSecure)
 {
     RecordingManager manager;
     // Nothing listens on the https port: the request fails after its connect stage all the same.

@@ -10,10 +10,10 @@
 #include "platform/ResourceSource.h"
 #include "support/FakePlatform.h"
 #include "support/LocalHttpServer.h"
-#include "web/CAboutDlg.h"
-#include "web/CHomepageDlg.h"
-#include "web/CUpdaterDlg.h"
-#include "web/CWaterPicture.h"
+#include "web/HelpPage.h"
+#include "web/HomepagePage.h"
+#include "web/UpdaterWindow.h"
+#include "web/WaterPicture.h"
 #include "web/UpdateCheck.h"
 #include "web/WebAddresses.h"
 
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(WebPagesTest, HelpPageShowsTheVersionStartsTheUpdaterAndNeverTheFeedbackLink)
 {
-    CAboutDlg page(m_fake.services);
+    HelpPage page(m_fake.services);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     EXPECT_EQ(page.findChild<QLabel*>(u"label_version"_s)->text(), QString::fromStdString(LocalVersion()));
@@ -63,13 +63,13 @@ TEST_F(WebPagesTest, HelpPageShowsTheVersionStartsTheUpdaterAndNeverTheFeedbackL
 
 TEST_F(WebPagesTest, HomepageLinkOpensTheWebSiteAndTheWaterMovesOnlyWhileShown)
 {
-    CHomepageDlg page(m_fake.services);
+    HomepagePage page(m_fake.services);
     auto* link = page.findChild<QLabel*>(u"link_1064"_s);
     EXPECT_TRUE(link->text().contains(HomepageAddress().toHtmlEscaped()));
     Q_EMIT link->linkActivated(HomepageAddress());
     EXPECT_EQ(m_fake.browser.opened, QStringList { HomepageAddress() });
 
-    CWaterPicture* water = page.Water();
+    WaterPicture* water = page.Water();
     EXPECT_FALSE(water->IsMoving());
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -87,7 +87,7 @@ TEST_F(WebPagesTest, WaterRipplesSpreadFromADropAndFade)
             picture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
         }
     }
-    CWaterPicture water(picture);
+    WaterPicture water(picture);
     water.resize(64, 48);
     const QImage still = water.Frame();
     water.Drop(QPoint(32, 24), 600);
@@ -130,7 +130,7 @@ TEST_F(WebPagesTest, UpdaterShowsBothVersionsAndOffersTheDownloadPage)
             answer = c.answer;
         }
         m_fake.browser.opened.clear();
-        CUpdaterDlg window(m_fake.browser, server.Address(), u"https://download.example/"_s);
+        UpdaterWindow window(m_fake.browser, server.Address(), u"https://download.example/"_s);
         window.show();
         window.Check();
         EXPECT_EQ(window.findChild<QLabel*>(u"label_installed"_s)->text(), QString::fromStdString(LocalVersion()));
