@@ -17,7 +17,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Inhibitor.h"
 #include "platform/LocalisedText.h"
-#include "platform/MessageBoxes.h"
+#include "platform/QtMessageBoxes.h"
 #include "platform/Power.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramFolder.h"
@@ -75,6 +75,7 @@ struct PageFixture {
             alarm.content = QStringLiteral("第 %1 个提醒：带上钥匙和雨伞").arg(i);
             store.add(alarm);
         }
+        engine.Load(folder.DatabaseFile());
         page = std::make_unique<AlarmPage>(platform, engine);
         page->resize(578, 334);
         page->show();
@@ -102,15 +103,15 @@ PageFixture& Fixture()
     return *g_fixture;
 }
 
-void FillAlarmList(benchmark::State& state)
+void ReloadAlarms(benchmark::State& state)
 {
     AlarmPage& page = *Fixture().page;
     for (auto _ : state) {
-        page.FillAlarmList();
+        page.ReloadAlarms();
     }
     state.counters["rows"] = page.List()->topLevelItemCount();
 }
-BENCHMARK(FillAlarmList)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReloadAlarms)->Unit(benchmark::kMillisecond);
 
 void ScrollOnePageAndPaint(benchmark::State& state)
 {

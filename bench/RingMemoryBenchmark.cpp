@@ -1,4 +1,4 @@
-// Rings 1,000 alarms one after another through the main window, each answered by closing its window, and prints the
+// Rings 1,000 alarms one after another through the session, each answered by closing its window, and prints the
 // program's resident memory along the way. Ended rings leave nothing behind, so the figures stay flat once the
 // first windows have warmed Qt's caches.
 #include <cstdio>
@@ -10,7 +10,8 @@
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
-#include "app/MainWindow.h"
+#include "app/ProgramWindows.h"
+#include "app/Session.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
 #include "reminders/RingWindow.h"
@@ -59,16 +60,17 @@ int main(int argc, char** argv)
         }
     }
 
-    auto window = std::make_unique<MainWindow>(fake.services, nullptr);
-    window->SetUp();
-    AlarmEngine& engine = window->Alarms();
+    ProgramWindows windows(fake.services);
+    auto session = std::make_unique<Session>(fake.services, windows);
+    session->Start();
+    AlarmEngine& engine = session->Alarms();
     std::printf("rings  windows open  resident KiB\n");
     for (int minute = 0; minute < kAlarms; ++minute) {
         const QDateTime now = start.addSecs(60 * minute);
         fake.clock.Set(now);
         engine.Tick(now);
-        for (RingWindow* ringing : window->RingWindows()) {
-            ringing->close();
+        for (QObject* ringing : session->RingWindows()) {
+            qobject_cast<RingWindow*>(ringing)->close();
         }
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -79,9 +81,9 @@ int main(int argc, char** argv)
             }
         }
         if ((minute + 1) % kReportEvery == 0) {
-            std::printf("%5d  %12zu  %12ld\n", minute + 1, window->RingWindows().size(), ResidentKiB());
+            std::printf("%5d  %12zu  %12ld\n", minute + 1, session->RingWindows().size(), ResidentKiB());
         }
     }
-    window.reset();
+    session.reset();
     return 0;
 }

@@ -49,13 +49,28 @@ seed() {
         sqlcipher "$database" >/dev/null
 }
 
-cpu_and_wakes() {
-    local pid=$1 task ns=0 sw=0
+# Per thread of the process: its id, nanoseconds on a processor and voluntary context switches.
+usage() {
+    local pid=$1 task
     for task in /proc/"$pid"/task/*; do
-        ns=$((ns + $(cut -d' ' -f1 "$task/schedstat")))
-        sw=$((sw + $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")))
+        echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat" 2>/dev/null)" \
+            "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null)"
     done
-    echo "$ns $sw"
+}
+
+# The processor time and wake-ups between two readings of usage, "cpu_ns wakes", matched by thread id as
+# bench/idle-cpu.sh does: threads that end meanwhile (Qt's pooled threads end after half a minute idle) drop out, new
+# ones count from zero, and so does an id that a new thread took over (its counts are below the old one's). A thread
+# that ended while it was read has no counts and is left out.
+difference() {
+    awk '
+        NF < 3 { next }
+        NR == FNR { ns[$1] = $2; sw[$1] = $3; next }
+        {
+            if (!($1 in ns) || $2 < ns[$1] || $3 < sw[$1]) { ns[$1] = 0; sw[$1] = 0 }
+            total += $2 - ns[$1]; wakes += $3 - sw[$1]
+        }
+        END { printf "%.0f %.0f\n", total, wakes }' "$1" "$2"
 }
 
 # Runs the program with n notes; prints "n rss_kb pss_kb cpu_ns wakes".
@@ -75,22 +90,22 @@ run() {
     done
     [ "$windows" -ge $((n + 1)) ] || { echo "the program showed $windows of $((n + 1)) windows" >&2; exit 1; }
     sleep 5
-    local rss pss before after
+    local rss pss
     rss=$(awk '/^VmRSS/ { print $2 }' /proc/"$pid"/status)
     pss=$(awk '/^Pss:/ { print $2 }' /proc/"$pid"/smaps_rollup)
-    before=$(cpu_and_wakes "$pid")
+    usage "$pid" >"$folder/before"
     sleep "$seconds"
-    after=$(cpu_and_wakes "$pid")
+    usage "$pid" >"$folder/after"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    echo "$n $rss $pss $before $after"
+    echo "$n $rss $pss $(difference "$folder/before" "$folder/after")"
 }
 
 none=$(run 0)
 some=$(run "$count")
 printf '%s\n%s\n' "$none" "$some" | awk -v s="$seconds" -v count="$count" '
     {
-        n[NR] = $1; rss[NR] = $2; pss[NR] = $3; cpu[NR] = $6 - $4; wakes[NR] = $7 - $5
+        n[NR] = $1; rss[NR] = $2; pss[NR] = $3; cpu[NR] = $4; wakes[NR] = $5
         printf "%2d notes: resident %7.1f MB, proportional %7.1f MB; idle %8.3f ms of processor time in %d s = %.4f %% of one core, %.2f wake-ups a second\n",
             $1, $2 / 1024, $3 / 1024, cpu[NR] / 1e6, s, 100 * cpu[NR] / 1e9 / s, wakes[NR] / s
     }

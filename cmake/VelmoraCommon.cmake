@@ -15,3 +15,6 @@ endif()
 # The program folder: everything the program finds "beside the executable".
 set(VELMORA_APP_DIR ${PROJECT_BINARY_DIR}/app)
 set(VELMORA_LANGUAGE_DIR ${VELMORA_APP_DIR}/language/velmora)
+
+# The rules libraries link no windows (checked at the end of the configure step).
+include(${CMAKE_CURRENT_LIST_DIR}/VelmoraLayers.cmake)

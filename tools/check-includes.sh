@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Holds the layers of src/ (README.md, "Code map"). Fails when
 # - a folder includes a header of a folder it may not use;
-# - a file of a folder's rules library (velmora_<folder>), or a header of ours it reaches, includes a Qt Widgets
-#   header or a header of a window library (any _ui library, velmora_platform_gui); the core platform library
-#   (velmora_platform) includes no Qt module but Qt Core and no header of velmora_platform_gui or
-#   velmora_platform_system either, since both are built on it;
+# - a file of a folder's rules library (velmora_<folder>), or a header of ours that it reaches, includes a Qt Widgets
+#   header or a header of a window library (a _ui library, velmora_platform_gui); the core platform library
+#   (velmora_platform) includes no Qt module but Qt Core, and no header of velmora_platform_system either;
 # - a source file under src/ is listed by no add_library, add_executable or target_sources, so that its library
-#   cannot be told (a way of listing files that this script does not read would otherwise hide them).
-# What a library links is held by cmake/VelmoraLayers.cmake when the build is configured.
+#   cannot be told (a way of listing files that this script does not read must not hide a library's files from it).
+# cmake/VelmoraLayers.cmake holds the same layers for what the libraries link.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,15 +44,14 @@ if [ -z "$qt_headers" ]; then
 fi
 [ -d "$qt_headers/QtWidgets" ] || { echo "cannot find the Qt headers; set QT_HEADERS" >&2; exit 2; }
 
-# The Qt module of every header name (<QWidget>, <qwidget.h>). Qt Core goes last and Qt GUI before it, so a name two
-# modules share belongs to the lower one: a few lower-case headers of Qt Widgets merely forward to Qt GUI
-# (qaction.h).
+# The Qt module of every header name (<QWidget>, <qwidget.h>). Qt GUI and then Qt Core go last, so a name that two
+# modules share belongs to the lower one: a few lower-case headers of Qt Widgets merely forward to Qt GUI (qaction.h).
 declare -A qt_modules=() qt_module_of=()
 for dir in "$qt_headers"/Qt*/; do
-    qt_modules[$(basename "$dir")]=1
+    dir=${dir%/}
+    qt_modules[${dir##*/}]=1
 done
-for module in $(printf '%s\n' "${!qt_modules[@]}" | grep -vxE 'QtCore|QtGui') QtGui QtCore; do
-    [ -d "$qt_headers/$module" ] || continue
+for module in $(printf '%s\n' "${!qt_modules[@]}" | grep -vxE 'QtCore|QtGui' | sort) QtGui QtCore; do
     while read -r name; do
         qt_module_of[$name]=$module
     done < <(ls "$qt_headers/$module")
@@ -61,7 +59,9 @@ done
 # Qt Widgets and the modules built on it.
 widget_modules=" QtWidgets QtOpenGLWidgets QtPrintSupport QtUiTools QtUiPlugin QtDesigner QtDesignerComponents QtHelp "
 for module in "${!qt_modules[@]}"; do
-    [[ $module == *Widgets ]] && widget_modules+="$module "
+    if [[ $module == *Widgets ]]; then
+        widget_modules+="$module "
+    fi
 done
 
 failed=0
@@ -73,19 +73,21 @@ fail() {
     failed=1
 }
 
-# Every file under src/, and the includes of each: "line:header" lines.
+# Every file under src/, and the includes of each as "line:header" lines.
+mapfile -t files < <(find src -type f | sort)
 declare -A exists=() includes_of=()
-while read -r file; do
+for file in "${files[@]}"; do
     exists[$file]=1
-done < <(find src -type f | sort)
+done
 while IFS=: read -r file line header; do
     includes_of[$file]+="$line:$header"$'\n'
-done < <(grep -rHnE '^\s*#\s*include\s*["<][^">]+[">]' src |
+done < <(grep -rHnE --include='*.'{c,cc,cpp,cxx,h,hh,hpp,hxx} '^\s*#\s*include\s*["<][^">]+[">]' src |
     sed -E 's/^([^:]+):([0-9]+):\s*#\s*include\s*["<]([^">]+)[">].*/\1:\2:\3/')
 
-# "TARGET FILE" for every source file named in add_library, add_executable and target_sources of the CMakeLists.txt
-# files given, with the variables set in the same file put in; FILE relative to the top folder. Generated files in the
-# build folder are left out.
+# "TARGET FILE" for every source file that add_library, add_executable and target_sources name in the CMakeLists.txt
+# files given, with the variables set in the same file put in (set, list(APPEND), ${CMAKE_CURRENT_SOURCE_DIR}) and
+# the file names taken out of lists and generator expressions; FILE relative to the top folder. Files in the build
+# folder (generated ones) are left out.
 cmake_sources() {
     awk -v top="$PWD" '
         function expand(text,   result, name) {
@@ -102,58 +104,55 @@ cmake_sources() {
             kept = 0
             for (i = 1; i <= count; i++) {
                 if (parts[i] == "" || parts[i] == ".") continue
-                if (parts[i] == ".." && kept > 0 && stack[kept] != "..") { kept--; continue }
+                if (parts[i] == ".." && kept > 0) { kept--; continue }
                 stack[++kept] = parts[i]
             }
             result = ""
-            for (i = 1; i <= kept; i++) result = result (i > 1 ? "/" : "") stack[i]
+            for (i = 1; i <= kept; i++) result = result "/" stack[i]
             return result
         }
-        # The command name with its arguments in args[1..count].
-        function command(name, count,   i, j, values, target, pieces, found, path) {
+        # A command with its arguments in args[1..count].
+        function command(name, count,   i, j, target, pieces, found, path) {
             name = tolower(name)
             if (name == "set" && count >= 1) {
-                values = ""
+                vars[args[1]] = ""
                 for (i = 2; i <= count && args[i] != "CACHE" && args[i] != "PARENT_SCOPE"; i++) {
-                    values = values " " expand(args[i])
+                    vars[args[1]] = vars[args[1]] " " expand(args[i])
                 }
-                vars[args[1]] = values
             } else if (name == "list" && count >= 2 && args[1] == "APPEND") {
                 for (i = 3; i <= count; i++) vars[args[2]] = vars[args[2]] " " expand(args[i])
             } else if (name == "add_library" || name == "add_executable" || name == "target_sources") {
                 target = expand(args[1])
                 for (i = 2; i <= count; i++) {
-                    # Lists, and generator expressions around a file ($<$<CONFIG:Debug>:Debug.cpp>).
+                    # Lists, and generator expressions around a file: $<$<CONFIG:Debug>:Debug.cpp>.
                     found = split(expand(args[i]), pieces, /[ \t\n;<>:$,"]+/)
                     for (j = 1; j <= found; j++) {
                         if (pieces[j] !~ /\.(c|cc|cpp|cxx|h|hh|hpp|hxx)$/) continue
-                        path = pieces[j] ~ /^\// ? pieces[j] : top "/" folder "/" pieces[j]
-                        path = normalise(path)
-                        if (index(path, normalise(top) "/") == 1) print target, substr(path, length(normalise(top)) + 2)
+                        path = normalise(pieces[j] ~ /^\// ? pieces[j] : top "/" folder "/" pieces[j])
+                        if (index(path, root "/") == 1) print target, substr(path, length(root) + 2)
                     }
                 }
             }
         }
+        # Reads the commands of a CMakeLists.txt, leaving out its comments.
         function parse(text,   i, n, c, word, depth, arg, count, quoted, end) {
             n = length(text)
             i = 1
             while (i <= n) {
                 c = substr(text, i, 1)
                 if (c == "#") {
-                    if (substr(text, i, 3) == "#[[") {
-                        end = index(substr(text, i + 3), "]]")
-                        i = end ? i + end + 4 : n + 1
-                    } else {
-                        while (i <= n && substr(text, i, 1) != "\n") i++
-                    }
+                    end = substr(text, i, 3) == "#[[" ? index(substr(text, i), "]]") : index(substr(text, i), "\n")
+                    i = end ? i + end : n + 1
                     continue
                 }
-                if (c !~ /[A-Za-z_]/) { i++; continue }
+                if (c !~ /[A-Za-z_]/) {
+                    i++
+                    continue
+                }
                 word = ""
                 while (i <= n && substr(text, i, 1) ~ /[A-Za-z0-9_]/) word = word substr(text, i++, 1)
                 while (i <= n && substr(text, i, 1) ~ /[ \t]/) i++
-                if (substr(text, i, 1) != "(") continue
-                i++
+                if (substr(text, i++, 1) != "(") continue
                 depth = 1
                 arg = ""
                 quoted = 0
@@ -162,7 +161,9 @@ cmake_sources() {
                     c = substr(text, i++, 1)
                     if (c == "\"") {
                         quoted = 1
-                        while (i <= n && (c = substr(text, i++, 1)) != "\"") arg = arg (c == "\\" ? substr(text, i++, 1) : c)
+                        while (i <= n && (c = substr(text, i++, 1)) != "\"") {
+                            arg = arg (c == "\\" ? substr(text, i++, 1) : c)
+                        }
                     } else if (c == "#") {
                         while (i <= n && substr(text, i, 1) != "\n") i++
                     } else if (c == "(") {
@@ -170,7 +171,7 @@ cmake_sources() {
                         arg = arg c
                     } else if (c == ")" && --depth > 0) {
                         arg = arg c
-                    } else if ((c ~ /[ \t\n]/ && depth == 1) || c == ")") {
+                    } else if (c == ")" || (c ~ /[ \t\n]/ && depth == 1)) {
                         if (arg != "" || quoted) args[++count] = arg
                         arg = ""
                         quoted = 0
@@ -181,6 +182,7 @@ cmake_sources() {
                 command(word, count)
             }
         }
+        BEGIN { root = normalise(top) }
         FNR == 1 {
             if (NR > 1) parse(text)
             text = ""
@@ -195,25 +197,26 @@ cmake_sources() {
     ' "$@"
 }
 
-# The libraries and executables each file belongs to: the files listed, and the header beside each listed source.
+# The libraries and executables each file belongs to (" name " each): the files listed, and the header beside each
+# listed source.
 declare -A owners=()
+mapfile -t cmake_lists < <(find src -name CMakeLists.txt | sort)
 while read -r target file; do
     owners[$file]+=" $target "
-done < <(cmake_sources $(find src -name CMakeLists.txt | sort) | sort -u)
-for file in "${!owners[@]}"; do
+done < <(cmake_sources "${cmake_lists[@]}" | sort -u)
+for file in "${files[@]}"; do
     header=${file%.*}.h
-    if [[ $file != *.h && -n ${exists[$header]+set} && " ${owners[$header]:-} " != *"${owners[$file]}"* ]]; then
+    if [[ $file =~ \.(c|cc|cpp|cxx)$ && -n ${owners[$file]+set} && -n ${exists[$header]+set} ]]; then
         owners[$header]+="${owners[$file]}"
     fi
 done
-for file in "${!exists[@]}"; do
+for file in "${files[@]}"; do
     if [[ $file =~ \.(c|cc|cpp|cxx)$ && -z ${owners[$file]+set} ]]; then
         fail "$file: no add_library, add_executable or target_sources under src/ lists this file"
     fi
 done
 
-# Sets REPLY to the file under src/ that file's "#include header" names (beside file, else under src/), or to
-# nothing when it names none of ours.
+# Sets REPLY to the file of ours that "#include header" in file names (beside file, else under src/), or to nothing.
 resolve() {
     local file=$1 header=$2 candidate part
     local -a parts kept
@@ -239,8 +242,7 @@ resolve() {
     REPLY=""
 }
 
-# Sets REPLY to the Qt module a header belongs to (<QtWidgets/QWidget>, <QtWidgets>, <QWidget>, <qwidget.h>), or
-# to nothing.
+# Sets REPLY to the Qt module of a header (<QtWidgets/QWidget>, <QtWidgets>, <QWidget>, <qwidget.h>), or to nothing.
 qt_module() {
     local header=${1#qt6/}
     if [ -n "${qt_modules[${header%%/*}]+set}" ]; then
@@ -250,16 +252,17 @@ qt_module() {
     fi
 }
 
-# The rules library of a folder and the headers of ours it reaches: none of them may include a window library's
-# header or a Qt module the library must not use. Sets the keys of rules_files.
+# Walks the rules library of a folder and the headers of ours it reaches (except those of other folders' rules
+# libraries, which are walked on their own): none of them may include a window library's header or a Qt module the
+# library must not use. Leaves the files walked in the keys of rules_files.
 declare -A rules_files=()
 check_rules_library() {
-    local folder=$1 library=velmora_$1 file line header origin owner module
+    local folder=$1 library=velmora_$1 file line header through owner
     local -a queue=()
     local -A reached_from=()
     rules_files=()
-    for file in "${!owners[@]}"; do
-        if [[ ${owners[$file]} == *" $library "* ]]; then
+    for file in "${files[@]}"; do
+        if [[ ${owners[$file]:-} == *" $library "* ]]; then
             queue+=("$file")
             reached_from[$file]=""
         fi
@@ -268,25 +271,28 @@ check_rules_library() {
         file=${queue[0]}
         queue=("${queue[@]:1}")
         rules_files[$file]=1
-        origin=${reached_from[$file]:+ (reached from ${reached_from[$file]})}
+        through=${reached_from[$file]:+ (reached from ${reached_from[$file]})}
         while IFS=: read -r line header; do
             [ -n "$line" ] || continue
-            qt_module "$header"
-            module=$REPLY
-            if [[ -n $module && $widget_modules == *" $module "* ]]; then
-                fail "$file:$line: $library holds no widgets, but this includes <$header>$origin"
-            elif [[ -n $module && $folder == platform && $module != QtCore ]]; then
-                fail "$file:$line: $library uses Qt Core alone, but this includes <$header> of $module$origin"
-            fi
             resolve "$file" "$header"
-            [ -n "$REPLY" ] || continue
+            if [ -z "$REPLY" ]; then
+                qt_module "$header"
+                if [[ -n $REPLY && $widget_modules == *" $REPLY "* ]]; then
+                    fail "$file:$line: $library holds no widgets, but this includes <$header>$through"
+                elif [[ -n $REPLY && $folder == platform && $REPLY != QtCore ]]; then
+                    fail "$file:$line: $library uses Qt Core alone, but this includes <$header> of $REPLY$through"
+                fi
+                continue
+            fi
             owner=${owners[$REPLY]:-}
             if [[ $owner =~ \ (velmora_[a-z_]+_(ui|gui))\  ]]; then
-                fail "$file:$line: $library holds no widgets, but this includes \"$header\" of ${BASH_REMATCH[1]}$origin"
+                fail "$file:$line: $library holds no widgets, but this includes \"$header\" of" \
+                    "${BASH_REMATCH[1]}$through"
             elif [[ $folder == platform && $owner =~ \ (velmora_platform_system)\  ]]; then
-                fail "$file:$line: $library is what ${BASH_REMATCH[1]} is built on, but this includes \"$header\"$origin"
-            elif [[ $owner =~ \ velmora_([a-z]+)\  && ${BASH_REMATCH[1]} != "$folder" && -n ${allowed[${BASH_REMATCH[1]}]+set} ]]; then
-                continue # another folder's rules library, checked on its own
+                fail "$file:$line: ${BASH_REMATCH[1]} is built on $library, but this includes \"$header\"$through"
+            elif [[ $owner =~ \ velmora_([a-z]+)\  && ${BASH_REMATCH[1]} != "$folder" &&
+                -n ${allowed[${BASH_REMATCH[1]}]+set} ]]; then
+                continue
             elif [ -z "${reached_from[$REPLY]+set}" ]; then
                 reached_from[$REPLY]=${reached_from[$file]:-$file}
                 queue+=("$REPLY")
@@ -305,7 +311,8 @@ for path in src/*/; do
 
     check_rules_library "$folder"
 
-    for file in "${!exists[@]}"; do
+    # The folders each file includes headers of.
+    for file in "${files[@]}"; do
         [[ $file == src/$folder/* ]] || continue
         may_use=${allowed[$folder]}
         who="src/$folder"
@@ -320,7 +327,7 @@ for path in src/*/; do
                 target=${REPLY#src/}
                 target=${target%%/*}
             elif [[ $header == */* && -d src/${header%%/*} ]]; then
-                target=${header%%/*} # a header of ours that is missing: the compiler tells
+                target=${header%%/*} # a header of ours that is missing, which the compiler reports
             else
                 continue
             fi

@@ -4,8 +4,10 @@
 #include <QTimer>
 
 #include "alarms/AlarmRules.h"
+#include "platform/Clock.h"
 #include "platform/TimerTable.h"
 #include "platform/WallClockTimer.h"
+#include "store/AlarmStore.h"
 
 namespace {
 
@@ -144,6 +146,12 @@ void AlarmEngine::OnTimer(int id)
     }
 }
 
+void AlarmEngine::Load(const QString& databaseFile)
+{
+    const FixedClock clock(m_now());
+    Rebuild(AlarmStore(databaseFile, clock).list());
+}
+
 void AlarmEngine::Rebuild(std::vector<AlarmRecord> alarms)
 {
     m_alarms.Rebuild(std::move(alarms));
@@ -156,6 +164,7 @@ void AlarmEngine::Rebuild(std::vector<AlarmRecord> alarms)
         }
     }
     UpdateNextRing(m_now());
+    Q_EMIT AlarmsChanged();
     // An alarm set for the present minute rings at once.
     CheckSoon();
 }
@@ -176,6 +185,6 @@ void AlarmEngine::RemoveExpired(const QString& databaseFile, const QDateTime& no
         return m_alarms.Find(id) != nullptr && m_alarms.State(id).snoozeMinute >= 0;
     };
     if (RemoveExpiredAlarms(databaseFile, now, snoozed) > 0) {
-        Q_EMIT AlarmsRemoved();
+        Load(databaseFile);
     }
 }

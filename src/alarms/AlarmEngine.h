@@ -17,8 +17,8 @@ class WallClockTimer;
 
 // What rings the alarms, apart from any window: the alarm list, the check at the start of every minute, the
 // one-minute mute timers, snoozes, the catching up of rings missed while the program was not running or the
-// computer slept, and the removal of expired alarms. The main window owns it for the whole run; the alarm page fills
-// it, and the ring handler opens the ringing windows.
+// computer slept, and the removal of expired alarms. The session owns it for the whole run and the ring handler opens
+// the ringing windows; the alarm page shows its list and tells it to read the store again after a change.
 //
 // The last moment the engine saw time pass is kept outside the program (LastSeen), so a start knows the gap since
 // the previous run; a jump of the wall clock or a wake from sleep is a gap as well.
@@ -53,13 +53,16 @@ public:
     // A timer of the engine ended: the mute timer of one alarm (or, from a test, kTickTimer for one check).
     void OnTimer(int id);
 
-    // Takes freshly read alarms. Interval alarms get their mute timers the first time, in list order.
+    // Reads the stored alarms afresh and takes them (throws when the store cannot be read).
+    void Load(const QString& databaseFile);
+    // Takes freshly read alarms and tells AlarmsChanged. Interval alarms get their mute timers the first time, in
+    // list order.
     void Rebuild(std::vector<AlarmRecord> alarms);
     // Forgets a deleted alarm; it no longer rings.
     void Remove(const std::string& id);
 
-    // Deletes the stored specified-date alarms that are over (the caller asks when the setting is on); tells
-    // AlarmsRemoved when any went.
+    // Deletes the stored specified-date alarms that are over (the caller asks when the setting is on); when any went,
+    // reads the rest afresh.
     void RemoveExpired(const QString& databaseFile, const QDateTime& now);
 
     // The alarm that rings next after the present minute, kept up to date as alarms change, ring and are snoozed.
@@ -70,8 +73,9 @@ public:
     const TimerTable& Timers() const { return *m_timers; }
 
 Q_SIGNALS:
-    // Stored alarms were deleted as expired; the alarm page lists them no longer.
-    void AlarmsRemoved();
+    // The alarm list was read afresh (a change was stored, or alarms were deleted as expired); the alarm page shows
+    // what Alarms() holds now.
+    void AlarmsChanged();
     // NextRing names another alarm or moment.
     void NextRingChanged();
 

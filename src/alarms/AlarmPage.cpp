@@ -48,10 +48,10 @@ AlarmPage::AlarmPage(const Platform& platform, AlarmEngine& engine, QWidget* par
     connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &AlarmPage::OnAdd);
     connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &AlarmPage::OnDelete);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* row) { OnEdit(row); });
-    // Alarms deleted as expired leave the list at once, so none can be opened empty.
-    connect(&m_engine, &AlarmEngine::AlarmsRemoved, this, &AlarmPage::FillAlarmList);
+    // The rows follow the engine's list: alarms deleted as expired leave it at once, so none can be opened empty.
+    connect(&m_engine, &AlarmEngine::AlarmsChanged, this, &AlarmPage::ShowRows);
     SetUpColumns();
-    FillAlarmList();
+    ShowRows();
 }
 
 AlarmPage::~AlarmPage() = default;
@@ -71,16 +71,10 @@ void AlarmPage::SetUpColumns()
     m_list->setColumnHidden(kIdColumn, true);
 }
 
-void AlarmPage::FillAlarmList()
+void AlarmPage::ReloadAlarms()
 {
-    std::vector<AlarmRecord> alarms;
-    // When the store cannot be read, the page keeps what it had rather than ringing nothing.
-    if (!RunGuarded(m_platform.messageBoxes, this,
-            [&] { alarms = AlarmStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).list(); })) {
-        return;
-    }
-    m_engine.Rebuild(std::move(alarms));
-    ShowRows();
+    // When the store cannot be read, the engine and the page keep what they had rather than ringing nothing.
+    RunGuarded(m_platform.messageBoxes, this, [&] { m_engine.Load(m_platform.programFolder.DatabaseFile()); });
 }
 
 void AlarmPage::ShowRows()
@@ -110,7 +104,7 @@ void AlarmPage::OnAdd()
 {
     AddAlarmDialog editor(m_platform, m_engine.MuteTimers(), window());
     if (editor.exec() == QDialog::Accepted) {
-        FillAlarmList();
+        ReloadAlarms();
     }
 }
 
@@ -149,6 +143,6 @@ void AlarmPage::OnEdit(const QTreeWidgetItem* row)
     }
     EditAlarmDialog editor(m_platform, m_engine.MuteTimers(), std::move(id), window());
     if (editor.Loaded() && editor.exec() == QDialog::Accepted) {
-        FillAlarmList();
+        ReloadAlarms();
     }
 }

@@ -9,8 +9,9 @@ class AlarmEngine;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The alarm page of the main window: the list of stored alarms and their editors. It fills the alarm engine, which
-// rings them, whenever the stored alarms change. Editing and deleting ask for the password when protection is on.
+// The alarm page of the main window: the alarm engine's list of alarms and their editors. After storing a change it
+// has the engine read the store again, and its rows follow the engine's list. Editing and deleting ask for the
+// password when protection is on.
 class AlarmPage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AlarmPage)
@@ -19,8 +20,8 @@ public:
     AlarmPage(const Platform& platform, AlarmEngine& engine, QWidget* parent = nullptr);
     ~AlarmPage() override;
 
-    // Reads every stored alarm afresh into the alarm engine and the rows of the page.
-    void FillAlarmList();
+    // Has the engine read every stored alarm afresh; the rows follow.
+    void ReloadAlarms();
 
     // The page's commands: add, delete the selected rows, edit a row.
     void OnAdd();

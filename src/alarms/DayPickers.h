@@ -22,8 +22,8 @@ public:
     void OnOk();
 
 protected:
-    DayPickerDialog(MessageBoxes& messageBoxes, QStringView layout, int dayCount, QStringView section, QString& selection,
-        QWidget* parent);
+    DayPickerDialog(MessageBoxes& messageBoxes, QStringView layout, int dayCount, QStringView section,
+        QString& selection, QWidget* parent);
 
 private:
     MessageBoxes& m_messageBoxes;

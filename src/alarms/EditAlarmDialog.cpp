@@ -22,8 +22,7 @@ constexpr AlarmEditorDialog::TitleKeys kIntervalRowTitles
 
 } // namespace
 
-EditAlarmDialog::EditAlarmDialog(
-    const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent)
+EditAlarmDialog::EditAlarmDialog(const Platform& platform, MuteTimerTable& muteTimers, std::string id, QWidget* parent)
     : AlarmEditorDialog(
         platform, muteTimers, u"dialog_157.ui", u"EditAlarmClock", kSingleRowTitles, kIntervalRowTitles, parent)
     , m_id(std::move(id))

@@ -3,11 +3,10 @@
 #include <cstdio>
 
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -15,101 +14,59 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmPage.h"
 #include "alarms/NextRing.h"
-#include "app/InstanceGuard.h"
 #include "app/ClockLine.h"
+#include "app/InstanceGuard.h"
 #include "app/RestartLauncher.h"
+#include "app/Session.h"
 #include "calendar/TodayPanel.h"
-#include "deskclock/DesktopClock.h"
 #include "memos/MemoPage.h"
 #include "notes/NotesPage.h"
-#include "notes/DesktopNotes.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
-#include "platform/MessageBoxes.h"
-#include "platform/Inhibitor.h"
-#include "platform/IniFile.h"
 #include "platform/LocalisedText.h"
 #include "platform/MenuResource.h"
-#include "platform/ProgramFolder.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ResourceSource.h"
 #include "platform/TimerTable.h"
-#include "platform/WallClockTimer.h"
-#include "reminders/RingWindow.h"
-#include "reminders/RestVeil.h"
-#include "reminders/RestReminder.h"
-#include "reminders/TimeChime.h"
 #include "settings/SettingsPage.h"
-#include "store/RunGuarded.h"
-#include "store/SettingsStore.h"
 #include "web/HelpPage.h"
 #include "web/HomepagePage.h"
-#include "web/UpdateCheck.h"
-#include "web/WebAddresses.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kSecondMs = 1000;
-constexpr int kMinuteMs = 60000;
-constexpr int kRingWindowOffset = 32;
 
 } // namespace
 
-MainWindow::MainWindow(const Platform& platform, InstanceGuard* instanceGuard, QWidget* parent)
+MainWindow::MainWindow(const Platform& platform, Session& session, InstanceGuard* instanceGuard, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint)
     , m_platform(platform)
+    , m_session(session)
     , m_instanceGuard(instanceGuard)
-    , m_updateServer(UpdateServerAddress())
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        m_screenWidth = screen->geometry().width();
-    }
-
-    // The settings row is read once for the whole start-up.
-    RunGuarded(m_platform.messageBoxes, nullptr, [this] {
-        SettingsStore(m_platform.programFolder.DatabaseFile()).read(m_startSettings);
-        m_mirrors = MirrorsOf(m_startSettings);
-        m_checkForUpdates = m_startSettings.isAutoUpdate;
-    });
-
-    m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
-    m_chime = std::make_unique<TimeChime>(m_mirrors, m_platform.sound, m_platform.programFolder);
-    m_restReminder = std::make_unique<RestReminder>(m_mirrors, [this] { OpenRestReminder(); });
-    m_alarmEngine = new AlarmEngine(
-        [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);
-    connect(m_alarmEngine, &AlarmEngine::NextRingChanged, this, [this] {
+    // The clock line is filled, and ticks, only while the window shows (see showEvent and hideEvent).
+    m_timers = new TimerTable([this](int) { ShowClockText(); }, this);
+    connect(&m_session.Alarms(), &AlarmEngine::NextRingChanged, this, [this] {
         if (m_trayIcon != nullptr) {
-            m_trayIcon->setToolTip(NextAlarmToolTip(m_alarmEngine->NextRing()));
+            m_trayIcon->setToolTip(NextAlarmToolTip(m_session.Alarms().NextRing()));
         }
+    });
+    // A double-click on the desktop clock brings this window forward, as opening it on a page does.
+    connect(&m_session, &Session::MainWindowWanted, this, [this] {
+        show();
+        raise();
+        activateWindow();
     });
     UseTrayHost([] { return QSystemTrayIcon::isSystemTrayAvailable(); },
         [this](const QString& message) { TrayIcon()->showMessage(u"Velmora"_s, message); });
-    // The last moment the engine saw lives in the configuration file, so the next start knows what it missed.
-    const QString configFile = m_platform.programFolder.ConfigFile();
-    m_alarmEngine->UseLastSeen({
-        [configFile] { return QDateTime::fromString(ReadIniValue(configFile, u"settings", u"lastSeen"), Qt::ISODate); },
-        [configFile](const QDateTime& now) {
-            WriteIniValue(configFile, u"settings", u"lastSeen", now.toUTC().toString(Qt::ISODate));
-        },
-    });
 }
 
 MainWindow::~MainWindow()
 {
-    // A note window leaves the registry as it goes, so the registry is emptied before the windows are.
-    NoteRegistry noteWindows;
-    noteWindows.swap(m_noteRegistry);
-    for (auto& [id, noteWindow] : noteWindows) {
-        delete noteWindow;
-    }
-    for (RingWindow* window : RingWindows()) {
-        delete window;
-    }
-    m_restReminders.clear();
-    delete m_desktopClock;
     if (m_trayIcon != nullptr) {
         m_trayIcon->hide();
     }
@@ -120,7 +77,7 @@ QSystemTrayIcon* MainWindow::TrayIcon()
     if (m_trayIcon == nullptr) {
         // The icon is always the executable's own, whatever language library is loaded.
         m_trayIcon = new QSystemTrayIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")), this);
-        m_trayIcon->setToolTip(NextAlarmToolTip(m_alarmEngine->NextRing()));
+        m_trayIcon->setToolTip(NextAlarmToolTip(m_session.Alarms().NextRing()));
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::OnTrayActivated);
         if (QMenu* menu = LoadPopupMenu(u"menu_134.xml", this)) {
             connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
@@ -136,23 +93,6 @@ void MainWindow::UseTrayHost(std::function<bool()> available, std::function<void
     m_trayNotify = std::move(notify);
 }
 
-std::vector<RingWindow*> MainWindow::RingWindows() const
-{
-    std::vector<RingWindow*> open;
-    for (const QPointer<RingWindow>& window : m_ringWindows) {
-        if (window) {
-            open.push_back(window);
-        }
-    }
-    return open;
-}
-
-void MainWindow::StartJob(int timer, int periodMs, Job job)
-{
-    m_jobs[timer] = std::move(job);
-    m_timers->Start(timer, periodMs);
-}
-
 void MainWindow::SetUp()
 {
     m_form = LoadLayoutInto(u"dialog_144.ui", this);
@@ -161,71 +101,12 @@ void MainWindow::SetUp()
     m_clockText = new ClockLine(RequireChild<QLineEdit>(m_form, u"edit_1000"));
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
-    ShowDesktopClock(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock") == u"yes"_s);
-
     CreatePages();
-    m_alarmEngine->Start();
-
-    StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {
-        if (!m_mirrors.removeExpiredAlarms) {
-            return;
-        }
-        RunGuardedTimerWork(m_platform.messageBoxes, this,
-            [&] { m_alarmEngine->RemoveExpired(m_platform.programFolder.DatabaseFile(), now); });
-    });
-    // The chime wakes only at the full or half hour it is due at (and when the wall clock is stepped), not every
-    // second; the tick then checks that it is second 0 of that minute.
-    m_chimeWake = new WallClockTimer(this);
-    connect(m_chimeWake, &WallClockTimer::Timeout, this, [this] { OnTimer(kChimeTimer); });
-    connect(m_chimeWake, &WallClockTimer::ClockChanged, this, &MainWindow::ArmChime);
-    m_jobs[kChimeTimer] = [this](const QDateTime& now) {
-        m_chime->Tick(now);
-        ArmChime();
-    };
-    // The rest count's minute tick runs only while the reminder is on.
-    m_jobs[kRestTimer] = [this](const QDateTime& now) { m_restReminder->Tick(now); };
-    MirrorsChanged();
-    // The clock line is filled, and ticks, only while the window shows (see showEvent and hideEvent).
-    m_jobs[kClockTextTimer] = [this](const QDateTime& now) { ShowClockText(now); };
-
     setWindowIcon(QIcon(LoadPicture(u"icon_32803.png")));
     FillTodayPanel();
 
     if (m_instanceGuard != nullptr) {
         m_instanceGuard->RecordMainWindow(this);
-    }
-
-    if (m_checkForUpdates && m_platform.clock.Now().date().dayOfWeek() == Qt::Monday) {
-        // The timer runs once: one check per start at most.
-        StartJob(kUpdateCheckTimer, kSecondMs, [this](const QDateTime&) {
-            m_updateCheck
-                = std::make_unique<UpdateCheck>(m_platform.processes, m_platform.programFolder, m_updateServer);
-            m_updateCheck->Start();
-        });
-    }
-}
-
-DesktopClock* MainWindow::OpenDesktopClock() const
-{
-    return m_desktopClock;
-}
-
-void MainWindow::ShowDesktopClock(bool shown)
-{
-    if (!shown) {
-        delete m_desktopClock;
-        return;
-    }
-    if (m_desktopClock == nullptr) {
-        // A double-click on the clock brings this window forward, as opening it on a page does.
-        DesktopClockHooks hooks;
-        hooks.bringMainWindow = [this] {
-            show();
-            raise();
-            activateWindow();
-        };
-        m_desktopClock = new DesktopClock(m_platform, std::move(hooks));
-        m_desktopClock->show();
     }
 }
 
@@ -262,7 +143,7 @@ constexpr std::array<const char16_t*, MainWindow::kPageCount> kTabKeys
 void MainWindow::CreatePages()
 {
     // The first frame shows the alarm page alone; the other tabs hold empty stand-ins until BuildLaterPages.
-    m_pages[kAlarmPage] = new AlarmPage(m_platform, *m_alarmEngine, m_tabs);
+    m_pages[kAlarmPage] = new AlarmPage(m_platform, m_session.Alarms(), m_tabs);
     for (int index = 0; index < kPageCount; ++index) {
         QWidget* page = index == kAlarmPage ? m_pages[index] : new QWidget(m_tabs);
         m_tabs->addTab(page, Text(u"Main", kTabKeys[index]));
@@ -278,22 +159,18 @@ void MainWindow::BuildLaterPages()
         return;
     }
     m_laterPagesBuilt = true;
-    m_desktopNotes = new DesktopNotes(m_platform, m_noteRegistry, this);
-    auto* notesPage = new NotesPage(m_platform, *m_desktopNotes, m_tabs);
-    m_desktopNotes->SetPage(notesPage);
-    m_pages[kNotesPage] = notesPage;
+    m_pages[kNotesPage] = new NotesPage(m_platform, m_session.NoteChanges(), m_tabs);
     m_pages[kMemoPage] = new MemoPage(m_platform, m_tabs);
     m_pages[kSettingsPage] = new SettingsPage(m_platform,
         SettingsPageLinks {
             .autostart = m_platform.autostart,
-            .mirrors = m_mirrors,
-            .mirrorsChanged = [this] { MirrorsChanged(); },
-            .playChime = [this] { PlayChime(); },
+            .settings = m_session.Settings(),
+            .playChime = [this] { m_session.PlayChime(); },
             .refreshMemos = [this] { RefreshMemoList(); },
-            .showDesktopClock = [this](bool shown) { ShowDesktopClock(shown); },
+            .showDesktopClock = [this](bool shown) { m_session.ShowDesktopClock(shown); },
             .restart = [this] { RestartProgram(); },
         },
-        m_startSettings, m_tabs);
+        m_session.StartSettings(), m_tabs);
     m_pages[kHomepagePage] = new HomepagePage(m_platform, m_tabs);
     m_pages[kHelpPage] = new HelpPage(m_platform, m_tabs);
 
@@ -310,19 +187,13 @@ void MainWindow::BuildLaterPages()
     }
     m_tabs->setCurrentIndex(current);
     // A desktop note for every stored note.
-    m_desktopNotes->CreateAll();
+    m_session.ShowDesktopNotes();
 }
 
 QWidget* MainWindow::Page(int index)
 {
     BuildLaterPages();
     return m_pages.at(index);
-}
-
-DesktopNotes& MainWindow::NoteWindows()
-{
-    BuildLaterPages();
-    return *m_desktopNotes;
 }
 
 void MainWindow::RefreshMemoList()
@@ -384,86 +255,10 @@ void MainWindow::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
     m_visible = true;
 }
 
-void MainWindow::OnTimer(int id)
-{
-    if (id == kUpdateCheckTimer) {
-        m_timers->Stop(id);
-    }
-    const auto job = m_jobs.find(id);
-    if (job != m_jobs.end()) {
-        job->second(m_platform.clock.Now());
-    }
-}
-
-void MainWindow::OpenRingWindow(const AlarmRing& ring)
-{
-    // Windows whose ring ended are gone; forget them before adding the new one.
-    std::erase_if(m_ringWindows, [](const QPointer<RingWindow>& window) { return window.isNull(); });
-    const auto snooze = [this, id = ring.alarm->id, minute = ring.minute](int hours, int minutes) {
-        m_alarmEngine->Snooze(id, minute, hours, minutes, m_platform.clock.Now());
-    };
-    auto* window = new RingWindow(m_platform, ring, snooze, { m_mirrors.ringPlayType });
-    connect(window, &RingWindow::Ended, window, &QObject::deleteLater);
-    window->show();
-    // Windows that open together must not hide one another: each new one stands a little lower and to the right.
-    if (!m_ringWindows.empty()) {
-        window->move(m_ringWindows.back()->pos() + QPoint(kRingWindowOffset, kRingWindowOffset));
-    }
-    m_ringWindows.emplace_back(window);
-    window->raise();
-    window->activateWindow();
-}
-
-std::vector<RestVeil*> MainWindow::RestReminders() const
-{
-    std::vector<RestVeil*> all;
-    for (const auto& popup : m_restReminders) {
-        all.push_back(popup.get());
-    }
-    return all;
-}
-
-void MainWindow::MirrorsChanged()
-{
-    ArmChime();
-    if (!m_mirrors.restRemind) {
-        m_timers->Stop(kRestTimer);
-    } else if (!m_timers->IsRunning(kRestTimer)) {
-        m_timers->Start(kRestTimer, kMinuteMs);
-    }
-}
-
-void MainWindow::PlayChime()
-{
-    m_chime->Play(m_platform.clock.Now());
-}
-
-void MainWindow::ArmChime()
-{
-    if (m_chimeWake == nullptr) {
-        return;
-    }
-    const QDateTime now = m_platform.clock.Now();
-    m_nextChime = m_chime->NextChime(now);
-    if (m_nextChime) {
-        m_chimeWake->Start(now.msecsTo(*m_nextChime));
-    } else {
-        m_chimeWake->Stop();
-    }
-}
-
-void MainWindow::OpenRestReminder()
-{
-    // An older reminder still on the screen stays until its own Esc; the new one comes above it.
-    auto popup = std::make_unique<RestVeil>(m_platform.inhibitor);
-    popup->Open();
-    m_restReminders.push_back(std::move(popup));
-}
-
-void MainWindow::ShowClockText(const QDateTime& now)
+void MainWindow::ShowClockText()
 {
     if (m_clockText != nullptr) {
-        m_clockText->SetText(now.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        m_clockText->SetText(m_platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
     }
 }
 
@@ -486,9 +281,8 @@ void MainWindow::ScheduleFinishStartUp()
 void MainWindow::FinishStartUp()
 {
     BuildLaterPages();
-    // An alarm clock that sleeps through its alarms is no use: refuse suspend while the window lives. Asking the
-    // system bus takes a round trip the first frame need not wait for.
-    m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_s);
+    // Asking the system bus to refuse suspend takes a round trip the first frame need not wait for.
+    m_session.BlockSleep();
     TrayIcon()->show();
     Q_EMIT StartUpFinished();
 }
@@ -496,7 +290,7 @@ void MainWindow::FinishStartUp()
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    ShowClockText(m_platform.clock.Now());
+    ShowClockText();
     m_timers->Start(kClockTextTimer, kSecondMs);
 }
 

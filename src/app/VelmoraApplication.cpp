@@ -8,6 +8,8 @@
 
 #include "app/InstanceGuard.h"
 #include "app/MainWindow.h"
+#include "app/ProgramWindows.h"
+#include "app/Session.h"
 #include "app/LanguageSelection.h"
 #include "app/RestartLauncher.h"
 #include "app/TerminationSignals.h"
@@ -17,7 +19,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileChooser.h"
 #include "platform/Inhibitor.h"
-#include "platform/MessageBoxes.h"
+#include "platform/QtMessageBoxes.h"
 #include "platform/Power.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/GstSoundPlayer.h"
@@ -112,7 +114,10 @@ int VelmoraApplication::Run()
     const Platform platform { clock, messageBoxes, files, processes, inhibitor, sound, power, programFolder, autostart,
         browser };
 
-    auto mainWindow = std::make_unique<MainWindow>(platform, &instanceGuard);
+    ProgramWindows windows(platform);
+    auto session = std::make_unique<Session>(platform, windows);
+    session->Start();
+    auto mainWindow = std::make_unique<MainWindow>(platform, *session, &instanceGuard);
     connect(mainWindow.get(), &MainWindow::Ended, this, [] { QCoreApplication::exit(0); });
     connect(mainWindow.get(), &MainWindow::StartUpFinished, this, [&sound] { sound.Start(); });
     mainWindow->SetUp();
@@ -124,5 +129,6 @@ int VelmoraApplication::Run()
     connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &MainWindow::Ended);
     exec();
     mainWindow.reset();
+    session.reset();
     return 0;
 }

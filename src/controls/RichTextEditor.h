@@ -36,7 +36,6 @@ public:
     bool IsModified() const;
 
     QTextEdit* TextEdit() const { return m_edit; }
-    QToolBar* ToolBar() const { return m_toolBar; }
     void SetColorChooser(ColorChooser chooser) { m_chooseColor = std::move(chooser); }
 
     // What the toolbar's picture button does: asks for a PNG or JPEG file and inserts it at the cursor.

@@ -27,7 +27,8 @@ QString ShownTitle(const QString& title)
 
 } // namespace
 
-MemoEditorDialog::MemoEditorDialog(const Platform& platform, QStringView layout, QStringView placeholder, QWidget* parent)
+MemoEditorDialog::MemoEditorDialog(
+    const Platform& platform, QStringView layout, QStringView placeholder, QWidget* parent)
     : QDialog(parent)
     , m_platform(platform)
     , m_form(LoadDialogLayout(layout, this))

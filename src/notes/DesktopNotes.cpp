@@ -6,9 +6,9 @@
 #include <QScreen>
 
 #include "notes/EditNoteDialog.h"
-#include "notes/NotesPage.h"
 #include "notes/CNoteSkins.h"
 #include "notes/DesktopWindowSystem.h"
+#include "notes/NoteEvents.h"
 #include "notes/NoteRules.h"
 #include "notes/NotePictures.h"
 #include "password/PasswordDialog.h"
@@ -20,10 +20,11 @@
 
 using namespace Qt::StringLiterals;
 
-DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, QWidget* owner)
-    : QObject(owner)
+DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, NoteEvents& events, QObject* parent)
+    : QObject(parent)
     , m_platform(platform)
     , m_registry(registry)
+    , m_events(events)
     , m_compositor(new CompositorWatch(this))
 {
     InitNotePictures();
@@ -32,9 +33,20 @@ DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, QWi
             static_cast<DesktopNote*>(window)->UseWindowShape(false);
         }
     });
+    connect(&m_events, &NoteEvents::Added, this, &DesktopNotes::CreateForNew);
+    connect(&m_events, &NoteEvents::Edited, this, &DesktopNotes::ShowEdited);
+    connect(&m_events, &NoteEvents::Deleted, this, &DesktopNotes::Forget);
 }
 
-DesktopNotes::~DesktopNotes() = default;
+DesktopNotes::~DesktopNotes()
+{
+    // A note window leaves the registry as it goes, so the registry is emptied before the windows are.
+    NoteRegistry noteWindows;
+    noteWindows.swap(m_registry);
+    for (auto& [id, noteWindow] : noteWindows) {
+        delete noteWindow;
+    }
+}
 
 QRect DesktopNotes::PlacementArea()
 {
@@ -63,11 +75,7 @@ void DesktopNotes::Create(const QString& id, int skin, int k)
     note->UseWindowShape(m_compositor->Running());
     KeepOffTaskbar(note);
     connect(note, &DesktopNote::CommandChosen, this, [this, id](int command) { OnCommand(id, command); });
-    connect(note->TextWindow(), &NoteTextArea::TextSaved, this, [this] {
-        if (m_page) {
-            m_page->FillNoteList();
-        }
-    });
+    connect(note->TextWindow(), &NoteTextArea::TextSaved, &m_events, &NoteEvents::TextTyped);
     // A window the window system closes is gone: the registry must not keep it.
     connect(note, &QObject::destroyed, this, [this, id, note] {
         const auto found = m_registry.find(id);
@@ -141,9 +149,7 @@ void DesktopNotes::OnCommand(const QString& id, int command)
     QWidget* note = Note(id);
     switch (command) {
     case kNewNoteCommand:
-        if (m_page) {
-            m_page->OnAdd();
-        }
+        Q_EMIT m_events.AddWanted();
         return;
     case kEditNoteCommand: {
         if (!PasswordCheckPasses(m_platform, note)) {
@@ -157,15 +163,11 @@ void DesktopNotes::OnCommand(const QString& id, int command)
                 return;
             }
         }
-        if (m_page) {
-            m_page->EditNote(id);
-        }
+        Q_EMIT m_events.EditWanted(id);
         return;
     }
     case kDeleteNoteCommand:
-        if (m_page) {
-            m_page->DeleteById(id);
-        }
+        Q_EMIT m_events.DeleteWanted(id);
         return;
     case kCloseNoteCommand:
         if (PasswordCheckPasses(m_platform, note)) {

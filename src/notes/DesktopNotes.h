@@ -1,30 +1,27 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 
 #include "notes/NoteRegistry.h"
 #include "platform/Platform.h"
 
-class NotesPage;
-class DesktopNote;
 class CompositorWatch;
+class DesktopNote;
+class NoteEvents;
 
 // Every stored note on the desktop as a sticky note, in the one skin the configuration file names: creates,
-// re-creates and forgets the note windows of the main window's registry and carries out the commands of their
-// menus. Notes stand side by side leftwards from the top-right corner of the primary screen's available area.
+// re-creates and forgets the note windows of the session's registry and carries out the commands of their menus.
+// It follows what the notes page stores through the note events, and asks the page there for what its dialogs do.
+// Notes stand side by side leftwards from the top-right corner of the primary screen's available area.
 class DesktopNotes final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DesktopNotes)
 
 public:
-    // owner: the main window, which keeps the registry.
-    DesktopNotes(const Platform& platform, NoteRegistry& registry, QWidget* owner);
+    DesktopNotes(const Platform& platform, NoteRegistry& registry, NoteEvents& events, QObject* parent = nullptr);
+    // Destroys the note windows.
     ~DesktopNotes() override;
-
-    // The notes page, which adds, deletes and lists the notes.
-    void SetPage(NotesPage* page) { m_page = page; }
 
     // The skin "noteSkin" of the configuration file names.
     int CurrentSkin() const;
@@ -52,6 +49,6 @@ private:
 
     const Platform& m_platform;
     NoteRegistry& m_registry;
-    QPointer<NotesPage> m_page;
+    NoteEvents& m_events;
     CompositorWatch* m_compositor = nullptr;
 };

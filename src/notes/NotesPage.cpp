@@ -5,7 +5,7 @@
 
 #include "notes/AddNoteDialog.h"
 #include "notes/EditNoteDialog.h"
-#include "notes/DesktopNotes.h"
+#include "notes/NoteEvents.h"
 #include "notes/NotePictures.h"
 #include "password/PasswordDialog.h"
 #include "platform/ListRows.h"
@@ -19,10 +19,10 @@
 
 using namespace Qt::StringLiterals;
 
-NotesPage::NotesPage(const Platform& platform, DesktopNotes& desktopNotes, QWidget* parent)
+NotesPage::NotesPage(const Platform& platform, NoteEvents& events, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
-    , m_desktopNotes(desktopNotes)
+    , m_events(events)
     , m_form(LoadLayoutInto(u"dialog_155.ui", this))
     , m_list(RequireChild<QTreeWidget>(m_form, u"list_notes"))
     , m_icon(ResourceSource::Path(u"bitmap_164.png"))
@@ -31,6 +31,10 @@ NotesPage::NotesPage(const Platform& platform, DesktopNotes& desktopNotes, QWidg
     connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &NotesPage::OnDelete);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](const QTreeWidgetItem* row, int column) { OnEdit(row, column); });
+    connect(&m_events, &NoteEvents::TextTyped, this, &NotesPage::FillNoteList);
+    connect(&m_events, &NoteEvents::AddWanted, this, &NotesPage::OnAdd);
+    connect(&m_events, &NoteEvents::EditWanted, this, &NotesPage::EditNote);
+    connect(&m_events, &NoteEvents::DeleteWanted, this, &NotesPage::DeleteById);
     SetUpColumns();
     FillNoteList();
 }
@@ -75,7 +79,7 @@ void NotesPage::OnAdd()
 {
     AddNoteDialog editor(m_platform, window());
     if (editor.exec() == QDialog::Accepted) {
-        m_desktopNotes.CreateForNew(QString::fromStdString(editor.NewId()));
+        Q_EMIT m_events.Added(QString::fromStdString(editor.NewId()));
         FillNoteList();
     }
 }
@@ -94,7 +98,7 @@ void NotesPage::OnDelete()
             store.remove(id.toStdString());
             // The other rows keep their numbers until the next refill.
             qDeleteAll(m_list->findItems(id, Qt::MatchExactly, kIdColumn));
-            m_desktopNotes.Forget(id);
+            Q_EMIT m_events.Deleted(id);
         }
     });
 }
@@ -120,7 +124,7 @@ void NotesPage::EditNote(const QString& id)
     }
     // A note deleted while its editor was open stays deleted.
     if (editor.Changed()) {
-        m_desktopNotes.ShowEdited(id, editor.SavedText());
+        Q_EMIT m_events.Edited(id, editor.SavedText());
     }
     FillNoteList();
 }
@@ -132,6 +136,6 @@ void NotesPage::DeleteById(const QString& id)
     }
     RunGuarded(m_platform.messageBoxes, this,
         [&] { NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).remove(id.toStdString()); });
-    m_desktopNotes.Forget(id);
+    Q_EMIT m_events.Deleted(id);
     FillNoteList();
 }

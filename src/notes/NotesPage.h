@@ -5,12 +5,13 @@
 
 #include "platform/Platform.h"
 
-class DesktopNotes;
+class NoteEvents;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The notes page of the main window: the list of notes with their add and edit dialogs and deletion, each change
-// passed on to the desktop notes. Editing and deleting ask for the password when protection is on.
+// The notes page of the main window: the list of notes with their add and edit dialogs and deletion. It tells each
+// change it stores through the note events, and hears there of text typed on a desktop note and of what a desktop
+// note's menu asks of it. Editing and deleting ask for the password when protection is on.
 class NotesPage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NotesPage)
@@ -18,7 +19,7 @@ class NotesPage final : public QWidget {
 public:
     enum Column : int { kNumberColumn = 0, kContentColumn = 1, kOnDesktopColumn = 2, kIdColumn = 3 };
 
-    NotesPage(const Platform& platform, DesktopNotes& desktopNotes, QWidget* parent = nullptr);
+    NotesPage(const Platform& platform, NoteEvents& events, QWidget* parent = nullptr);
 
     // Reads every stored note afresh into the rows, numbered from 1 in the store's order.
     void FillNoteList();
@@ -38,7 +39,7 @@ private:
     void SetUpColumns();
 
     const Platform& m_platform;
-    DesktopNotes& m_desktopNotes;
+    NoteEvents& m_events;
     QWidget* m_form = nullptr;
     QTreeWidget* m_list = nullptr;
     QIcon m_icon;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
-class QMessageBox;
 class QWidget;
 
 enum class MessageButtons { Ok, OkCancel, YesNo };
@@ -21,19 +19,4 @@ public:
     // Tells without waiting for an answer, for work that must go on (timer work): one notice shows at a time, a new
     // text replaces the one shown and a repeat of it is counted there.
     virtual void Notify(QWidget* parent, const QString& text, const QString& caption) = 0;
-};
-
-class QtMessageBoxes final : public MessageBoxes {
-public:
-    MessageAnswer Show(QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons,
-        MessageIcon icon) override;
-    void Notify(QWidget* parent, const QString& text, const QString& caption) override;
-
-    // The notice on screen, if any.
-    QMessageBox* Notice() const;
-
-private:
-    QPointer<QMessageBox> m_notice;
-    QString m_noticeText;
-    int m_noticeCount = 0;
 };

@@ -32,8 +32,6 @@ public:
     QString File(QStringView relative) const;
     // Another executable of the program (velmora-cal, the updater): always beside this one, installed or not.
     QString ExecutableFile(QStringView name) const;
-    const QString& DataFolder() const { return m_dataFolder; }
-    const QString& ConfigFolder() const { return m_configFolder; }
     QString ConfigFile() const;
     QString DatabaseFile() const;
     QString LanguageTextFile(QStringView code) const;

@@ -30,7 +30,6 @@ public:
 
     // Covers the screen and takes the focus.
     void Open();
-    bool SeeThrough() const { return m_seeThrough; }
     // What the veil shows, at its own size.
     const QImage& Picture() const { return m_picture; }
 

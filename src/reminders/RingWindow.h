@@ -51,8 +51,6 @@ public:
 
     void Snooze();
     bool IsPlaying() const { return m_playback != nullptr; }
-    int TimesPlayed() const { return m_timesPlayed; }
-    const QString& SongFile() const { return m_songFile; }
 
 Q_SIGNALS:
     void Ended();

@@ -16,7 +16,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
 #include "store/RunGuarded.h"
-#include "store/SettingMirrors.h"
+#include "store/LiveSettings.h"
 #include "store/SettingsStore.h"
 
 using namespace Qt::StringLiterals;
@@ -51,19 +51,20 @@ SettingsPage::SettingsPage(
     Bind(
         RequireChild<QCheckBox>(m_form, u"check_hour_chime"),
         [](SettingsStore& store, bool on) { store.setHourChime(on); },
-        [this](bool on) { m_links.mirrors.hourChime = on; });
+        [this](bool on) { m_links.settings.Change([on](SettingMirrors& values) { values.hourChime = on; }); });
     Bind(
         RequireChild<QCheckBox>(m_form, u"check_half_hour_chime"),
         [](SettingsStore& store, bool on) { store.setHalfHourChime(on); },
-        [this](bool on) { m_links.mirrors.halfHourChime = on; });
+        [this](bool on) { m_links.settings.Change([on](SettingMirrors& values) { values.halfHourChime = on; }); });
     Bind(
         RequireChild<QCheckBox>(m_form, u"check_auto_delete"),
         [](SettingsStore& store, bool on) { store.setAutoDelAlarmClock(on); },
-        [this](bool on) { m_links.mirrors.removeExpiredAlarms = on; });
+        [this](
+            bool on) { m_links.settings.Change([on](SettingMirrors& values) { values.removeExpiredAlarms = on; }); });
     Bind(
         RequireChild<QCheckBox>(m_form, u"check_rest_remind"),
         [](SettingsStore& store, bool on) { store.setRestRemind(on); },
-        [this](bool on) { m_links.mirrors.restRemind = on; });
+        [this](bool on) { m_links.settings.Change([on](SettingMirrors& values) { values.restRemind = on; }); });
     Bind(RequireChild<QCheckBox>(m_form, u"check_auto_update"),
         [](SettingsStore& store, bool on) { store.setAutoUpdate(on); });
     connect(m_password, &QCheckBox::clicked, this, &SettingsPage::OnPassword);
@@ -71,18 +72,16 @@ SettingsPage::SettingsPage(
 
     connect(m_ringMusic, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (Store([position](SettingsStore& store) { store.setRingPlayType(position); })) {
-            m_links.mirrors.ringPlayType = position;
-            MirrorsChanged();
+            m_links.settings.Change([position](SettingMirrors& values) { values.ringPlayType = position; });
         } else {
-            SelectQuietly(m_ringMusic, m_links.mirrors.ringPlayType);
+            SelectQuietly(m_ringMusic, m_links.settings.Values().ringPlayType);
         }
     });
     connect(m_restInterval, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (Store([position](SettingsStore& store) { store.setRestRemindInterval(position + 1); })) {
-            m_links.mirrors.restRemindInterval = position + 1;
-            MirrorsChanged();
+            m_links.settings.Change([position](SettingMirrors& values) { values.restRemindInterval = position + 1; });
         } else {
-            SelectQuietly(m_restInterval, m_links.mirrors.restRemindInterval - 1);
+            SelectQuietly(m_restInterval, m_links.settings.Values().restRemindInterval - 1);
         }
     });
     connect(m_language, &QComboBox::currentIndexChanged, this, &SettingsPage::OnLanguage);
@@ -176,16 +175,8 @@ void SettingsPage::Bind(
         }
         if (stored) {
             stored(on);
-            MirrorsChanged();
         }
     });
-}
-
-void SettingsPage::MirrorsChanged()
-{
-    if (m_links.mirrorsChanged) {
-        m_links.mirrorsChanged();
-    }
 }
 
 void SettingsPage::SetQuietly(QCheckBox* box, bool checked)

@@ -8,17 +8,16 @@
 #include "store/Records.h"
 
 class Autostart;
+class LiveSettings;
 class QCheckBox;
 class QComboBox;
 class SettingsStore;
-struct SettingMirrors;
 
 // What the settings page reaches beyond its own row and the configuration file; the main window wires it.
 struct SettingsPageLinks {
     Autostart& autostart;
-    // The settings the timers consult, kept current with the row; mirrorsChanged follows every change of them.
-    SettingMirrors& mirrors;
-    std::function<void()> mirrorsChanged;
+    // The settings the timers consult, kept current with the row.
+    LiveSettings& settings;
     // Speaks the time now, whatever the chime boxes say.
     std::function<void()> playChime;
     // The memo list, which shows or hides its contents by the protection.
@@ -55,7 +54,6 @@ private:
     // Connects a check box to its setter and to what follows a stored change.
     void Bind(QCheckBox* box, const std::function<void(SettingsStore&, bool)>& set,
         const std::function<void(bool)>& stored = {});
-    void MirrorsChanged();
     static void SetQuietly(QCheckBox* box, bool checked);
     static void SelectQuietly(QComboBox* list, int position);
 

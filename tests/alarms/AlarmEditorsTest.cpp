@@ -531,7 +531,12 @@ TEST_F(AlarmEditorsTest, OkAndCancelButtonsSaveOrDiscard)
 // The alarm page's add and delete buttons, over an alarm engine as the main window has one.
 class AlarmPageButtonsTest : public AlarmEditorsTest {
 protected:
-    std::unique_ptr<AlarmPage> OpenPage() { return std::make_unique<AlarmPage>(m_platform, m_engine); }
+    // Opened as the program opens it: the session has the engine read the store first.
+    std::unique_ptr<AlarmPage> OpenPage()
+    {
+        m_engine.Load(m_fake.folder.Folder().DatabaseFile());
+        return std::make_unique<AlarmPage>(m_platform, m_engine);
+    }
 
     static QTreeWidget* List(const AlarmPage& page) { return Child<QTreeWidget>(&page, "list_alarms"); }
 

@@ -38,7 +38,12 @@ QImage Picture(const char16_t* name)
 
 class AlarmPageTest : public AlarmGuiTest {
 protected:
-    std::unique_ptr<AlarmPage> OpenPage() { return std::make_unique<AlarmPage>(m_platform, m_engine); }
+    // Opened as the program opens it: the session has the engine read the store first.
+    std::unique_ptr<AlarmPage> OpenPage()
+    {
+        m_engine.Load(m_fake.folder.Folder().DatabaseFile());
+        return std::make_unique<AlarmPage>(m_platform, m_engine);
+    }
 
     std::string AddAlarm(const char* time, int ringType = 0, int interval = 0, bool everyDay = false)
     {
@@ -103,7 +108,7 @@ TEST_F(AlarmPageTest, RowsShowNumberIconScheduleContentAndRemarks)
     // Only the first fill registers the mute timers of interval alarms.
     EXPECT_TRUE(m_engine.MuteTimers().Find(pastDayInterval).has_value());
     const std::string later = AddAlarm("2012-12-01 12:00:00", 0, 10);
-    page->FillAlarmList();
+    page->ReloadAlarms();
     EXPECT_EQ(list->topLevelItemCount(), 5);
     EXPECT_FALSE(m_engine.MuteTimers().Find(later).has_value());
 }

@@ -16,6 +16,8 @@
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmPage.h"
 #include "app/MainWindow.h"
+#include "app/ProgramWindows.h"
+#include "app/Session.h"
 #include "deskclock/DesktopClock.h"
 #include "deskclock/SkinFixture.h"
 #include "app/ClockLine.h"
@@ -24,6 +26,7 @@
 #include "notes/NotesPage.h"
 #include "notes/DesktopNote.h"
 #include "notes/DesktopNotes.h"
+#include "store/LiveSettings.h"
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
 #include "platform/TimerTable.h"
@@ -60,9 +63,22 @@ protected:
     }
     ~MainWindowTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
+    // A fresh session, started as the program starts it; the one before goes.
+    Session& NewSession()
+    {
+        m_session.reset();
+        m_session = std::make_unique<Session>(m_platform, m_windows);
+        // Told before the start, so that no check can ask the built-in server.
+        if (!m_updateServer.isEmpty()) {
+            m_session->UseUpdateServer(m_updateServer);
+        }
+        m_session->Start();
+        return *m_session;
+    }
+
     std::unique_ptr<MainWindow> Open()
     {
-        auto window = std::make_unique<MainWindow>(m_platform, nullptr);
+        auto window = std::make_unique<MainWindow>(m_platform, NewSession(), nullptr);
         window->UseTrayHost([this] { return m_trayAvailable; }, [this](const QString& message) { m_told << message; });
         window->SetUp();
         // Opened as the program opens it: shown, with what waits for the first frame done.
@@ -81,6 +97,9 @@ protected:
     const Platform& m_platform = m_fake.services;
     bool m_trayAvailable = true;
     QStringList m_told;
+    QString m_updateServer;
+    ProgramWindows m_windows { m_platform };
+    std::unique_ptr<Session> m_session;
 };
 
 TEST_F(MainWindowTest, SetUpBuildsTheWindowPagesAndClock)
@@ -107,27 +126,27 @@ TEST_F(MainWindowTest, PagesBesideTheAlarmPageAndTheDesktopNotesComeAfterTheFirs
 {
     ASSERT_TRUE(
         NoteStore(m_folder.Folder().DatabaseFile(), m_clock).add(u"one"_s, true, u"2026-12-07 09:00:00"_s, true));
-    MainWindow window(m_platform, nullptr);
+    MainWindow window(m_platform, NewSession(), nullptr);
     window.UseTrayHost([] { return true; }, [](const QString&) {});
     window.SetUp();
     auto* tabs = window.findChild<QTabWidget*>(u"tab_1005"_s);
     ASSERT_EQ(tabs->count(), 6);
     EXPECT_NE(qobject_cast<AlarmPage*>(tabs->widget(0)), nullptr);
     EXPECT_EQ(qobject_cast<HelpPage*>(tabs->widget(5)), nullptr);
-    EXPECT_TRUE(window.Notes().empty());
+    EXPECT_TRUE(m_session->Notes().empty());
 
     QSignalSpy finished(&window, &MainWindow::StartUpFinished);
     window.show();
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_NE(qobject_cast<HelpPage*>(tabs->widget(5)), nullptr);
-    EXPECT_EQ(window.Notes().size(), 1U);
+    EXPECT_EQ(m_session->Notes().size(), 1U);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabText(5), u" Help "_s);
 }
 
 TEST_F(MainWindowTest, ChoosingATabBeforeTheFirstFrameBuildsItsPage)
 {
-    MainWindow window(m_platform, nullptr);
+    MainWindow window(m_platform, NewSession(), nullptr);
     window.UseTrayHost([] { return true; }, [](const QString&) {});
     window.SetUp();
     auto* tabs = window.findChild<QTabWidget*>(u"tab_1005"_s);
@@ -160,8 +179,8 @@ TEST_F(MainWindowTest, SetUpPutsEveryStoredNoteOnTheDesktopAndTheEndTakesThemAwa
     ASSERT_TRUE(notes.add(u"one"_s, true, u"2026-12-07 09:00:00"_s, true, &first));
     ASSERT_TRUE(notes.add(u"two"_s, true, u"2026-12-07 09:00:00"_s, true, &second));
     auto window = Open();
-    ASSERT_EQ(window->Notes().size(), 2U);
-    const QPointer<DesktopNote> note = window->NoteWindows().Note(QString::fromStdString(second));
+    ASSERT_EQ(m_session->Notes().size(), 2U);
+    const QPointer<DesktopNote> note = m_session->NoteWindows()->Note(QString::fromStdString(second));
     ASSERT_FALSE(note.isNull());
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->pos().x(), DesktopNotes::PlacementArea().right() + 1 - 2 * 250);
@@ -169,27 +188,29 @@ TEST_F(MainWindowTest, SetUpPutsEveryStoredNoteOnTheDesktopAndTheEndTakesThemAwa
     auto* page = qobject_cast<NotesPage*>(window->Page(MainWindow::kNotesPage));
     ASSERT_NE(page, nullptr);
     page->DeleteById(QString::fromStdString(first));
-    EXPECT_EQ(window->Notes().size(), 1U);
+    EXPECT_EQ(m_session->Notes().size(), 1U);
     window.reset();
+    m_session.reset();
     EXPECT_TRUE(note.isNull());
 }
 
-TEST_F(MainWindowTest, MainTimersRunAndSleepIsRefusedWhileTheWindowLives)
+TEST_F(MainWindowTest, TimersRunAndSleepIsRefusedWhileTheSessionLives)
 {
     {
         const auto window = Open();
-        EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kExpiredAlarmsTimer));
+        EXPECT_TRUE(m_session->Timers().IsRunning(Session::kExpiredAlarmsTimer));
         EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kClockTextTimer));
-        EXPECT_TRUE(window->Alarms().Ticking());
+        EXPECT_TRUE(m_session->Alarms().Ticking());
         // Nobody sees the clock line of a hidden window, so it stops ticking until the window shows again.
         window->OnCommand(MainWindow::kHide);
         EXPECT_FALSE(window->Timers().IsRunning(MainWindow::kClockTextTimer));
         window->OnCommand(MainWindow::kOpenNotes);
         EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kClockTextTimer));
         // The update check is off in the ready-made settings.
-        EXPECT_FALSE(window->Timers().IsRunning(168));
+        EXPECT_FALSE(m_session->Timers().IsRunning(168));
         EXPECT_EQ(m_inhibitor.held, 1);
     }
+    m_session.reset();
     EXPECT_EQ(m_inhibitor.held, 0);
 }
 
@@ -208,13 +229,13 @@ TEST_F(MainWindowTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
     for (const Case& c : { Case { kMonday, true }, Case { kMonday.addDays(1), false } }) {
         SCOPED_TRACE(c.now.toString().toStdString());
         m_clock.Set(c.now);
+        m_updateServer = server.Address();
         const auto window = Open();
-        window->UseUpdateServer(server.Address());
-        EXPECT_EQ(window->Timers().IsRunning(168), c.runs);
+        EXPECT_EQ(m_session->Timers().IsRunning(168), c.runs);
         if (c.runs) {
             // Its one tick stops it and asks the server, which offers a newer version: the updater starts.
-            window->OnTimer(168);
-            EXPECT_FALSE(window->Timers().IsRunning(168));
+            m_session->OnTimer(168);
+            EXPECT_FALSE(m_session->Timers().IsRunning(168));
             EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fake.processes.started.isEmpty(); }, 10000));
             EXPECT_EQ(m_fake.processes.started.size(), 1);
             EXPECT_EQ(m_fake.processes.started.at(0).program, m_folder.Folder().File(u"velmora-updater"));
@@ -223,7 +244,7 @@ TEST_F(MainWindowTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
     EXPECT_EQ(server.Requests().size(), 1U);
 }
 
-TEST_F(MainWindowTest, MirrorsCopyTheSettingsRowAtConstruction)
+TEST_F(MainWindowTest, SessionMirrorsTheSettingsRowAtConstruction)
 {
     SettingsStore store(m_folder.Folder().DatabaseFile());
     store.setHourChime(true);
@@ -231,13 +252,13 @@ TEST_F(MainWindowTest, MirrorsCopyTheSettingsRowAtConstruction)
     store.setRestRemindInterval(3);
     store.setRingPlayType(2);
     store.setAutoDelAlarmClock(true);
-    MainWindow window(m_platform, nullptr);
-    EXPECT_TRUE(window.Mirrors().hourChime);
-    EXPECT_FALSE(window.Mirrors().halfHourChime);
-    EXPECT_TRUE(window.Mirrors().restRemind);
-    EXPECT_EQ(window.Mirrors().restRemindInterval, 3);
-    EXPECT_EQ(window.Mirrors().ringPlayType, 2);
-    EXPECT_TRUE(window.Mirrors().removeExpiredAlarms);
+    const SettingMirrors& mirrors = NewSession().Settings().Values();
+    EXPECT_TRUE(mirrors.hourChime);
+    EXPECT_FALSE(mirrors.halfHourChime);
+    EXPECT_TRUE(mirrors.restRemind);
+    EXPECT_EQ(mirrors.restRemindInterval, 3);
+    EXPECT_EQ(mirrors.ringPlayType, 2);
+    EXPECT_TRUE(mirrors.removeExpiredAlarms);
 }
 
 TEST_F(MainWindowTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
@@ -249,15 +270,15 @@ TEST_F(MainWindowTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
         AlarmStore(m_folder.Folder().DatabaseFile(), m_clock).add(alarm, nullptr);
     }
     const auto window = Open();
-    window->Alarms().OnTimer(AlarmChecker::kTickTimer);
-    std::vector<RingWindow*> ringing = window->RingWindows();
+    m_session->Alarms().OnTimer(AlarmChecker::kTickTimer);
+    std::vector<QObject*> ringing = m_session->RingWindows();
     ASSERT_EQ(ringing.size(), 2U);
-    EXPECT_TRUE(ringing[0]->isVisible());
+    EXPECT_TRUE(qobject_cast<RingWindow*>(ringing[0])->isVisible());
 
-    const QPointer<RingWindow> closed = ringing[0];
+    const QPointer<RingWindow> closed = qobject_cast<RingWindow*>(ringing[0]);
     closed->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
-    EXPECT_EQ(window->RingWindows(), std::vector<RingWindow*> { ringing[1] });
+    EXPECT_EQ(m_session->RingWindows(), std::vector<QObject*> { ringing[1] });
     // The ones still ringing go with the program.
 }
 
@@ -266,9 +287,13 @@ TEST_F(MainWindowTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)
     m_folder.WriteFile(u"velmora.db3"_s, QByteArray(2048, 'x'));
     m_messageBoxes.allowUnexpected = true;
     const auto window = Open();
-    ASSERT_FALSE(m_messageBoxes.shown.isEmpty());
-    EXPECT_EQ(m_messageBoxes.shown[0].caption, u"Error"_s);
-    EXPECT_TRUE(m_messageBoxes.shown[0].text.startsWith(u"UNKNOWN_ERROR[26]: "_s));
+    // One report for each read of the start-up: the settings row, the alarms, the notes list, the memo list and the
+    // desktop notes (the program's start-up folds them into one; see StartUpReports).
+    ASSERT_EQ(m_messageBoxes.shown.size(), 5);
+    for (const auto& shown : m_messageBoxes.shown) {
+        EXPECT_EQ(shown.caption, u"Error"_s);
+        EXPECT_TRUE(shown.text.startsWith(u"UNKNOWN_ERROR[26]: "_s)) << shown.text.toStdString();
+    }
     EXPECT_EQ(m_folder.ReadFile(u"velmora.db3"_s), QByteArray(2048, 'x'));
 }
 
@@ -379,27 +404,28 @@ TEST_F(MainWindowTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecond
     }
     m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(9, 59, 58)));
     const auto window = Open();
-    EXPECT_EQ(window->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+    EXPECT_EQ(m_session->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
 
     // A wake-up that comes a second late chimes nothing for that hour, and waits for the half hour.
     m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(10, 0, 1)));
-    window->OnTimer(MainWindow::kChimeTimer);
+    m_session->OnTimer(Session::kChimeTimer);
     EXPECT_TRUE(m_fake.sound.sequences.isEmpty());
-    EXPECT_EQ(window->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(10, 30)));
+    EXPECT_EQ(m_session->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(10, 30)));
 
     m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(10, 30, 0, 2)));
-    window->OnTimer(MainWindow::kChimeTimer);
+    m_session->OnTimer(Session::kChimeTimer);
     ASSERT_EQ(m_fake.sound.sequences.size(), 1);
     EXPECT_TRUE(m_fake.sound.sequences.at(0).last().endsWith(u"/sound/MIN.wav"_s));
-    EXPECT_EQ(window->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(11, 0)));
+    EXPECT_EQ(m_session->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(11, 0)));
 
     // The settings page turns both off: nothing more to wake for.
-    window->Mirrors().hourChime = false;
-    window->Mirrors().halfHourChime = false;
-    window->MirrorsChanged();
-    EXPECT_EQ(window->NextChimeWake(), std::nullopt);
+    m_session->Settings().Change([](SettingMirrors& values) {
+        values.hourChime = false;
+        values.halfHourChime = false;
+    });
+    EXPECT_EQ(m_session->NextChimeWake(), std::nullopt);
     // Its test link plays at once all the same.
-    window->PlayChime();
+    m_session->PlayChime();
     EXPECT_EQ(m_fake.sound.sequences.size(), 2);
 }
 
@@ -407,25 +433,26 @@ TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTh
 {
     SettingsStore(m_folder.Folder().DatabaseFile()).setRestRemind(true);
     const auto window = Open();
-    ASSERT_TRUE(window->Timers().IsRunning(MainWindow::kRestTimer));
+    ASSERT_TRUE(m_session->Timers().IsRunning(Session::kRestTimer));
+    const auto veil = [&](std::size_t index) { return qobject_cast<RestVeil*>(m_session->RestVeils().at(index)); };
     const auto tick = [&](int times) {
         for (int i = 0; i < times; ++i) {
-            window->OnTimer(MainWindow::kRestTimer);
+            m_session->OnTimer(Session::kRestTimer);
         }
     };
 
     tick(59);
-    EXPECT_TRUE(window->RestReminders().empty());
+    EXPECT_TRUE(m_session->RestVeils().empty());
     tick(1);
-    ASSERT_EQ(window->RestReminders().size(), 1u);
-    RestVeil* first = window->RestReminders().at(0);
+    ASSERT_EQ(m_session->RestVeils().size(), 1u);
+    RestVeil* first = veil(0);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(m_inhibitor.idleHeld, 1);
 
     // The first is still open when the next comes; both stand until their own Esc.
     tick(60);
-    ASSERT_EQ(window->RestReminders().size(), 2u);
-    RestVeil* second = window->RestReminders().at(1);
+    ASSERT_EQ(m_session->RestVeils().size(), 2u);
+    RestVeil* second = veil(1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(second));
     EXPECT_EQ(m_inhibitor.idleHeld, 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -438,17 +465,15 @@ TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTh
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(m_inhibitor.idleHeld, 0);
     // Hidden reminders stay with the window.
-    EXPECT_EQ(window->RestReminders().size(), 2u);
+    EXPECT_EQ(m_session->RestVeils().size(), 2u);
 
     // Switched off, the count stops where it stands and its timer with it.
     tick(30);
-    window->Mirrors().restRemind = false;
-    window->MirrorsChanged();
-    EXPECT_FALSE(window->Timers().IsRunning(MainWindow::kRestTimer));
-    window->Mirrors().restRemind = true;
-    window->MirrorsChanged();
-    EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kRestTimer));
-    EXPECT_EQ(window->RestCount().Count(), 30);
+    m_session->Settings().Change([](SettingMirrors& values) { values.restRemind = false; });
+    EXPECT_FALSE(m_session->Timers().IsRunning(Session::kRestTimer));
+    m_session->Settings().Change([](SettingMirrors& values) { values.restRemind = true; });
+    EXPECT_TRUE(m_session->Timers().IsRunning(Session::kRestTimer));
+    EXPECT_EQ(m_session->RestCount().Count(), 30);
 }
 
 } // namespace
@@ -504,15 +529,15 @@ namespace {
 TEST_F(MainWindowTest, SettingsPageChangesReachTheTimersAtOnce)
 {
     const auto window = Open();
-    ASSERT_FALSE(window->NextChimeWake().has_value());
+    ASSERT_FALSE(m_session->NextChimeWake().has_value());
     QWidget* page = window->Page(MainWindow::kSettingsPage);
     page->findChild<QCheckBox*>(u"check_hour_chime"_s)->click();
-    EXPECT_TRUE(window->Mirrors().hourChime);
-    EXPECT_TRUE(window->NextChimeWake().has_value()) << "the chime was not armed";
+    EXPECT_TRUE(m_session->Settings().Values().hourChime);
+    EXPECT_TRUE(m_session->NextChimeWake().has_value()) << "the chime was not armed";
     page->findChild<QCheckBox*>(u"check_rest_remind"_s)->click();
-    EXPECT_TRUE(window->Timers().IsRunning(MainWindow::kRestTimer));
+    EXPECT_TRUE(m_session->Timers().IsRunning(Session::kRestTimer));
     page->findChild<QCheckBox*>(u"check_rest_remind"_s)->click();
-    EXPECT_FALSE(window->Timers().IsRunning(MainWindow::kRestTimer));
+    EXPECT_FALSE(m_session->Timers().IsRunning(Session::kRestTimer));
 }
 
 TEST_F(MainWindowTest, TheFirstHideToTheNotificationAreaSaysTheProgramKeepsRunningOncePerRun)
@@ -561,7 +586,7 @@ TEST_F(MainWindowTest, TrayToolTipNamesTheNextAlarmAndFollowsItsChanges)
     QSystemTrayIcon* icon = window->TrayIcon();
     EXPECT_EQ(icon->toolTip(), u"Velmora\nNext alarm: Monday 2026-12-07 10:00\nMeeting"_s);
 
-    window->Alarms().Remove(id);
+    m_session->Alarms().Remove(id);
     EXPECT_EQ(icon->toolTip(), u"Velmora"_s);
 }
 
@@ -573,15 +598,15 @@ TEST_F(MainWindowTest, TheClockBoxMakesOneDesktopClockAndTakesItAway)
 {
     skinfixture::WriteSkin(m_folder, u"Alpha"_s);
     const auto window = Open();
-    ASSERT_EQ(window->OpenDesktopClock(), nullptr);
+    ASSERT_EQ(m_session->DesktopClock(), nullptr);
     auto* box = window->Page(MainWindow::kSettingsPage)->findChild<QCheckBox*>(u"check_show_clock"_s);
     box->click();
-    const QPointer<DesktopClock> clock = window->OpenDesktopClock();
+    const QPointer<QObject> clock = m_session->DesktopClock();
     ASSERT_NE(clock, nullptr);
     // Ticked again (the settings page opened afresh, say), it makes no second clock.
-    window->ShowDesktopClock(true);
-    EXPECT_EQ(window->OpenDesktopClock(), clock);
-    EXPECT_EQ(QApplication::topLevelWidgets().count(clock), 1);
+    m_session->ShowDesktopClock(true);
+    EXPECT_EQ(m_session->DesktopClock(), clock);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(qobject_cast<QWidget*>(clock.data())), 1);
     box->click();
     EXPECT_TRUE(clock.isNull());
     EXPECT_EQ(ReadIniValue(m_folder.Folder().ConfigFile(), u"settings", u"showClock"), u"no"_s);

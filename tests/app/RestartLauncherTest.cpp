@@ -1,8 +1,13 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/RestartLauncher.h"
@@ -12,6 +17,22 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Waits until the thread tid sits in flock(2), waiting for a lock someone else holds: from then on it cannot have
+// finished on its own.
+bool WaitUntilWaitingForALock(const std::atomic<pid_t>& tid)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QFile syscall(u"/proc/self/task/%1/syscall"_s.arg(tid.load()));
+        if (tid != 0 && syscall.open(QIODevice::ReadOnly)
+            && syscall.readAll().split(' ').value(0).toLong() == SYS_flock) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 TEST(RestartLauncherTest, RestartSwitchCountsAnywhereInTheCommandLine)
 {
@@ -75,12 +96,14 @@ TEST(RestartLauncherTest, SecondRestartWaitsForTheFirstAndReportsFailure)
 
     FakeProcessLauncher launcher;
     std::atomic<bool> finished = false;
+    std::atomic<pid_t> tid = 0;
     bool result = true;
     std::thread second([&] {
+        tid = gettid();
         result = RestartSelf(launcher, u"/opt/velmora/velmora"_s, lockFolder.path()) != nullptr;
         finished = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(WaitUntilWaitingForALock(tid));
     EXPECT_FALSE(finished);
     firstRestart.Unlock();
     second.join();
@@ -94,11 +117,13 @@ TEST(RestartLauncherTest, RestartedProcessWaitsForItsPredecessor)
     FileLock predecessor(lockFolder.path() + u"/YOUR_RESTART-MUTEX_NAME"_s);
     ASSERT_TRUE(predecessor.TryLock());
     std::atomic<bool> finished = false;
+    std::atomic<pid_t> tid = 0;
     std::thread successor([&] {
+        tid = gettid();
         WaitForRestartedPredecessor(lockFolder.path());
         finished = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(WaitUntilWaitingForALock(tid));
     EXPECT_FALSE(finished);
     predecessor.Unlock();
     successor.join();

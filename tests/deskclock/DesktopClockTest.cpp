@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "app/MainWindow.h"
+#include "app/ProgramWindows.h"
+#include "app/Session.h"
 #include "deskclock/DesktopClock.h"
 #include "deskclock/ClockSkins.h"
 #include "deskclock/SkinFixture.h"
@@ -238,9 +240,12 @@ TEST_F(DesktopClockTest, TheMainWindowShowsTheClockWhenConfigured)
         WriteIniValue(m_folder.Folder().ConfigFile(), u"settings", u"showClock", value);
         QPointer<DesktopClock> clock;
         {
-            MainWindow window(m_platform, nullptr);
+            ProgramWindows windows(m_platform);
+            Session session(m_platform, windows);
+            session.Start();
+            MainWindow window(m_platform, session, nullptr);
             window.SetUp();
-            clock = window.OpenDesktopClock();
+            clock = qobject_cast<DesktopClock*>(session.DesktopClock());
             EXPECT_EQ(clock != nullptr, shown);
             if (shown) {
                 EXPECT_TRUE(clock->isVisible());
@@ -250,7 +255,7 @@ TEST_F(DesktopClockTest, TheMainWindowShowsTheClockWhenConfigured)
                 EXPECT_TRUE(window.isVisible());
             }
         }
-        // It ends with the main window.
+        // It ends with the session.
         EXPECT_TRUE(clock.isNull());
     }
 }

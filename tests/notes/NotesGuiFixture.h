@@ -8,6 +8,7 @@
 #include "notes/NotesPage.h"
 #include "notes/DesktopNote.h"
 #include "notes/DesktopNotes.h"
+#include "notes/NoteEvents.h"
 #include "password/PasswordDialog.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
@@ -63,8 +64,7 @@ protected:
 
     NotesPage& OpenPage()
     {
-        m_page = new NotesPage(m_platform, m_desktop, &m_owner);
-        m_desktop.SetPage(m_page);
+        m_page = new NotesPage(m_platform, m_events, &m_owner);
         return *m_page;
     }
 
@@ -78,6 +78,7 @@ protected:
     const Platform& m_platform = m_fake.services;
     QWidget m_owner;
     NoteRegistry m_registry;
-    DesktopNotes m_desktop { m_platform, m_registry, &m_owner };
+    NoteEvents m_events;
+    DesktopNotes m_desktop { m_platform, m_registry, m_events, &m_owner };
     NotesPage* m_page = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "platform/ResourceSource.h"
 #include "settings/SettingsPage.h"
 #include "store/ReadyMadeDatabase.h"
-#include "store/SettingMirrors.h"
+#include "store/LiveSettings.h"
 #include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
 #include "support/RunModal.h"
@@ -32,6 +32,7 @@ protected:
             "pwd_not_mathch=MISMATCH\npwd_not_match_notice=NOTICE\nauto_run_hint=(entry %s)\n"
             "[PwdInput]\npwd_wrong=WRONG\n");
         SetCurrentLanguage(kSimplifiedChinese, m_fake.folder.Folder().File(u"zh_cn.ini"));
+        QObject::connect(&m_settings, &LiveSettings::Changed, [this] { ++m_mirrorChanges; });
     }
     ~SettingsPageTest() override { SetCurrentLanguage(kEnglish, QString()); }
 
@@ -39,8 +40,7 @@ protected:
     {
         SettingsPageLinks links {
             .autostart = m_fake.autostart,
-            .mirrors = m_mirrors,
-            .mirrorsChanged = [this] { ++m_mirrorChanges; },
+            .settings = m_settings,
             .playChime = [this] { ++m_chimes; },
             .refreshMemos = [this] { ++m_memoRefills; },
             .showDesktopClock = [this](bool shown) { m_clockCalls.append(shown); },
@@ -74,7 +74,8 @@ protected:
     }
 
     FakePlatform m_fake;
-    SettingMirrors m_mirrors;
+    LiveSettings m_settings;
+    const SettingMirrors& m_mirrors = m_settings.Values();
     int m_chimes = 0;
     int m_memoRefills = 0;
     int m_restarts = 0;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "platform/LocalisedText.h"
-#include "platform/MessageBoxes.h"
+#include "platform/QtMessageBoxes.h"
 #include "store/RunGuarded.h"
 #include "store/SettingsStore.h"
 #include "support/TempProgramFolder.h"

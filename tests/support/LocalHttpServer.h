@@ -36,7 +36,6 @@ public:
         // False once the client has gone or the server stops.
         bool Send(std::string_view bytes);
         void Respond(int status, std::string_view body, std::string_view extraHeaders = {});
-        bool Stopping() const { return m_stopping.load(); }
 
     private:
         int m_socket;

@@ -1,0 +1,214 @@
+#include "app/Session.h"
+
+#include "alarms/AlarmEngine.h"
+#include "notes/DesktopNotes.h"
+#include "notes/NoteEvents.h"
+#include "platform/Clock.h"
+#include "platform/Inhibitor.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TimerTable.h"
+#include "platform/WallClockTimer.h"
+#include "reminders/RestReminder.h"
+#include "reminders/TimeChime.h"
+#include "store/LiveSettings.h"
+#include "store/RunGuarded.h"
+#include "store/SettingsStore.h"
+#include "web/UpdateCheck.h"
+#include "web/WebAddresses.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSecondMs = 1000;
+constexpr int kMinuteMs = 60000;
+
+} // namespace
+
+Session::Session(const Platform& platform, SessionWindows& windows, QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_windows(windows)
+    , m_settings(new LiveSettings(this))
+    , m_noteEvents(new NoteEvents(this))
+    , m_updateServer(UpdateServerAddress())
+{
+    // The settings row is read once for the whole start-up.
+    RunGuarded(m_platform.messageBoxes, nullptr, [this] {
+        SettingsStore(m_platform.programFolder.DatabaseFile()).read(m_startSettings);
+        m_settings->Reset(MirrorsOf(m_startSettings));
+    });
+
+    m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
+    m_chime = std::make_unique<TimeChime>(m_settings->Values(), m_platform.sound, m_platform.programFolder);
+    m_restReminder = std::make_unique<RestReminder>(m_settings->Values(), [this] { OpenRestVeil(); });
+    m_alarmEngine = new AlarmEngine(
+        [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);
+    // The last moment the engine saw lives in the configuration file, so the next start knows what it missed.
+    const QString configFile = m_platform.programFolder.ConfigFile();
+    m_alarmEngine->UseLastSeen({
+        [configFile] { return QDateTime::fromString(ReadIniValue(configFile, u"settings", u"lastSeen"), Qt::ISODate); },
+        [configFile](const QDateTime& now) {
+            WriteIniValue(configFile, u"settings", u"lastSeen", now.toUTC().toString(Qt::ISODate));
+        },
+    });
+}
+
+Session::~Session()
+{
+    m_desktopNotes.reset();
+    for (QObject* window : RingWindows()) {
+        delete window;
+    }
+    m_restVeils.clear();
+    delete m_desktopClock;
+}
+
+void Session::Start()
+{
+    ShowDesktopClock(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock") == u"yes"_s);
+
+    // When the store cannot be read the engine starts empty; the error has been shown.
+    RunGuarded(
+        m_platform.messageBoxes, nullptr, [this] { m_alarmEngine->Load(m_platform.programFolder.DatabaseFile()); });
+    m_alarmEngine->Start();
+
+    StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {
+        if (!m_settings->Values().removeExpiredAlarms) {
+            return;
+        }
+        RunGuardedTimerWork(m_platform.messageBoxes, nullptr,
+            [&] { m_alarmEngine->RemoveExpired(m_platform.programFolder.DatabaseFile(), now); });
+    });
+    // The chime wakes only at the full or half hour it is due at (and when the wall clock is stepped), not every
+    // second; the tick then checks that it is second 0 of that minute.
+    m_chimeWake = new WallClockTimer(this);
+    connect(m_chimeWake, &WallClockTimer::Timeout, this, [this] { OnTimer(kChimeTimer); });
+    connect(m_chimeWake, &WallClockTimer::ClockChanged, this, &Session::ArmChime);
+    m_jobs[kChimeTimer] = [this](const QDateTime& now) {
+        m_chime->Tick(now);
+        ArmChime();
+    };
+    // The rest count's minute tick runs only while the reminder is on.
+    m_jobs[kRestTimer] = [this](const QDateTime& now) { m_restReminder->Tick(now); };
+    connect(m_settings, &LiveSettings::Changed, this, &Session::FollowSettings);
+    FollowSettings();
+
+    if (m_startSettings.isAutoUpdate && m_platform.clock.Now().date().dayOfWeek() == Qt::Monday) {
+        // The timer runs once: one check per start at most.
+        StartJob(kUpdateCheckTimer, kSecondMs, [this](const QDateTime&) {
+            m_updateCheck
+                = std::make_unique<UpdateCheck>(m_platform.processes, m_platform.programFolder, m_updateServer);
+            m_updateCheck->Start();
+        });
+    }
+}
+
+void Session::ShowDesktopNotes()
+{
+    if (m_desktopNotes == nullptr) {
+        m_desktopNotes = m_windows.OpenDesktopNotes(m_noteRegistry, *m_noteEvents);
+    }
+}
+
+void Session::BlockSleep()
+{
+    if (!m_sleepBlock) {
+        m_sleepBlock = m_platform.inhibitor.BlockSleep(u"Alarms must ring on time"_s);
+    }
+}
+
+void Session::StartJob(int timer, int periodMs, std::function<void(const QDateTime& now)> job)
+{
+    m_jobs[timer] = std::move(job);
+    m_timers->Start(timer, periodMs);
+}
+
+void Session::OnTimer(int id)
+{
+    if (id == kUpdateCheckTimer) {
+        m_timers->Stop(id);
+    }
+    const auto job = m_jobs.find(id);
+    if (job != m_jobs.end()) {
+        job->second(m_platform.clock.Now());
+    }
+}
+
+std::vector<QObject*> Session::RingWindows() const
+{
+    std::vector<QObject*> open;
+    for (const QPointer<QObject>& window : m_ringWindows) {
+        if (window) {
+            open.push_back(window);
+        }
+    }
+    return open;
+}
+
+void Session::OpenRingWindow(const AlarmRing& ring)
+{
+    // Windows whose ring ended are gone; forget them before adding the new one.
+    std::erase_if(m_ringWindows, [](const QPointer<QObject>& window) { return window.isNull(); });
+    const auto snooze = [this, id = ring.alarm->id, minute = ring.minute](int hours, int minutes) {
+        m_alarmEngine->Snooze(id, minute, hours, minutes, m_platform.clock.Now());
+    };
+    QObject* above = m_ringWindows.empty() ? nullptr : m_ringWindows.back().data();
+    m_ringWindows.emplace_back(m_windows.OpenRingWindow(ring, m_settings->Values().ringPlayType, snooze, above));
+}
+
+std::vector<QObject*> Session::RestVeils() const
+{
+    std::vector<QObject*> all;
+    for (const auto& veil : m_restVeils) {
+        all.push_back(veil.get());
+    }
+    return all;
+}
+
+void Session::OpenRestVeil()
+{
+    // An older veil still on the screen stays until its own Esc; the new one comes above it.
+    m_restVeils.push_back(m_windows.OpenRestVeil());
+}
+
+void Session::FollowSettings()
+{
+    ArmChime();
+    if (!m_settings->Values().restRemind) {
+        m_timers->Stop(kRestTimer);
+    } else if (!m_timers->IsRunning(kRestTimer)) {
+        m_timers->Start(kRestTimer, kMinuteMs);
+    }
+}
+
+void Session::PlayChime()
+{
+    m_chime->Play(m_platform.clock.Now());
+}
+
+void Session::ArmChime()
+{
+    if (m_chimeWake == nullptr) {
+        return;
+    }
+    const QDateTime now = m_platform.clock.Now();
+    m_nextChime = m_chime->NextChime(now);
+    if (m_nextChime) {
+        m_chimeWake->Start(now.msecsTo(*m_nextChime));
+    } else {
+        m_chimeWake->Stop();
+    }
+}
+
+void Session::ShowDesktopClock(bool shown)
+{
+    if (!shown) {
+        delete m_desktopClock;
+        return;
+    }
+    if (m_desktopClock == nullptr) {
+        m_desktopClock = m_windows.OpenDesktopClock([this] { Q_EMIT MainWindowWanted(); });
+    }
+}
