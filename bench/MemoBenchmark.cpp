@@ -97,7 +97,7 @@ Fixture& Prepared()
         FillLongMemo(*editor.TextEdit()->document());
         g_fixture->rtf = editor.Rtf();
         MemoStore(g_fixture->fake.folder.Folder().DatabaseFile(), g_fixture->fake.clock)
-            .add(QString::fromLatin1(g_fixture->rtf), u"Long memo"_s, &g_fixture->id);
+            .add(g_fixture->rtf, u"Long memo"_s, &g_fixture->id);
         std::printf("memo RTF: %.2f MB\n", g_fixture->rtf.size() / 1e6);
     }
     return *g_fixture;
@@ -111,7 +111,7 @@ void SaveMemo(benchmark::State& state)
     for (auto _ : state) {
         const QByteArray rtf = editor.Rtf();
         MemoStore(fixture.fake.folder.Folder().DatabaseFile(), fixture.fake.clock)
-            .update(fixture.id, QString::fromLatin1(rtf), u"Long memo"_s);
+            .update(fixture.id, rtf, u"Long memo"_s);
         benchmark::DoNotOptimize(rtf.size());
     }
     state.counters["rtf_mb"] = fixture.rtf.size() / 1e6;
@@ -133,7 +133,7 @@ BENCHMARK(WriteMemoRtf)->Unit(benchmark::kMillisecond);
 void StoreMemoRtf(benchmark::State& state)
 {
     Fixture& fixture = Prepared();
-    const QString rtf = QString::fromLatin1(fixture.rtf);
+    const QByteArray& rtf = fixture.rtf;
     for (auto _ : state) {
         MemoStore(fixture.fake.folder.Folder().DatabaseFile(), fixture.fake.clock)
             .update(fixture.id, rtf, u"Long memo"_s);

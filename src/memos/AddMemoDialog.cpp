@@ -15,7 +15,7 @@ AddMemoDialog::AddMemoDialog(const Platform& platform, QWidget* parent)
 
 AddMemoDialog::~AddMemoDialog() = default;
 
-bool AddMemoDialog::Save(const QString& rtf, const QString& title)
+bool AddMemoDialog::Save(const QByteArray& rtf, const QString& title)
 {
     const Platform& platform = PlatformServices();
     return RunGuarded(platform.messageBoxes, this,

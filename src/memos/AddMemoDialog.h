@@ -12,5 +12,5 @@ public:
     ~AddMemoDialog() override;
 
 protected:
-    bool Save(const QString& rtf, const QString& title) override;
+    bool Save(const QByteArray& rtf, const QString& title) override;
 };

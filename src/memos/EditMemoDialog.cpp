@@ -35,7 +35,7 @@ EditMemoDialog::EditMemoDialog(const Platform& platform, std::string id, QWidget
 
 EditMemoDialog::~EditMemoDialog() = default;
 
-bool EditMemoDialog::Save(const QString& rtf, const QString& title)
+bool EditMemoDialog::Save(const QByteArray& rtf, const QString& title)
 {
     const Platform& platform = PlatformServices();
     return RunGuarded(platform.messageBoxes, this, [&] {

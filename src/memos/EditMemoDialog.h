@@ -17,7 +17,7 @@ public:
     bool Loaded() const { return m_loaded; }
 
 protected:
-    bool Save(const QString& rtf, const QString& title) override;
+    bool Save(const QByteArray& rtf, const QString& title) override;
 
 private:
     std::string m_id;

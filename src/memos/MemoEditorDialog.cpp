@@ -66,7 +66,7 @@ bool MemoEditorDialog::HasChanges() const
 
 void MemoEditorDialog::OnOk()
 {
-    if (Save(QString::fromLatin1(m_editor->Rtf()), m_title->text())) {
+    if (Save(m_editor->Rtf(), m_title->text())) {
         accept();
     }
 }

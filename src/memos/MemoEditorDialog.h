@@ -33,7 +33,7 @@ protected:
     MemoEditorDialog(const Platform& platform, QStringView layout, QStringView placeholder, QWidget* parent);
 
     // Stores the memo; false when the database failed.
-    virtual bool Save(const QString& rtf, const QString& title) = 0;
+    virtual bool Save(const QByteArray& rtf, const QString& title) = 0;
 
     const Platform& PlatformServices() const { return m_platform; }
     // What the dialog opened with, against which changes are told.

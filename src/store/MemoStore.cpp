@@ -29,20 +29,20 @@ MemoStore::MemoStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& cloc
 {
 }
 
-bool MemoStore::add(const QString& content, const QString& content1, std::string* newId)
+bool MemoStore::add(const QByteArray& rtf, const QString& title, std::string* newId)
 {
     return Insert(
         "insert into event values(?,?,?,?,?);",
         [&](CppSQLite3Statement& statement) {
-            statement.bindText(2, StoredText(content));
-            statement.bindText(3, StoredText(content1));
+            statement.bindText(2, rtf.toStdString());
+            statement.bindText(3, StoredText(title));
             statement.bindText(4, NowText(Now()));
             statement.bindText(5, "");
         },
         newId);
 }
 
-bool MemoStore::update(const std::string& id, const QString& content, const QString& content1)
+bool MemoStore::update(const std::string& id, const QByteArray& rtf, const QString& title)
 {
     // SQLCipher zeroes every page it frees, and the zeroing is journaled too: for a memo of megabytes, that was three
     // quarters of the time of a save. The old text's pages are taken at once by the new text, which overwrites them,
@@ -50,8 +50,8 @@ bool MemoStore::update(const std::string& id, const QString& content, const QStr
     Db().execute("PRAGMA secure_delete = FAST;");
     CppSQLite3Statement statement
         = Db().prepareStatement("update event set content=?,content1=?,lastUpdateTime=? where id=?;");
-    statement.bindText(1, StoredText(content));
-    statement.bindText(2, StoredText(content1));
+    statement.bindText(1, rtf.toStdString());
+    statement.bindText(2, StoredText(title));
     statement.bindText(3, NowText(Now()));
     statement.bindText(4, id);
     const bool updated = statement.execute() >= 1;

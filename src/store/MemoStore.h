@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <QByteArray>
 #include <QString>
 
 #include "store/RecordTable.h"
@@ -17,7 +18,8 @@ public:
     MemoStore(const QString& databaseFile, const Clock& clock);
     MemoStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);
 
-    // A new memo has no time of last update (the empty text) until it is first updated.
-    bool add(const QString& content, const QString& content1, std::string* newId = nullptr);
-    bool update(const std::string& id, const QString& content, const QString& content1);
+    // The text is RTF, stored as the bytes the editor wrote. A new memo has no time of last update (the empty text)
+    // until it is first updated.
+    bool add(const QByteArray& rtf, const QString& title, std::string* newId = nullptr);
+    bool update(const std::string& id, const QByteArray& rtf, const QString& title);
 };

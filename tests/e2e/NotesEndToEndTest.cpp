@@ -3,6 +3,8 @@
 // wrote must be in the database all the same.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -111,6 +113,23 @@ protected:
 
     static void Pause(int ms) { QThread::msleep(ulong(ms)); }
 
+    // Checks the condition every 50 ms until it holds or the time is up; whether it held.
+    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!condition()) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            Pause(50);
+        }
+        return true;
+    }
+
+    // The window that has the keyboard focus.
+    QString FocusedWindow() const { return Xdotool({ u"getwindowfocus"_s }).value(0); }
+    int ProgramWindows() const { return VisibleWindows({ u"--pid"_s, QString::number(m_program.processId()) }); }
+
     QTemporaryDir m_root;
     SystemClock m_clock;
     VirtualDisplay m_display;
@@ -122,37 +141,32 @@ TEST_F(NotesEndToEndTest, TypedAndAddedNotesSurviveAKillRightAfterTheChange)
     StartProgram();
     ASSERT_TRUE(WaitForWindows(2)) << "the main window and the desktop note did not appear";
 
-    // Typing on the desktop note, then the program is killed once the typing pause is over.
+    // Typing on the desktop note once the click gave it the keyboard, then the program is killed once the typing
+    // pause is over.
+    const QString focusBefore = FocusedWindow();
     Xdotool({ u"mousemove"_s, QString::number(kNoteLeft + 120), u"180"_s, u"click"_s, u"1"_s });
-    Pause(500);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() != focusBefore; })) << "the note did not take the focus";
     Xdotool({ u"type"_s, u"--delay"_s, u"40"_s, u" typed"_s });
     // Killed the moment the text is stored: a busy machine may take longer than the typing pause to get there.
     const QStringList typed { u"First note typed"_s };
-    QDeadlineTimer stored(kAfterTypingMs * 6);
-    while (!stored.hasExpired() && StoredTexts() != typed) {
-        Pause(50);
-    }
+    WaitUntil([&] { return StoredTexts() == typed; }, kAfterTypingMs * 6);
     KillProgram();
     EXPECT_EQ(StoredTexts(), typed);
 
     // After a restart: a new note from the note's menu, and the program is killed as soon as its dialog is gone.
     StartProgram();
     ASSERT_TRUE(WaitForWindows(2)) << "the program did not come back";
+    const int windowsBeforeMenu = ProgramWindows();
     Xdotool({ u"mousemove"_s, QString::number(kNoteLeft + 60), u"240"_s, u"click"_s, u"3"_s });
-    Pause(1000);
+    ASSERT_TRUE(WaitUntil([&] { return ProgramWindows() > windowsBeforeMenu; })) << "the note's menu did not open";
     Xdotool({ u"key"_s, u"Down"_s, u"Return"_s });
     const QStringList dialog { u"--name"_s, u"添加便笺"_s };
-    QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired() && VisibleWindows(dialog) == 0) {
-        Pause(200);
-    }
-    ASSERT_EQ(VisibleWindows(dialog), 1) << "the add dialog did not open";
-    Pause(500);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(dialog) == 1; })) << "the add dialog did not open";
+    ASSERT_TRUE(WaitUntil([&] { return m_display.VisibleWindows(dialog).contains(FocusedWindow()); }))
+        << "the add dialog did not take the focus";
     Xdotool({ u"type"_s, u"--delay"_s, u"40"_s, u"Second note"_s });
     Xdotool({ u"key"_s, u"Tab"_s, u"space"_s });
-    while (!deadline.hasExpired() && VisibleWindows(dialog) > 0) {
-        Pause(50);
-    }
+    WaitUntil([&] { return VisibleWindows(dialog) == 0; });
     KillProgram();
     EXPECT_EQ(StoredTexts(), (QStringList { u"First note typed"_s, u"Second note"_s }));
 }

@@ -33,7 +33,7 @@ protected:
     std::string Add(const QString& rtf, const QString& title) const
     {
         std::string id;
-        EXPECT_TRUE(Store().add(rtf, title, &id));
+        EXPECT_TRUE(Store().add(rtf.toUtf8(), title, &id));
         return id;
     }
 

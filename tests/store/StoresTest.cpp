@@ -274,17 +274,17 @@ TEST_F(StoresTest, RemoveTwiceAndGetMissingLeavesRecord)
 TEST_F(StoresTest, MemoGetsItsUpdateTimeOnlyWhenUpdated)
 {
     std::string id;
-    ASSERT_TRUE(MemoStore(File(), m_clock).add(u"Title"_s, u"{\\rtf1 body}"_s, &id));
+    ASSERT_TRUE(MemoStore(File(), m_clock).add("{\\rtf1 body}", u"Title"_s, &id));
     MemoRecord memo;
     MemoStore(File(), m_clock).get(id, memo);
     EXPECT_EQ(memo.lastUpdateTime, "");
     EXPECT_EQ(memo.addTime, "2012-12-01 07:12:43");
 
     m_clock.Set(QDateTime(QDate(2012, 12, 2), QTime(9, 30, 5)));
-    ASSERT_TRUE(MemoStore(File(), m_clock).update(id, u"New"_s, u"text"_s));
+    ASSERT_TRUE(MemoStore(File(), m_clock).update(id, "{\\rtf1 new}", u"text"_s));
     const std::vector<MemoRecord> memos = MemoStore(File(), m_clock).list();
     ASSERT_EQ(memos.size(), 1u);
-    EXPECT_EQ(memos[0].content, "New");
+    EXPECT_EQ(memos[0].content, "{\\rtf1 new}");
     EXPECT_EQ(memos[0].content1, "text");
     EXPECT_EQ(memos[0].lastUpdateTime, "2012-12-02 09:30:05");
     EXPECT_EQ(memos[0].addTime, "2012-12-01 07:12:43");
