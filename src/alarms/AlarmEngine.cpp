@@ -89,17 +89,27 @@ void AlarmEngine::Tick(const QDateTime& now)
         rang = true;
         m_ring(alarmRing);
     };
+    const qint64 nowMinute = EpochMinute(now);
+    // A last moment seen later than now means the clock was set back (a fast clock corrected, another system's local
+    // time, the user): it is no record at all. Taken as one, it would skip every check of its minute when that minute
+    // comes again.
+    if (m_lastSeen.isValid() && EpochMinute(m_lastSeen) > nowMinute) {
+        m_lastSeen = {};
+        m_minuteRungBefore = -1;
+    }
     // A whole minute went by unseen (asleep, stalled, not running, or the clock jumped): its rings are missed ones.
-    if (m_lastSeen.isValid() && EpochMinute(m_lastSeen) < EpochMinute(now) - 1) {
+    if (m_lastSeen.isValid() && EpochMinute(m_lastSeen) < nowMinute - 1) {
         m_checker.CatchUp(m_lastSeen, now, ring);
     }
     // The moment is worked out once a tick: the check and the next ring both need it.
     const AlarmMoment moment = AlarmMoment::At(now);
-    if (EpochMinute(now) != m_minuteRungBefore) {
+    if (nowMinute != m_minuteRungBefore) {
+        // Only the minute the previous run stopped in was rung by it, and only until this run leaves that minute.
+        m_minuteRungBefore = -1;
         m_checker.Tick(moment, ring);
     }
     // Written once a minute: enough for the next run to know where this one stopped.
-    const bool newMinute = !m_lastSeen.isValid() || EpochMinute(m_lastSeen) != EpochMinute(now);
+    const bool newMinute = !m_lastSeen.isValid() || EpochMinute(m_lastSeen) != nowMinute;
     m_lastSeen = now;
     if (newMinute && m_lastSeenStore.write) {
         m_lastSeenStore.write(now);

@@ -118,6 +118,27 @@ TEST_F(AlarmEngineTest, AStartInTheMinuteThePreviousRunRangDoesNotRingItAgain)
     EXPECT_EQ(Tick(*engine, "2012-12-01 07:01:00"), (std::vector<Seen> { { "b", false, false } }));
 }
 
+TEST_F(AlarmEngineTest, ALastMomentSeenLaterThanNowIsNoRecord)
+{
+    // The previous run saw 10:30 on a clock that was fast; the clock now says 10:00.
+    m_lastSeen = At("2012-12-01 10:30:20");
+    const auto engine = Start({ Alarm("a", "2012-12-01 10:30:00"), Alarm("b", "2012-12-01 10:10:00") });
+    EXPECT_EQ(Tick(*engine, "2012-12-01 10:00:00"), std::vector<Seen> {}) << "nothing to catch up";
+    EXPECT_EQ(m_lastSeen, At("2012-12-01 10:00:00"));
+    EXPECT_EQ(Tick(*engine, "2012-12-01 10:10:00"), (std::vector<Seen> { { "b", false, false } }));
+    EXPECT_EQ(Tick(*engine, "2012-12-01 10:30:00"), (std::vector<Seen> { { "a", false, false } }))
+        << "the minute the wrong clock had seen still rings";
+
+    // The same within a run: the clock set back over the minute a start was in.
+    {
+        m_lastSeen = At("2012-12-01 11:00:10");
+        const auto again = Start({ Alarm("c", "2012-12-01 11:00:00") });
+        EXPECT_EQ(Tick(*again, "2012-12-01 11:00:30"), std::vector<Seen> {}) << "rung by the previous run";
+        EXPECT_EQ(Tick(*again, "2012-12-01 10:59:00"), std::vector<Seen> {});
+        EXPECT_EQ(Tick(*again, "2012-12-01 11:00:00"), (std::vector<Seen> { { "c", false, false } }));
+    }
+}
+
 TEST_F(AlarmEngineTest, ALateSnoozeStillRings)
 {
     const auto engine = Start({ Alarm("a", "2012-12-01 07:00:00") });
