@@ -111,8 +111,8 @@ void NoteTextArea::SaveTyped()
     bool saved = false;
     RunGuarded(m_platform.messageBoxes, nullptr, [&] {
         const QString now = m_platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-        saved
-            = NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).update(m_id, text, true, now, true);
+        saved = NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock)
+                    .update(m_id, { .content = text, .isRing = true, .ringTime = now, .isShowOnDesktop = true });
     });
     if (saved) {
         Q_EMIT TextSaved();
