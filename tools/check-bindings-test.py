@@ -189,6 +189,27 @@ GOOD_TREE = {
             }
         }
     """,
+    "d/Skins.h": """
+        #pragma once
+        struct Skin {
+            int width;
+            const char16_t* layout;
+            const char16_t* box;
+        };
+        inline constexpr std::array<Skin, 2> kSkins = { {
+            { 10, u"skin_a.ui", u"edit_a1" },
+            { 20, u"skin_b.ui", u"edit_b1" },
+        } };
+    """,
+    "d/SkinWindow.cpp": """
+        SkinWindow::SkinWindow(int skin, QWidget* parent)
+            : QWidget(parent)
+        {
+            const Skin& look = kSkins[std::size_t(skin)];
+            QWidget* form = LoadLayoutInto(look.layout, this);
+            RequireChild<QPlainTextEdit>(form, look.box);
+        }
+    """,
 }
 
 GOOD_TEXTS = {
@@ -220,7 +241,7 @@ GOOD_TEXTS = {
     ("Main", "monday"),
 }
 
-GOOD_LAYOUTS = {"dialog_add.ui", "dialog_change.ui", "panel.ui"}
+GOOD_LAYOUTS = {"dialog_add.ui", "dialog_change.ui", "panel.ui", "skin_a.ui", "skin_b.ui"}
 
 GOOD_WIDGETS = {
     ("dialog_add.ui", "button_ok", "QPushButton"),
@@ -230,6 +251,9 @@ GOOD_WIDGETS = {
     ("panel.ui", "check_3", "QCheckBox"),
     ("panel.ui", "edit_a", "QLineEdit"),
     ("panel.ui", "edit_b", "QLineEdit"),
+    # Each row of a table keeps its layout and its widget together: no ("skin_a.ui", "edit_b1", ...).
+    ("skin_a.ui", "edit_a1", "QPlainTextEdit"),
+    ("skin_b.ui", "edit_b1", "QPlainTextEdit"),
 }
 
 # Look-ups the collector cannot follow, each with the place it must name.

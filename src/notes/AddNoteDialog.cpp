@@ -18,7 +18,8 @@ bool AddNoteDialog::Save(const QString& text)
     bool added = false;
     const bool ran = RunGuarded(platform.messageBoxes, this, [&] {
         const QString now = platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-        added = NoteStore(platform.programFolder.DatabaseFile(), platform.clock).add(text, true, now, true, &m_newId);
+        added = NoteStore(platform.programFolder.DatabaseFile(), platform.clock)
+                    .add({ .content = text, .isRing = true, .ringTime = now, .isShowOnDesktop = true }, &m_newId);
     });
     return ran && added;
 }

@@ -15,30 +15,53 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const NoteSkin& SkinOf(int skin)
+{
+    return kNoteSkins[size_t(skin)];
+}
+
+QSize PictureSize(int skin)
+{
+    return { SkinOf(skin).width, SkinOf(skin).height };
+}
+
+} // namespace
+
 DesktopNote::DesktopNote(const Platform& platform, QString id, int skin)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
-    , m_platform(platform)
     , m_id(std::move(id))
-    , m_skin(skin)
+    , m_skin(skin >= 0 && skin < kNoteSkinCount ? skin : 0)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Velmora"_s);
+
+    m_textWindow = new NoteTextArea(platform, m_id.toStdString(), m_skin, this);
+    m_textWindow->setGeometry(QRect(QPoint(0, 0), PictureSize(m_skin)));
+    connect(m_textWindow, &NoteTextArea::ContextMenuAsked, this, &DesktopNote::ShowContextMenu);
+
+    LoadPicture();
+    setFixedSize(PictureSize(m_skin));
+    BuildMenu();
+
+    // A new display or a change of the primary one nudges the note, as a change of resolution does.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::geometryChanged, this, &DesktopNote::OnDisplayChange);
+    }
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &DesktopNote::OnDisplayChange);
 }
 
 DesktopNote::~DesktopNote() = default;
 
-void DesktopNote::Create()
+void DesktopNote::LoadPicture()
 {
-    m_textWindow = CreateTextWindow();
-    m_textWindow->setGeometry(0, 0, PictureWidth(), PictureHeight());
-    connect(m_textWindow, &NoteTextArea::ContextMenuAsked, this, &DesktopNote::ShowContextMenu);
-
-    m_picture = QPixmap(ResourceSource::Path(PngResource()));
+    m_picture = QPixmap(ResourceSource::Path(SkinOf(m_skin).picture));
     if (m_picture.isNull()) {
         // A library without the picture still gives a note to read and to grab.
-        QImage plain(PictureWidth(), PictureHeight(), QImage::Format_ARGB32_Premultiplied);
+        QImage plain(PictureSize(m_skin), QImage::Format_ARGB32_Premultiplied);
         plain.fill(Qt::transparent);
         QPainter painter(&plain);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -48,14 +71,6 @@ void DesktopNote::Create()
         painter.end();
         m_picture = QPixmap::fromImage(plain);
     }
-    setFixedSize(PictureWidth(), PictureHeight());
-    BuildMenu();
-
-    // A new display or a change of the primary one nudges the note, as a change of resolution does.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        connect(screen, &QScreen::geometryChanged, this, &DesktopNote::OnDisplayChange);
-    }
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &DesktopNote::OnDisplayChange);
 }
 
 void DesktopNote::UseWindowShape(bool composited)
@@ -70,7 +85,7 @@ void DesktopNote::UseWindowShape(bool composited)
 
 void DesktopNote::ShowAt(const QPoint& topLeft)
 {
-    setGeometry(QRect(topLeft, QSize(PictureWidth(), PictureHeight())));
+    setGeometry(QRect(topLeft, PictureSize(m_skin)));
     m_lastRect = geometry();
     show();
 }

@@ -12,21 +12,17 @@ class QMenu;
 
 // The skin window of a desktop note: a frameless picture of a paper note, transparent where the picture is, with
 // the note's text window over it. It is dragged by the window system's own move, carries the note's context menu,
-// has no taskbar entry and never takes the keyboard focus from another program when it opens. One subclass per
-// skin supplies the picture and the text window.
-class DesktopNote : public QWidget {
+// has no taskbar entry and never takes the keyboard focus from another program when it opens. Its skin, a row of
+// kNoteSkins, gives the picture, its size and the layout of the text window.
+class DesktopNote final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DesktopNote)
 
 public:
+    // The window of a note in a skin (0 to 9; any other number gives skin 0), complete with its text window and
+    // menu, not yet shown.
+    DesktopNote(const Platform& platform, QString id, int skin);
     ~DesktopNote() override;
-
-    virtual QString PngResource() const = 0;
-    virtual int PictureWidth() const = 0;
-    virtual int PictureHeight() const = 0;
-
-    // Builds the text window, the picture and the menu; the factory calls it once the object is complete.
-    void Create();
 
     // Shows the note with its top-left corner at topLeft, at the size of its picture.
     void ShowAt(const QPoint& topLeft);
@@ -51,12 +47,6 @@ Q_SIGNALS:
     void CommandChosen(int command);
 
 protected:
-    DesktopNote(const Platform& platform, QString id, int skin);
-
-    virtual NoteTextArea* CreateTextWindow() = 0;
-    const Platform& PlatformServices() const { return m_platform; }
-    std::string NarrowId() const { return m_id.toStdString(); }
-
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -67,9 +57,9 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    void LoadPicture();
     void BuildMenu();
 
-    const Platform& m_platform;
     QString m_id;
     int m_skin;
     QPixmap m_picture;

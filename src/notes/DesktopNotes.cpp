@@ -6,7 +6,8 @@
 #include <QScreen>
 
 #include "notes/EditNoteDialog.h"
-#include "notes/CNoteSkins.h"
+#include "notes/DesktopNote.h"
+#include "notes/NoteTextArea.h"
 #include "notes/DesktopWindowSystem.h"
 #include "notes/NoteEvents.h"
 #include "notes/NoteRules.h"
@@ -67,7 +68,7 @@ DesktopNote* DesktopNotes::Note(const QString& id) const
 
 void DesktopNotes::Create(const QString& id, int skin, int k)
 {
-    DesktopNote* note = CreateNoteBackground(skin, m_platform, id);
+    auto* note = new DesktopNote(m_platform, id, skin);
     // A compositor started since the last note is watched from now on.
     if (!m_compositor->Running()) {
         m_compositor->Check();

@@ -31,8 +31,8 @@ bool EditNoteDialog::Save(const QString& text)
     const Platform& platform = PlatformServices();
     const bool ran = RunGuarded(platform.messageBoxes, this, [&] {
         const QString now = platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-        m_changed
-            = NoteStore(platform.programFolder.DatabaseFile(), platform.clock).update(m_id, text, true, now, true);
+        m_changed = NoteStore(platform.programFolder.DatabaseFile(), platform.clock)
+                        .update(m_id, { .content = text, .isRing = true, .ringTime = now, .isShowOnDesktop = true });
     });
     if (ran) {
         m_savedText = text;

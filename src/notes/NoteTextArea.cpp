@@ -16,14 +16,14 @@
 
 using namespace Qt::StringLiterals;
 
-NoteTextArea::NoteTextArea(
-    const Platform& platform, std::string id, QStringView layout, QStringView textBox, QWidget* parent)
+NoteTextArea::NoteTextArea(const Platform& platform, std::string id, int skin, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_id(std::move(id))
 {
-    QWidget* form = LoadLayoutInto(layout, this);
-    m_box = RequireChild<QPlainTextEdit>(form, textBox);
+    const NoteSkin& look = kNoteSkins[size_t(skin)];
+    QWidget* form = LoadLayoutInto(look.layout, this);
+    m_box = RequireChild<QPlainTextEdit>(form, look.textBox);
 
     // Only the text is drawn: the paper of the skin shows through the box and its page.
     form->setAutoFillBackground(false);
@@ -111,8 +111,8 @@ void NoteTextArea::SaveTyped()
     bool saved = false;
     RunGuarded(m_platform.messageBoxes, nullptr, [&] {
         const QString now = m_platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-        saved
-            = NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).update(m_id, text, true, now, true);
+        saved = NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock)
+                    .update(m_id, { .content = text, .isRing = true, .ringTime = now, .isShowOnDesktop = true });
     });
     if (saved) {
         Q_EMIT TextSaved();

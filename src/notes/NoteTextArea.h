@@ -13,7 +13,7 @@ class QPlainTextEdit;
 // its skin's layout places on the paper. Everything but the text is transparent and leaves the mouse to the skin
 // window below. What the user types is saved to the note after a short pause and when the note loses the focus,
 // within the length a note may have.
-class NoteTextArea : public QWidget {
+class NoteTextArea final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NoteTextArea)
 
@@ -21,6 +21,8 @@ public:
     // The pause in typing after which the text is saved.
     static constexpr int kSavePauseMs = 700;
 
+    // Loads the layout of a skin (0 to 9) and shows the stored text of the note id.
+    NoteTextArea(const Platform& platform, std::string id, int skin, QWidget* parent);
     ~NoteTextArea() override;
 
     const std::string& NoteId() const { return m_id; }
@@ -42,8 +44,6 @@ Q_SIGNALS:
     void TextSaved();
 
 protected:
-    NoteTextArea(const Platform& platform, std::string id, QStringView layout, QStringView textBox, QWidget* parent);
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

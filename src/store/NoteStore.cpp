@@ -30,36 +30,34 @@ NoteStore::NoteStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& cloc
 {
 }
 
-bool NoteStore::add(
-    const QString& content, bool isRing, const QString& ringTime, bool isShowOnDesktop, std::string* newId)
+bool NoteStore::add(const NoteInput& note, std::string* newId)
 {
-    if (content.size() > kMaxContentLength) {
+    if (note.content.size() > kMaxContentLength) {
         return false;
     }
     return Insert(
         "insert into note values(?,?,?,?,?,?);",
         [&](CppSQLite3Statement& statement) {
-            statement.bindText(2, StoredText(content));
-            statement.bindInt(3, isRing);
-            statement.bindText(4, StoredText(ringTime));
-            statement.bindInt(5, isShowOnDesktop);
+            statement.bindText(2, StoredText(note.content));
+            statement.bindInt(3, note.isRing);
+            statement.bindText(4, StoredText(note.ringTime));
+            statement.bindInt(5, note.isShowOnDesktop);
             statement.bindText(6, NowText(Now()));
         },
         newId);
 }
 
-bool NoteStore::update(
-    const std::string& id, const QString& content, bool isRing, const QString& ringTime, bool isShowOnDesktop)
+bool NoteStore::update(const std::string& id, const NoteInput& note)
 {
-    if (content.size() > kMaxContentLength) {
+    if (note.content.size() > kMaxContentLength) {
         return false;
     }
     CppSQLite3Statement statement
         = Db().prepareStatement("update note set content=?,isRing=?,ringTime=?,isShowOnDesktop=? where id=?;");
-    statement.bindText(1, StoredText(content));
-    statement.bindInt(2, isRing);
-    statement.bindText(3, StoredText(ringTime));
-    statement.bindInt(4, isShowOnDesktop);
+    statement.bindText(1, StoredText(note.content));
+    statement.bindInt(2, note.isRing);
+    statement.bindText(3, StoredText(note.ringTime));
+    statement.bindInt(4, note.isShowOnDesktop);
     statement.bindText(5, id);
     return statement.execute() >= 1;
 }

@@ -11,15 +11,21 @@
 class Clock;
 class CppSQLite3DB;
 
+// The values of a note as the editors compose them, in wide text.
+struct NoteInput {
+    QString content;
+    bool isRing = false;
+    QString ringTime;
+    bool isShowOnDesktop = false;
+};
+
 // The table note, through its own keyed connection for the length of one action.
 class NoteStore final : public RecordTable<NoteRecord> {
 public:
     NoteStore(const QString& databaseFile, const Clock& clock);
     NoteStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);
 
-    // Both refuse a content over 450 characters.
-    bool add(const QString& content, bool isRing, const QString& ringTime, bool isShowOnDesktop,
-        std::string* newId = nullptr);
-    bool update(
-        const std::string& id, const QString& content, bool isRing, const QString& ringTime, bool isShowOnDesktop);
+    // Both refuse a content over 450 characters. On success add hands back the new identifier.
+    bool add(const NoteInput& note, std::string* newId = nullptr);
+    bool update(const std::string& id, const NoteInput& note);
 };

@@ -124,8 +124,10 @@ TEST_F(MainWindowTest, SetUpBuildsTheWindowPagesAndClock)
 
 TEST_F(MainWindowTest, PagesBesideTheAlarmPageAndTheDesktopNotesComeAfterTheFirstFrame)
 {
-    ASSERT_TRUE(
-        NoteStore(m_folder.Folder().DatabaseFile(), m_clock).add(u"one"_s, true, u"2026-12-07 09:00:00"_s, true));
+    const NoteInput note {
+        .content = u"one"_s, .isRing = true, .ringTime = u"2026-12-07 09:00:00"_s, .isShowOnDesktop = true
+    };
+    ASSERT_TRUE(NoteStore(m_folder.Folder().DatabaseFile(), m_clock).add(note));
     MainWindow window(m_platform, NewSession(), nullptr);
     window.UseTrayHost([] { return true; }, [](const QString&) {});
     window.SetUp();
@@ -176,8 +178,12 @@ TEST_F(MainWindowTest, SetUpPutsEveryStoredNoteOnTheDesktopAndTheEndTakesThemAwa
     NoteStore notes(m_folder.Folder().DatabaseFile(), m_clock);
     std::string first;
     std::string second;
-    ASSERT_TRUE(notes.add(u"one"_s, true, u"2026-12-07 09:00:00"_s, true, &first));
-    ASSERT_TRUE(notes.add(u"two"_s, true, u"2026-12-07 09:00:00"_s, true, &second));
+    NoteInput input {
+        .content = u"one"_s, .isRing = true, .ringTime = u"2026-12-07 09:00:00"_s, .isShowOnDesktop = true
+    };
+    ASSERT_TRUE(notes.add(input, &first));
+    input.content = u"two"_s;
+    ASSERT_TRUE(notes.add(input, &second));
     auto window = Open();
     ASSERT_EQ(m_session->Notes().size(), 2U);
     const QPointer<DesktopNote> note = m_session->NoteWindows()->Note(QString::fromStdString(second));

@@ -56,7 +56,10 @@ protected:
         const QString folder = m_root.path();
         ASSERT_TRUE(CopyProgramIn(folder, u"zh_cn"_s));
         CreateReadyMadeDatabase(Database());
-        ASSERT_TRUE(NoteStore(Database(), m_clock).add(u"First note"_s, true, u"2026-12-01 10:00:00"_s, true));
+        const NoteInput note {
+            .content = u"First note"_s, .isRing = true, .ringTime = u"2026-12-01 10:00:00"_s, .isShowOnDesktop = true
+        };
+        ASSERT_TRUE(NoteStore(Database(), m_clock).add(note));
     }
 
     QString Database() const { return m_root.path() + u"/velmora.db3"_s; }

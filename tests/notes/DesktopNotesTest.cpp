@@ -78,7 +78,6 @@ TEST_F(DesktopNotesTest, StartUpPlacesEveryStoredNoteInTheConfiguredSkin)
             const DesktopNote* note = Note(id);
             ASSERT_NE(note, nullptr);
             EXPECT_EQ(note->Skin(), skin);
-            EXPECT_EQ(note->PngResource(), QString::fromUtf16(kNoteSkins[size_t(skin)].picture));
             EXPECT_EQ(
                 note->geometry(), QRect(NotePosition(area, width, ++k), QSize(width, kNoteSkins[size_t(skin)].height)));
             EXPECT_TRUE(note->isVisible());

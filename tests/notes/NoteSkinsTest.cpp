@@ -1,6 +1,9 @@
 // Every skin's picture, in the executable and in every language library, has the size the placement counts with,
-// and the text area its layout places lies wholly on opaque, light paper, so the black text is always readable.
+// and the text area its layout places lies wholly on opaque, light paper, so the black text is always readable; the
+// note window of each skin paints that picture with the note's text in that area.
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,8 @@
 #include <QUiLoader>
 
 #include "support/LanguageLibraryTest.h"
-#include "notes/CNoteSkins.h"
+#include "notes/DesktopNote.h"
+#include "notes/NoteTextArea.h"
 #include "notes/NotePictures.h"
 #include "notes/NoteRules.h"
 #include "notes/NotesGuiFixture.h"
@@ -79,21 +83,42 @@ INSTANTIATE_TEST_SUITE_P(Libraries, NoteSkinPictures, ::testing::ValuesIn(kLangu
 
 class NoteSkinWindowsTest : public NotesGuiTest { };
 
-TEST_F(NoteSkinWindowsTest, EachSkinWindowShowsItsPictureWithItsTextBox)
+TEST_F(NoteSkinWindowsTest, EachSkinWindowPaintsItsPictureWithTheTextInItsTextBox)
 {
+    const QString id = Add(u"Buy milk"_s);
+    // Every skin, and numbers outside the table, which give skin 0.
+    std::vector<std::pair<int, int>> cases;
     for (int number = 0; number < kNoteSkinCount; ++number) {
-        SCOPED_TRACE(number);
+        cases.emplace_back(number, number);
+    }
+    cases.emplace_back(-1, 0);
+    cases.emplace_back(kNoteSkinCount, 0);
+    for (const auto& [asked, number] : cases) {
+        SCOPED_TRACE(asked);
         const NoteSkin& skin = kNoteSkins[size_t(number)];
-        std::unique_ptr<DesktopNote> window(CreateNoteBackground(number, m_platform, u"{X}"_s));
-        EXPECT_EQ(window->Skin(), number);
-        EXPECT_EQ(window->PngResource(), QString::fromUtf16(skin.picture));
-        EXPECT_EQ(window->size(), QSize(skin.width, skin.height));
-        EXPECT_EQ(window->TextWindow()->TextBox()->objectName(), QString::fromUtf16(skin.textBox));
-        // What the window paints is its picture: transparent corners, paper under the text.
-        const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage picture = QImage(ResourceSource::Path(skin.picture)).convertToFormat(QImage::Format_ARGB32);
-        const QPoint inText = window->TextWindow()->TextBox()->geometry().center();
-        EXPECT_EQ(painted.pixel(inText), picture.pixel(inText));
+        DesktopNote window(m_platform, id, asked);
+        EXPECT_EQ(window.Skin(), number);
+        EXPECT_EQ(window.size(), QSize(skin.width, skin.height));
+        EXPECT_EQ(window.TextWindow()->geometry(), window.rect());
+        const QPlainTextEdit* box = window.TextWindow()->TextBox();
+        EXPECT_EQ(box->toPlainText(), u"Buy milk"_s);
+
+        // What the window paints is its picture, but for the text, which lies in the text box.
+        const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage picture
+            = QImage(ResourceSource::Path(skin.picture)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(painted.size(), picture.size());
+        const QRect boxArea(box->mapTo(&window, QPoint(0, 0)), box->size());
+        QRect changed;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (painted.pixel(x, y) != picture.pixel(x, y)) {
+                    changed |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        EXPECT_FALSE(changed.isEmpty());
+        EXPECT_TRUE(boxArea.contains(changed)) << "text drawn outside the box";
     }
 }
 

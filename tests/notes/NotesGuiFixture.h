@@ -47,7 +47,11 @@ protected:
     QString Add(const QString& content) const
     {
         std::string id;
-        EXPECT_TRUE(Store().add(content, true, QStringLiteral("2012-12-01 10:00:00"), true, &id));
+        const NoteInput note { .content = content,
+            .isRing = true,
+            .ringTime = QStringLiteral("2012-12-01 10:00:00"),
+            .isShowOnDesktop = true };
+        EXPECT_TRUE(Store().add(note, &id));
         return QString::fromStdString(id);
     }
     QString StoredText(const QString& id) const

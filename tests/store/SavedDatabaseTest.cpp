@@ -135,12 +135,15 @@ TEST_F(SavedDatabaseTest, OtherCipherDefaultsChangeNothing)
         SCOPED_TRACE(c.setting);
         const QString written = m_folder.Folder().File(u"written.db3");
         QFile::remove(written);
+        const NoteInput note {
+            .content = u"written meanwhile"_s, .isRing = false, .ringTime = u""_s, .isShowOnDesktop = false
+        };
         EXPECT_NO_THROW({
             CipherDefault otherDefault(c.setting, c.value);
             ASSERT_EQ(otherDefault.Value(), c.value);
             ExpectEveryRecord();
             CreateReadyMadeDatabase(written);
-            ASSERT_TRUE(NoteStore(written, m_clock).add(u"written meanwhile"_s, false, u""_s, false));
+            ASSERT_TRUE(NoteStore(written, m_clock).add(note));
         });
         EXPECT_NO_THROW({
             const std::vector<NoteRecord> notes = NoteStore(written, m_clock).list();

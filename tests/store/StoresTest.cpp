@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,12 @@ protected:
         alarm.isPerWeek = true;
         alarm.weekDays = u"1,3,5"_s;
         return alarm;
+    }
+
+    // A note as the editors store it: ringing and shown on the desktop.
+    static NoteInput Note(const QString& content, const QString& ringTime = {})
+    {
+        return { .content = content, .isRing = true, .ringTime = ringTime, .isShowOnDesktop = true };
     }
 
     // The settings row as stored, column by column (every column of the table, by name), read with SQL rather than
@@ -293,17 +300,42 @@ TEST_F(StoresTest, MemoGetsItsUpdateTimeOnlyWhenUpdated)
 TEST_F(StoresTest, NotesKeepTheirLimitAndAddTime)
 {
     std::string id;
-    EXPECT_FALSE(NoteStore(File(), m_clock).add(QString(451, u'a'), true, u""_s, true));
-    ASSERT_TRUE(NoteStore(File(), m_clock).add(QString(450, u'便'), true, u"2012-12-01 07:12:43"_s, true, &id));
+    EXPECT_FALSE(NoteStore(File(), m_clock).add(Note(QString(451, u'a'))));
+    ASSERT_TRUE(NoteStore(File(), m_clock).add(Note(QString(450, u'便'), u"2012-12-01 07:12:43"_s), &id));
     m_clock.Set(QDateTime(QDate(2012, 12, 3), QTime(1, 2, 3)));
-    ASSERT_TRUE(NoteStore(File(), m_clock).update(id, u"short"_s, true, u"2012-12-03 01:02:03"_s, true));
-    EXPECT_FALSE(NoteStore(File(), m_clock).update(id, QString(451, u'a'), true, u""_s, true));
+    ASSERT_TRUE(NoteStore(File(), m_clock).update(id, Note(u"short"_s, u"2012-12-03 01:02:03"_s)));
+    EXPECT_FALSE(NoteStore(File(), m_clock).update(id, Note(QString(451, u'a'))));
     const std::vector<NoteRecord> notes = NoteStore(File(), m_clock).list();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].content, "short");
     EXPECT_EQ(notes[0].ringTime, "2012-12-03 01:02:03");
     EXPECT_EQ(notes[0].addTime, "2012-12-01 07:12:43");
     EXPECT_TRUE(notes[0].isRing && notes[0].isShowOnDesktop);
+}
+
+TEST_F(StoresTest, NoteFlagsReachTheirOwnColumns)
+{
+    const auto stored = [this](const std::string& id) {
+        NoteRecord note;
+        NoteStore(File(), m_clock).get(id, note);
+        return std::pair(note.isRing, note.isShowOnDesktop);
+    };
+    // One flag on at a time, so that a flag written into the other's column shows.
+    const struct {
+        bool isRing;
+        bool isShowOnDesktop;
+    } cases[] = { { true, false }, { false, true } };
+    for (const auto& [isRing, isShowOnDesktop] : cases) {
+        SCOPED_TRACE(isRing);
+        NoteInput note { .content = u"note"_s, .isRing = isRing, .ringTime = {}, .isShowOnDesktop = isShowOnDesktop };
+        std::string id;
+        ASSERT_TRUE(NoteStore(File(), m_clock).add(note, &id));
+        EXPECT_EQ(stored(id), std::pair(isRing, isShowOnDesktop));
+        note.isRing = !isRing;
+        note.isShowOnDesktop = !isShowOnDesktop;
+        ASSERT_TRUE(NoteStore(File(), m_clock).update(id, note));
+        EXPECT_EQ(stored(id), std::pair(!isRing, !isShowOnDesktop));
+    }
 }
 
 TEST(StoreTextTest, RecordIdsAreFreshGuidTexts)

@@ -56,6 +56,7 @@ class Variables:
             values = []
             for constant in constants:
                 for value in self.Values(constant.init, Ctx(None)):
+                    value = self.ArrayRows(value, constant.type)
                     if isinstance(value, Brace) and value.type_name is None:
                         value.type_name = self.TypeName(constant.type)
                     values.append(value)
@@ -64,6 +65,20 @@ class Variables:
         if functions:
             return [Callable("function", f, ctx) for f in functions]
         raise Unresolved("%s: cannot tell what '%s' holds" % (expr.Where(), name))
+
+    @staticmethod
+    def ArrayRows(value, type_slice):
+        """A std::array of records is written { { row, row, ... } }: the outer braces are the array's own, the inner
+        ones hold the rows."""
+        file = type_slice.file
+        if not isinstance(value, Brace) or len(value.items) != 1:
+            return value
+        if "array" not in (file.T(i) for i in range(type_slice.start, type_slice.end)):
+            return value
+        inner = value.items[0]
+        if inner.end <= inner.start or file.T(inner.start) != "{" or file.match[inner.start] != inner.end - 1:
+            return value
+        return Brace(Arguments(file, inner.start), value.ctx)
 
     def IsField(self, cls, name):
         while cls in self.program.classes:
