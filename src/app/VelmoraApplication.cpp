@@ -19,6 +19,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileChooser.h"
 #include "platform/Inhibitor.h"
+#include "platform/LocalisedText.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/Power.h"
 #include "platform/ProcessLauncher.h"
@@ -101,6 +102,11 @@ int VelmoraApplication::Run()
     // A missing database is written afresh; a broken one is reported when it is used and left as it is. An
     // installed program keeps it in the user's data folder, made on the first start.
     programFolder.MakeUserFolders();
+    // Without a word, every change of this run and the last moment seen (so the missed alarms) would be lost.
+    for (const QString& folder : programFolder.UnusableFolders()) {
+        messageBoxes.Show(nullptr, FillPlaceholders(Text(u"Main", u"folder_unusable"), { folder }), u"Error"_s,
+            MessageButtons::Ok, MessageIcon::Warning);
+    }
     RunGuarded(messageBoxes, nullptr, [&] { EnsureDatabaseExists(programFolder.DatabaseFile()); });
 
     SystemClock clock;

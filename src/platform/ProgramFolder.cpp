@@ -1,7 +1,10 @@
 #include "platform/ProgramFolder.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -116,4 +119,23 @@ QString ProgramFolder::LanguageLibraryFile(QStringView code) const
 bool ProgramFolder::MakeUserFolders() const
 {
     return MakePrivateFolder(m_dataFolder) && MakePrivateFolder(m_configFolder);
+}
+
+QStringList ProgramFolder::UnusableFolders() const
+{
+    // access() asks the kernel, which also answers for a read-only mount and for access control lists.
+    const auto allows
+        = [](const QString& path, int mode) { return ::access(QFile::encodeName(path).constData(), mode) == 0; };
+    QStringList unusable;
+    for (const QString& folder : { m_dataFolder, m_configFolder }) {
+        if (!unusable.contains(folder) && (!QFileInfo(folder).isDir() || !allows(folder, W_OK | X_OK))) {
+            unusable.append(folder);
+        }
+    }
+    const QFileInfo config(ConfigFile());
+    if (!unusable.contains(m_configFolder) && config.exists()
+        && (!config.isFile() || !allows(config.filePath(), W_OK))) {
+        unusable.append(config.filePath());
+    }
+    return unusable;
 }

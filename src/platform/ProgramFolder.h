@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the program finds its files. A program folder (the build tree, a portable copy) holds everything beside the
 // executable. An installed program reads its shared files (language files, songs, chime recordings, clock skins)
@@ -39,6 +40,9 @@ public:
     // Makes the data and configuration folders when they are missing, closed to other users; false when one cannot
     // be made.
     bool MakeUserFolders() const;
+    // The folders of the user's files that the program cannot keep them in (missing, not a folder, read-only or on
+    // a read-only file system), and a configuration file it cannot write: what is changed in this run would be lost.
+    QStringList UnusableFolders() const;
 
 private:
     QString m_path;

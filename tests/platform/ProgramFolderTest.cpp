@@ -112,4 +112,35 @@ TEST_F(ProgramFolderTest, UserFoldersAreMadeClosedToOthersAndExistingOnesLeftAlo
     EXPECT_FALSE(blocked.MakeUserFolders());
 }
 
+TEST_F(ProgramFolderTest, FoldersTheUsersFilesCannotBeKeptInAreNamed)
+{
+    const QString data = Make(u"data/velmora/"_s);
+    const QString config = Make(u"config/velmora/"_s);
+    const QString shared = Path(u"usr/share/velmora"_s);
+    struct Case {
+        const char* name;
+        QString data;
+        QString config;
+        QStringList unusable;
+    };
+    const Case cases[] = {
+        { "both usable", data, config, {} },
+        // XDG_CONFIG_HOME set to a file: the folder under it can never be made.
+        { "configuration home is a file", data, Make(u"config-file"_s) + u"/velmora"_s,
+            { Make(u"config-file"_s) + u"/velmora"_s } },
+        { "data folder is a file", Make(u"data-file"_s), config, { Make(u"data-file"_s) } },
+        { "data folder missing", Path(u"nowhere/velmora"_s), config, { Path(u"nowhere/velmora"_s) } },
+        { "one folder for both, missing", Path(u"nowhere/velmora"_s), Path(u"nowhere/velmora"_s),
+            { Path(u"nowhere/velmora"_s) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProgramFolder(shared, c.data, c.config).UnusableFolders(), c.unusable);
+    }
+
+    // A cfg.ini that is not a file cannot be written either.
+    QDir().mkpath(config + u"/cfg.ini"_s);
+    EXPECT_EQ(ProgramFolder(shared, data, config).UnusableFolders(), QStringList { config + u"/cfg.ini"_s });
+}
+
 } // namespace
