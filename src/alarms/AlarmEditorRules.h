@@ -59,10 +59,6 @@ DayLists OwnDayLists(const AlarmRecord& alarm);
 // a longer one as empty text.
 inline constexpr std::size_t kMaxShortStoredBytes = 255;
 
-// The characters of text, each once and in order, that do not come back unchanged from the character set codeSet:
-// the store would keep each of them as '?'. A character set iconv does not know holds nothing.
-QStringList UnstorableCharacters(QStringView text, const std::string& codeSet);
-
 // Why an editor must not save the alarm it composed: the language section and key of the message (an empty
 // section means the editor's own), and what fills the message's "%s".
 struct AlarmRefusal {

@@ -9,6 +9,7 @@
 #include "platform/LocalisedText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ResourceSource.h"
+#include "store/StoreText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +67,12 @@ bool MemoEditorDialog::HasChanges() const
 
 void MemoEditorDialog::OnOk()
 {
+    if (const QStringList lost = UnstorableCharacters(m_title->text()); !lost.isEmpty()) {
+        m_platform.messageBoxes.Show(this,
+            FillPlaceholders(Text(u"AddEvent", u"unsupported_characters"), { lost.join(u' ') }),
+            Text(u"AddEvent", u"prompt"));
+        return;
+    }
     if (Save(m_editor->Rtf(), m_title->text())) {
         accept();
     }

@@ -7,6 +7,7 @@
 #include "platform/LocalisedText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ResourceSource.h"
+#include "store/StoreText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,11 @@ void NoteEditorDialog::OnOk()
     const QString text = m_text->toPlainText();
     if (text.size() > kMaxNoteLength) {
         m_platform.messageBoxes.Show(this, Text(m_section, u"content_too_long"), u"Velmora"_s);
+        return;
+    }
+    if (const QStringList lost = UnstorableCharacters(text); !lost.isEmpty()) {
+        m_platform.messageBoxes.Show(
+            this, FillPlaceholders(Text(m_section, u"unsupported_characters"), { lost.join(u' ') }), u"Velmora"_s);
         return;
     }
     if (Save(text)) {

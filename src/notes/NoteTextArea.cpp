@@ -8,6 +8,8 @@
 
 #include "notes/NoteRules.h"
 #include "platform/Clock.h"
+#include "platform/LocalisedText.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
 #include "store/NoteStore.h"
@@ -87,9 +89,17 @@ void NoteTextArea::OnTyped()
         return;
     }
     const QString typed = m_box->toPlainText();
-    const QString kept = TypedNoteText(typed, m_text);
+    QString kept = TypedNoteText(typed, m_text);
+    // Characters the store's character set cannot hold would be kept as '?' while the note shows them: the change
+    // is taken back, as one over the limit is, and the user told why.
+    const QStringList lost = UnstorableCharacters(kept);
+    if (!lost.isEmpty()) {
+        kept = m_text;
+        m_platform.messageBoxes.Notify(
+            this, FillPlaceholders(Text(u"EditNote", u"unsupported_characters"), { lost.join(u' ') }), u"Velmora"_s);
+    }
     if (kept != typed) {
-        // Over the limit: the change is taken back, the cursor stays where it was before it.
+        // Over the limit or not storable: the change is taken back, the cursor stays where it was before it.
         QTextCursor cursor = m_box->textCursor();
         const int position = std::min(int(kept.size()), cursor.position() - int(typed.size() - kept.size()));
         m_showing = true;

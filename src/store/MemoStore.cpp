@@ -31,6 +31,10 @@ MemoStore::MemoStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& cloc
 
 bool MemoStore::add(const QByteArray& rtf, const QString& title, std::string* newId)
 {
+    // A title the character set would keep with '?' in place of some characters is refused.
+    if (!UnstorableCharacters(title).isEmpty()) {
+        return false;
+    }
     return Insert(
         "insert into event values(?,?,?,?,?);",
         [&](CppSQLite3Statement& statement) {
@@ -44,6 +48,9 @@ bool MemoStore::add(const QByteArray& rtf, const QString& title, std::string* ne
 
 bool MemoStore::update(const std::string& id, const QByteArray& rtf, const QString& title)
 {
+    if (!UnstorableCharacters(title).isEmpty()) {
+        return false;
+    }
     // SQLCipher zeroes every page it frees, and the zeroing is journaled too: for a memo of megabytes, that was three
     // quarters of the time of a save. The old text's pages are taken at once by the new text, which overwrites them,
     // so the update skips the zeroing; deleting a memo still wipes it.

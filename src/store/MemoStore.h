@@ -19,7 +19,7 @@ public:
     MemoStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);
 
     // The text is RTF, stored as the bytes the editor wrote. A new memo has no time of last update (the empty text)
-    // until it is first updated.
+    // until it is first updated. Both refuse a title with characters the character set cannot hold.
     bool add(const QByteArray& rtf, const QString& title, std::string* newId = nullptr);
     bool update(const std::string& id, const QByteArray& rtf, const QString& title);
 };

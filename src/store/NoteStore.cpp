@@ -18,6 +18,12 @@ NoteRecord ReadNote(const CppSQLite3Query& query)
     return record;
 }
 
+// Too long a text is refused, and so is one the character set would keep with '?' in place of some characters.
+bool Storable(const NoteInput& note)
+{
+    return note.content.size() <= kMaxContentLength && UnstorableCharacters(note.content).isEmpty();
+}
+
 } // namespace
 
 NoteStore::NoteStore(const QString& databaseFile, const Clock& clock)
@@ -32,7 +38,7 @@ NoteStore::NoteStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& cloc
 
 bool NoteStore::add(const NoteInput& note, std::string* newId)
 {
-    if (note.content.size() > kMaxContentLength) {
+    if (!Storable(note)) {
         return false;
     }
     return Insert(
@@ -49,7 +55,7 @@ bool NoteStore::add(const NoteInput& note, std::string* newId)
 
 bool NoteStore::update(const std::string& id, const NoteInput& note)
 {
-    if (note.content.size() > kMaxContentLength) {
+    if (!Storable(note)) {
         return false;
     }
     CppSQLite3Statement statement

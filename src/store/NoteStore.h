@@ -25,7 +25,8 @@ public:
     NoteStore(const QString& databaseFile, const Clock& clock);
     NoteStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);
 
-    // Both refuse a content over 450 characters. On success add hands back the new identifier.
+    // Both refuse a content over 450 characters, or with characters the character set cannot hold. On success add
+    // hands back the new identifier.
     bool add(const NoteInput& note, std::string* newId = nullptr);
     bool update(const std::string& id, const NoteInput& note);
 };

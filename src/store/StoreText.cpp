@@ -17,6 +17,23 @@ std::u16string_view AsUtf16(QStringView text)
     return { reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()) };
 }
 
+// Text written in codeSet and read back the way the store does (StoredText, then ShownText); none when iconv does not
+// know codeSet.
+std::optional<QString> RoundTrip(QStringView text, const std::string& codeSet)
+{
+    // Room for the widest character sets (four bytes a unit, more for UTF-7) and the shifts of stateful ones.
+    std::vector<char> stored(static_cast<std::size_t>(text.size()) * 8 + 16);
+    if (ToCodePageText(stored.data(), std::u16string(AsUtf16(text)).c_str(), stored.size(), codeSet.c_str())
+        == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> utf8 = ConvertText(stored.data(), codeSet.c_str(), "UTF-8");
+    if (!utf8) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(*utf8);
+}
+
 constexpr std::size_t kShortTextBuffer = 256;
 
 } // namespace
@@ -55,4 +72,22 @@ QString ShownText(const std::string& stored)
 {
     const std::optional<std::string> utf8 = ConvertText(stored, SystemCodeSet().c_str(), "UTF-8");
     return QString::fromStdString(utf8.value_or(std::string()));
+}
+
+QStringList UnstorableCharacters(QStringView text, const std::string& codeSet)
+{
+    if (RoundTrip(text, codeSet) == text) {
+        return {};
+    }
+    // Each character on its own, so the message can name the ones lost; a surrogate pair is one character.
+    QStringList lost;
+    for (qsizetype at = 0; at < text.size();) {
+        const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const QString character = text.mid(at, pair ? 2 : 1).toString();
+        at += character.size();
+        if (!lost.contains(character) && RoundTrip(character, codeSet) != character) {
+            lost.append(character);
+        }
+    }
+    return lost;
 }

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include "platform/TextConversion.h"
 
 // Longest alarm or note content the stores accept, in UTF-16 units.
 inline constexpr qsizetype kMaxContentLength = 450;
@@ -24,6 +27,11 @@ std::string StoredText(QStringView text);
 // Wide text in the stored 8-bit form for the short alarm columns: empty when the result with its terminator needs
 // more than 256 bytes.
 std::string ShortStoredText(QStringView text);
+
+// The characters of text, each once and in order, that do not come back unchanged from the character set codeSet:
+// the store would keep each of them as '?', so the stores refuse text that has any. A character set iconv does not
+// know holds nothing.
+QStringList UnstorableCharacters(QStringView text, const std::string& codeSet = SystemCodeSet());
 
 // Stored 8-bit text back to wide text.
 QString ShownText(const std::string& stored);

@@ -50,33 +50,6 @@ AlarmInput Song(
     });
 }
 
-TEST(UnstorableCharactersTest, NamesEachCharacterTheCharacterSetLosesOnce)
-{
-    struct Case {
-        const char* codeSet;
-        QString text;
-        QStringList lost;
-    };
-    const Case cases[] = {
-        // A question mark of the text's own survives; only what would turn into one counts.
-        { "ISO-8859-1", u"Tea at 7, café?"_s, {} },
-        { "ISO-8859-1", u"起床 at 7 €5, 起床"_s, { u"起"_s, u"床"_s, u"€"_s } },
-        // The euro sign is in Latin-9 but not in Latin-1: the character set given is the one checked.
-        { "ISO-8859-15", u"€5"_s, {} },
-        // A character outside the BMP is one character, not two halves.
-        { "GBK", u"闹钟 😀"_s, { u"😀"_s } },
-        { "UTF-8", u"闹钟 😀 €"_s, {} },
-        // Half a pair, as a box cut at its length limit leaves it, has no form in any character set.
-        { "UTF-8", u"a"_s + QChar(0xD83D), { QString(QChar(0xD83D)) } },
-        { "NO-SUCH-CHARSET", u"ab"_s, { u"a"_s, u"b"_s } },
-        { "ISO-8859-1", QString(), {} },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.codeSet) + " " + c.text.toStdString());
-        EXPECT_EQ(UnstorableCharacters(c.text, c.codeSet), c.lost);
-    }
-}
-
 TEST(CheckEditedAlarmTest, RefusesWhatWouldNeverRingOrBeStoredChanged)
 {
     const QString path255 = u"/"_s + QString(254, u'a');

@@ -11,6 +11,7 @@
 #include "notes/DesktopWindowSystem.h"
 #include "notes/NoteRules.h"
 #include "notes/NotesGuiFixture.h"
+#include "support/Latin1Locale.h"
 #include "platform/IniFile.h"
 
 using namespace Qt::StringLiterals;
@@ -280,6 +281,27 @@ TEST_F(DesktopNotesTest, TypingOnANoteSavesItAfterAPauseAndOnLeavingWithinTheLim
     text->SetText(u"from the editor"_s);
     EXPECT_FALSE(text->SavePending());
     EXPECT_EQ(box->toPlainText(), u"from the editor"_s);
+}
+
+TEST_F(DesktopNotesTest, TypingWhatTheCharacterSetCannotHoldIsTakenBackAndSaid)
+{
+    const QString id = Add(u"Tea"_s);
+    m_desktop.CreateAll();
+    NoteTextArea* text = Note(id)->TextWindow();
+    QPlainTextEdit* box = text->TextBox();
+    const Latin1Locale latin1;
+    ASSERT_TRUE(latin1.Active());
+
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(u" 起床"_s);
+    // The screen shows what the store keeps, never a text that would come back with '?' in it.
+    EXPECT_EQ(box->toPlainText(), u"Tea"_s);
+    EXPECT_FALSE(text->SavePending());
+    ASSERT_EQ(m_fake.messageBoxes.notices.size(), 1);
+    EXPECT_TRUE(m_fake.messageBoxes.notices[0].text.contains(u"起 床"_s));
+    box->insertPlainText(u" café"_s);
+    text->SaveTyped();
+    EXPECT_EQ(StoredText(id), u"Tea café"_s);
 }
 
 TEST_F(DesktopNotesTest, ClosingTheProgramInThePauseStillSavesWhatWasTyped)
