@@ -142,12 +142,13 @@ TEST_F(ProgramProcessTest, StartsShowsItsWindowAndEndsCleanly)
 {
     QProcess* program = Start();
     ASSERT_TRUE(WaitForMainWindow(program));
-    // The instance socket needs no Qt Network: it is not loaded, also once the rest of the start-up, which follows
-    // the first frame, has run.
+    // Neither GStreamer nor Qt Network is loaded, also once the rest of the start-up, which follows the first frame,
+    // has run: GStreamer waits for the first sound, and the instance socket needs no Qt Network.
     program->waitForFinished(1000);
     QFile maps(u"/proc/%1/maps"_s.arg(program->processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/libgstreamer-1.0.so"));
     EXPECT_FALSE(mapped.contains("/libQt6Network.so"));
     EndGracefully(program);
     // The missing database was written afresh. The configuration holds at most the last moment the program saw:
