@@ -111,10 +111,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries the executables link decide most dependencies (dpkg-shlibdeps); GStreamer's plugins that decode the
-# songs and the chime are loaded at run time, and so is libcurl (at the first HTTP request; 7.85 brought the
-# protocol list option the requests are limited with), so they are named here.
+# The libraries the executables link decide most dependencies (dpkg-shlibdeps). GStreamer and its plugins that decode
+# the songs and the chime are loaded at run time (at the first sound), and so is libcurl (at the first HTTP request;
+# 7.85 brought the protocol list option the requests are limited with), so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libgstreamer1.0-0, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, xdg-utils")
 include(CPack)

@@ -6,18 +6,18 @@
 #include <thread>
 
 #include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QWidget>
 
 #include "platform/MessageBoxes.h"
+#include "platform/UnixSocket.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QByteArrayView kShowRequest = "show\n";
+constexpr QByteArrayView kShowRequest = "show";
 constexpr QByteArrayView kShownReply = "shown\n";
+constexpr QByteArrayView kNoWindowReply = "none\n";
 constexpr int kReplyTimeoutMs = 5000;
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
@@ -40,7 +40,7 @@ InstanceGuard::InstanceGuard(const QString& lockFolder, QObject* parent)
 InstanceGuard::~InstanceGuard()
 {
     if (m_server != nullptr) {
-        m_server->close();
+        m_server->Close();
     }
     // The instance lock goes first: a restarted process takes the restart lock and then this one.
     m_lock.Unlock();
@@ -71,12 +71,9 @@ bool InstanceGuard::Check(MessageBoxes& messageBoxes, int waitMs)
     if (locked) {
         m_owner = true;
         WriteRecord(0);
-        // A socket file left by a crashed instance would make listening fail; the lock says nobody uses it.
-        QLocalServer::removeServer(m_socketPath);
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, &InstanceGuard::ServeConnection);
-        m_server->listen(m_socketPath);
+        // Listening replaces a socket file left by a crashed instance; the lock says nobody uses it.
+        m_server = new UnixSocketServer([this](const QByteArray& request) { return Answer(request); }, this);
+        m_server->Listen(m_socketPath);
         return true;
     }
     if (ReadRecord() == 0 || !AskRunningInstanceToShow()) {
@@ -99,43 +96,20 @@ void InstanceGuard::RecordMainWindow(QWidget* window)
 
 bool InstanceGuard::AskRunningInstanceToShow() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(kReplyTimeoutMs)) {
-        return false;
-    }
-    socket.write(kShowRequest.data(), kShowRequest.size());
-    if (!socket.waitForBytesWritten(kReplyTimeoutMs)) {
-        return false;
-    }
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kReplyTimeoutMs)) {
-            return false;
-        }
-    }
-    return socket.readLine() == kShownReply;
+    return AskUnixSocket(m_socketPath, kShowRequest.toByteArray() + '\n', kReplyTimeoutMs) == kShownReply;
 }
 
-void InstanceGuard::ServeConnection()
+QByteArray InstanceGuard::Answer(const QByteArray& request)
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            if (!socket->canReadLine()) {
-                return;
-            }
-            const bool show = socket->readLine() == kShowRequest && m_window != nullptr;
-            if (show) {
-                // A window minimised on a desktop without a notification area comes back as well.
-                m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-                m_window->show();
-                m_window->raise();
-                m_window->activateWindow();
-            }
-            socket->write(show ? QByteArray(kShownReply.data()) : QByteArray("none\n"));
-            socket->disconnectFromServer();
-        });
+    if (request != kShowRequest || m_window == nullptr) {
+        return kNoWindowReply.toByteArray();
     }
+    // A window minimised on a desktop without a notification area comes back as well.
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    return kShownReply.toByteArray();
 }
 
 void InstanceGuard::WriteRecord(quint32 record)

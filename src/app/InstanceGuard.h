@@ -8,12 +8,13 @@
 #include "platform/FileLock.h"
 
 class MessageBoxes;
-class QLocalServer;
 class QWidget;
+class UnixSocketServer;
 
 // Keeps one copy of the program running per user. The first instance holds a lock on the file
 // "Velmora__QUORVANE_UI__" in the lock folder, whose 4 bytes record its main window (0 until the window is set up),
-// and listens on a local socket beside it. A later start finds the lock taken and asks that instance to show its
+// and listens on a Unix socket beside it ("Velmora__QUORVANE_UI__.socket"), where the request "show" brings the
+// window forward. A later start finds the lock taken and asks that instance to show its
 // window instead of starting a second copy.
 class InstanceGuard final : public QObject {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
 
 private:
     bool AskRunningInstanceToShow() const;
-    void ServeConnection();
+    QByteArray Answer(const QByteArray& request);
     void WriteRecord(quint32 record);
     quint32 ReadRecord() const;
 
@@ -49,7 +50,7 @@ private:
     QString m_socketPath;
     FileLock m_lock;
     bool m_owner = false;
-    QLocalServer* m_server = nullptr;
+    UnixSocketServer* m_server = nullptr;
     QPointer<QWidget> m_window;
     std::unique_ptr<FileLock> m_restartLock;
 };

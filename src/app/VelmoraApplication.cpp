@@ -1,7 +1,6 @@
 #include "app/VelmoraApplication.h"
 
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include <QFontDatabase>
@@ -35,33 +34,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kRestartHandOverMs = 10000;
-
-// GStreamer's start (it reads, and when stale rebuilds, its plugin registry) is not needed for the first frame: the
-// player is made once the window has shown, or at the first song should one come sooner.
-class DeferredSoundPlayer final : public SoundPlayer {
-public:
-    void Start()
-    {
-        if (!m_player) {
-            m_player.emplace();
-        }
-    }
-
-    std::unique_ptr<SongPlayback> Play(const QString& file) override
-    {
-        Start();
-        return m_player->Play(file);
-    }
-
-    void PlaySequence(const QStringList& files) override
-    {
-        Start();
-        m_player->PlaySequence(files);
-    }
-
-private:
-    std::optional<GstSoundPlayer> m_player;
-};
 
 } // namespace
 
@@ -113,7 +85,8 @@ int VelmoraApplication::Run()
     QtFileChooser files;
     SystemProcessLauncher processes;
     LogindInhibitor inhibitor;
-    DeferredSoundPlayer sound;
+    // Loads GStreamer at the first sound, not here: see GstLibrary.
+    GstSoundPlayer sound;
     LogindPower power;
     XdgAutostart autostart(applicationFilePath());
     SystemBrowser browser;
@@ -125,7 +98,6 @@ int VelmoraApplication::Run()
     session->Start();
     auto mainWindow = std::make_unique<MainWindow>(platform, *session, &instanceGuard);
     connect(mainWindow.get(), &MainWindow::Ended, this, [] { QCoreApplication::exit(0); });
-    connect(mainWindow.get(), &MainWindow::StartUpFinished, this, [&sound] { sound.Start(); });
     mainWindow->SetUp();
     startUpReports.reset();
     mainWindow->show();

@@ -7,19 +7,23 @@
 
 #include "platform/SoundPlayer.h"
 
+class GstLibrary;
 class SequenceRun;
 
 // Through GStreamer's playbin into the given audio sink: the system's default output, or "fakesink" for tests.
 // Sequences play on a thread of their own; a file of one that cannot be played is replaced by the bell of the
 // freedesktop sound theme, found in the data folders, or by a short tone of our own when no theme is installed.
+// Making a player costs nothing: GStreamer is loaded and started with the first sound (a song on the calling thread,
+// a sequence on its own).
 class GstSoundPlayer final : public SoundPlayer {
 public:
     // What a sequence sounded for one of its files: the file itself, the theme's bell in its place, or an empty name
     // for the built-in tone. Told on the sequence's thread, after the sound ended.
     using SequenceReport = std::function<void(const QString& file, const QString& sounded)>;
 
-    explicit GstSoundPlayer(
-        QString audioSink = QString::fromUtf16(u"autoaudiosink"), QStringList dataFolders = SystemDataFolders());
+    // library: the GStreamer to play with; null for the program's own (GstLibrary::Shared).
+    explicit GstSoundPlayer(QString audioSink = QString::fromUtf16(u"autoaudiosink"),
+        QStringList dataFolders = SystemDataFolders(), const GstLibrary* library = nullptr);
     ~GstSoundPlayer() override;
 
     std::unique_ptr<SongPlayback> Play(const QString& file) override;
@@ -36,6 +40,7 @@ public:
 private:
     QString m_audioSink;
     QStringList m_dataFolders;
+    const GstLibrary* m_library;
     SequenceReport m_report;
     std::unique_ptr<SequenceRun> m_sequence;
 };

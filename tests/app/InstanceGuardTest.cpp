@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -5,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -100,7 +103,8 @@ TEST_F(InstanceGuardTest, LaterStartShowsTheHiddenOrMinimisedWindowWithoutAMessa
     }
 }
 
-TEST_F(InstanceGuardTest, AStaleRecordOfAnEndedInstanceDoesNotBlockAStart)
+// An instance that crashed leaves its record and its socket file, on which nobody listens any more.
+TEST_F(InstanceGuardTest, WhatACrashedInstanceLeftDoesNotBlockAStartNorItsWindowComingForward)
 {
     {
         InstanceGuard ended(m_lockFolder.path());
@@ -108,9 +112,23 @@ TEST_F(InstanceGuardTest, AStaleRecordOfAnEndedInstanceDoesNotBlockAStart)
         QWidget window;
         ended.RecordMainWindow(&window);
     }
+    const QByteArray socketPath = QFile::encodeName(m_lockFolder.path() + u"/Velmora__QUORVANE_UI__.socket"_s);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(stale);
+
     InstanceGuard next(m_lockFolder.path());
     EXPECT_TRUE(next.Check(m_silent));
     EXPECT_EQ(Record(), 0u);
+    QWidget window;
+    next.RecordMainWindow(&window);
+    FakeMessageBoxes messageBoxes;
+    EXPECT_FALSE(CheckFromAnotherStart(messageBoxes));
+    EXPECT_TRUE(messageBoxes.shown.isEmpty());
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(InstanceGuardTest, WithoutASafeLockItSaysSoAndRunsUnguarded)

@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/FileLock.h"
+#include "platform/UnixSocket.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,14 +88,8 @@ protected:
     {
         QDeadlineTimer deadline(kStartTimeoutMs);
         while (!deadline.hasExpired() && process->state() == QProcess::Running) {
-            QLocalSocket socket;
-            socket.connectToServer(m_lockFolder + u"/Velmora__QUORVANE_UI__.socket"_s);
-            if (socket.waitForConnected(1000)) {
-                socket.write("show\n");
-                while (!socket.canReadLine() && socket.waitForReadyRead(2000)) { }
-                if (socket.readLine() == "shown\n") {
-                    return true;
-                }
+            if (AskUnixSocket(m_lockFolder + u"/Velmora__QUORVANE_UI__.socket"_s, "show\n", 3000) == "shown\n") {
+                return true;
             }
             // A pause between attempts that ends early when the program does.
             process->waitForFinished(50);
@@ -148,6 +142,14 @@ TEST_F(ProgramProcessTest, StartsShowsItsWindowAndEndsCleanly)
 {
     QProcess* program = Start();
     ASSERT_TRUE(WaitForMainWindow(program));
+    // Neither GStreamer nor Qt Network is loaded, also once the rest of the start-up, which follows the first frame,
+    // has run: GStreamer waits for the first sound, and the instance socket needs no Qt Network.
+    program->waitForFinished(1000);
+    QFile maps(u"/proc/%1/maps"_s.arg(program->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/libgstreamer-1.0.so"));
+    EXPECT_FALSE(mapped.contains("/libQt6Network.so"));
     EndGracefully(program);
     // The missing database was written afresh. The configuration holds at most the last moment the program saw:
     // the interface settings are written only on a change.

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/GstLibrary.h"
 #include "platform/GstSoundPlayer.h"
 #include "support/TempProgramFolder.h"
 
@@ -190,6 +191,31 @@ TEST(GstSoundPlayerTest, TheChimeRecordingsPlay)
     player.PlaySequence({ sound + u"zhong.wav"_s, sound + u"T07.wav"_s });
     ASSERT_TRUE(log.WaitFor(2));
     EXPECT_EQ(log.Entries(), (QStringList { u"zhong.wav -> zhong.wav"_s, u"T07.wav -> T07.wav"_s }));
+}
+
+// Without a usable GStreamer songs fail with the reason, and sequences end without a sound, instead of the program.
+TEST(GstSoundPlayerTest, WithoutAUsableGStreamerSongsFailAndSequencesStaySilent)
+{
+    TempProgramFolder folder;
+    folder.WriteFile(u"tick.wav"_s, SilentWav(100));
+    // A library that is not there, and one that is there but has none of GStreamer's functions.
+    for (const char* fileName : { "libvelmora-no-such-gstreamer.so.0", "libc.so.6" }) {
+        SCOPED_TRACE(fileName);
+        const GstLibrary library(fileName);
+        EXPECT_EQ(library.Api(), nullptr);
+        EXPECT_NE(library.Error(), "");
+        GstSoundPlayer player(u"fakesink"_s, {}, &library);
+        const std::unique_ptr<SongPlayback> playback = player.Play(folder.Folder().File(u"tick.wav"));
+        QSignalSpy failed(playback.get(), &SongPlayback::Failed);
+        ASSERT_TRUE(failed.wait(5000));
+        EXPECT_TRUE(failed.at(0).at(0).toString().contains(QString::fromUtf8(library.Error())));
+        SequenceLog log(player);
+        player.PlaySequence({ folder.Folder().File(u"tick.wav") });
+        QTest::qWait(200);
+        player.StopSequence();
+        EXPECT_TRUE(log.Entries().isEmpty());
+    }
+    EXPECT_NE(GstLibrary::Shared().Api(), nullptr) << GstLibrary::Shared().Error();
 }
 
 } // namespace

@@ -1,22 +1,35 @@
 // Test main for logic that needs no window: a QCoreApplication, so a stray widget aborts the test.
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-// GStreamer is linked only into the tests that play sound; in the others these weak references stay null.
-extern "C" {
-__attribute__((weak)) int gst_is_initialized();
-__attribute__((weak)) void gst_deinit();
+namespace {
+
+// GStreamer frees its registry and plugins only when it is ended, so the leak check at exit sees what remains of
+// ours. It is loaded only in the tests that play sound, and there at the first sound, by dlopen: ask the loader.
+void EndGStreamer()
+{
+    void* library = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return;
+    }
+    const auto isInitialized = reinterpret_cast<int (*)()>(dlsym(library, "gst_is_initialized"));
+    const auto deinit = reinterpret_cast<void (*)()>(dlsym(library, "gst_deinit"));
+    if (isInitialized != nullptr && deinit != nullptr && isInitialized()) {
+        deinit();
+    }
+    dlclose(library);
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // GStreamer frees its registry and plugins only here, so the leak check at exit sees what remains of ours.
-    if (gst_is_initialized != nullptr && gst_is_initialized()) {
-        gst_deinit();
-    }
+    EndGStreamer();
     return result;
 }
