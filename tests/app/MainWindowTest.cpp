@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, TimersRunAndSleepIsRefusedWhileTheSessionLives)
     EXPECT_EQ(m_inhibitor.held, 0);
 }
 
-TEST_F(MainWindowTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
+TEST_F(MainWindowTest, TheSessionChecksForUpdatesOnlyOnMondaysWithTheSettingOn)
 {
     SettingsStore(m_folder.Folder().DatabaseFile()).setAutoUpdate(true);
     struct Case {
@@ -236,13 +236,14 @@ TEST_F(MainWindowTest, UpdateCheckTimerOnlyOnMondaysWithTheSettingOn)
         SCOPED_TRACE(c.now.toString().toStdString());
         m_clock.Set(c.now);
         m_updateServer = server.Address();
-        const auto window = Open();
-        EXPECT_EQ(m_session->Timers().IsRunning(168), c.runs);
+        // The check needs no window: the session alone runs it.
+        const Session& session = NewSession();
+        EXPECT_EQ(session.Timers().IsRunning(168), c.runs);
         if (c.runs) {
-            // Its one tick stops it and asks the server, which offers a newer version: the updater starts.
-            m_session->OnTimer(168);
-            EXPECT_FALSE(m_session->Timers().IsRunning(168));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fake.processes.started.isEmpty(); }, 10000));
+            // Its one tick, a second after the start, stops it and asks the server, which offers a newer version:
+            // the updater starts.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fake.processes.started.isEmpty(); }, 20000));
+            EXPECT_FALSE(session.Timers().IsRunning(168));
             EXPECT_EQ(m_fake.processes.started.size(), 1);
             EXPECT_EQ(m_fake.processes.started.at(0).program, m_folder.Folder().File(u"velmora-updater"));
         }
