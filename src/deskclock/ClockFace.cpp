@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QRect>
 
@@ -56,6 +55,28 @@ QRgb Scale(QRgb pixel, quint32 a)
     return redBlue | alphaGreen;
 }
 
+// Decodes a skin image, refusing before it is decoded any larger than the limits.
+QImage DecodeSkinImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A format that does not tell its size ahead, or tells it wrongly, still cannot make the decoder take more than
+    // an image of the largest size with 64-bit pixels.
+    reader.setAllocationLimit(int(qint64(kMaxSkinImageSide) * kMaxSkinImageSide * 8 / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxSkinImageSide || size.height() > kMaxSkinImageSide) {
+        return {};
+    }
+    const QImage image = reader.read();
+    if (image.isNull() || image.width() > kMaxSkinImageSide || image.height() > kMaxSkinImageSide) {
+        return {};
+    }
+    // Premultiplied pixels are what the face is drawn with.
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
 
 HandAngles HandAnglesAt(QTime time)
@@ -66,41 +87,25 @@ HandAngles HandAnglesAt(QTime time)
     return { (hour * 60 + minute) / 60.0 * 30, (minute * 60 + second) / 60.0 * 6, second * 6.0 };
 }
 
-QImage LoadImageFile(const QString& path)
+QImage LoadSkinImage(const QString& skinFolder, const QString& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSkinImageBytes) {
-        return {};
-    }
-    QByteArray bytes = file.readAll();
-    file.close();
-
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxSkinImageSide || size.height() > kMaxSkinImageSide) {
-        return {};
-    }
-    // Premultiplied pixels are what the face is drawn with.
-    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::optional<QByteArray> bytes = ReadSkinFile(skinFolder, file, kMaxSkinImageBytes);
+    return bytes ? DecodeSkinImage(*bytes) : QImage();
 }
 
 bool ClockFace::LoadSkin(const QString& themeFolder, const QString& name)
 {
-    const std::optional<QString> folder = SkinFolderPath(themeFolder, name);
+    const std::optional<QString> folder = ResolveSkinFolder(themeFolder, name);
     if (!folder) {
         return false;
     }
-    const std::optional<SkinSetting> setting = ReadSkinSetting(*folder + u"/setting.xml"_s);
+    const std::optional<QByteArray> xml = ReadSkinFile(*folder, u"setting.xml"_s, kMaxSkinSettingBytes);
+    const std::optional<SkinSetting> setting = xml ? ParseSkinSetting(*xml) : std::nullopt;
     if (!setting) {
         return false;
     }
     // Everything is decoded before anything is replaced, so a skin that fails leaves the face as it was.
-    const auto image = [&folder](const QString& file) {
-        const std::optional<QString> path = SkinFilePath(*folder, file);
-        return path ? LoadImageFile(*path) : QImage();
-    };
+    const auto image = [&folder](const QString& file) { return LoadSkinImage(*folder, file); };
     const QImage dial = image(setting->dialFile);
     const QImage hourHand = image(setting->hour.file);
     const QImage minuteHand = image(setting->minute.file);

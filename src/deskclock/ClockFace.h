@@ -21,17 +21,17 @@ HandAngles HandAnglesAt(QTime time);
 inline constexpr int kMaxSkinImageSide = 2048;
 inline constexpr qint64 kMaxSkinImageBytes = 16 * 1024 * 1024;
 
-// Reads a whole image file into memory, closes it, and decodes the image from there; a null image when the file
-// cannot be read, is too large or is no image.
-QImage LoadImageFile(const QString& path);
+// An image file in a skin's folder, read as ReadSkinFile reads and decoded only when its header tells a size within
+// the limits; a null image when the file is refused, is no image or is too large.
+QImage LoadSkinImage(const QString& skinFolder, const QString& file);
 
 // The face of the desktop clock: the images of the loaded skin, decoded once per load, and the drawing of the time
 // from them. The hands are drawn as their images stand for 12 o'clock, turned clockwise about their pivots, which
 // sit on the dial's centre.
 class ClockFace final {
 public:
-    // Loads a skin from its folder under the Theme folder. Every file it needs must be there and decode, or the
-    // face keeps the skin it had and this fails.
+    // Loads a skin from its folder under the Theme folder. Every file it needs must be there, be read as
+    // ReadSkinFile reads and decode, or the face keeps the skin it had and this fails.
     bool LoadSkin(const QString& themeFolder, const QString& name);
 
     bool IsLoaded() const { return !m_dial.isNull() && !m_hourHand.isNull(); }

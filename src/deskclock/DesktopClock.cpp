@@ -120,13 +120,30 @@ DesktopClock::DesktopClock(const Platform& platform, DesktopClockHooks hooks, QW
     setAttribute(Qt::WA_DeleteOnClose);
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
 
-    CreateSkinMenu(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"clockSkin"));
-    if (!m_face.IsLoaded() && !m_skins.empty()) {
-        LoadSkin(m_skins.begin()->second);
+    const QString configured = ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"clockSkin");
+    CreateSkinMenu(configured);
+    // The configured skin, then every skin in the menu's order until one loads: a damaged skin, wherever it sorts,
+    // hides no good one.
+    QStringList order;
+    for (const auto& [command, name] : m_skins) {
+        if (name == configured) {
+            order.prepend(name);
+        } else {
+            order << name;
+        }
+    }
+    QStringList skipped;
+    for (const QString& name : std::as_const(order)) {
+        if (LoadSkin(name)) {
+            break;
+        }
+        skipped << name;
     }
     if (!m_face.IsLoaded()) {
         m_platform.messageBoxes.Show(
             nullptr, Text(u"DesktopClock", u"message"), u"Error"_s, MessageButtons::Ok, MessageIcon::Error);
+    } else if (!skipped.isEmpty()) {
+        TellSkipped(skipped);
     }
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -149,10 +166,7 @@ void DesktopClock::CreateSkinMenu(const QString& configuredSkin)
         item->setCheckable(true);
         m_skins.emplace(command, name);
         // The configured skin's item is checked even when it fails to load.
-        if (name == configuredSkin && !m_face.IsLoaded()) {
-            LoadSkin(name);
-            item->setChecked(true);
-        }
+        item->setChecked(name == configuredSkin);
         ++command;
     }
 }
@@ -162,6 +176,7 @@ bool DesktopClock::LoadSkin(const QString& name)
     if (!m_face.LoadSkin(ThemeFolder(m_platform.programFolder), name)) {
         return false;
     }
+    m_skinName = name;
     // A new size keeps the window's place.
     resize(m_face.Size());
     UpdateShape();
@@ -201,10 +216,19 @@ void DesktopClock::OnCommand(int command)
         close();
         return;
     }
-    LoadSkin(skin->second);
-    // The choice is remembered even when the skin failed to load; the next start then falls back to the first.
+    if (!LoadSkin(skin->second) && m_face.IsLoaded()) {
+        TellSkipped({ skin->second });
+    }
+    // The choice is remembered even when the skin failed to load; the next start then falls back to the others.
     WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"clockSkin", skin->second);
     CheckSkinItem(command);
+}
+
+void DesktopClock::TellSkipped(const QStringList& skipped)
+{
+    // A notice: the clock goes on with the skin it shows, and so does whatever started it.
+    m_platform.messageBoxes.Notify(nullptr,
+        FillPlaceholders(Text(u"DesktopClock", u"skinSkipped"), { skipped.join(u", "_s), m_skinName }), u"Velmora"_s);
 }
 
 void DesktopClock::CheckSkinItem(int command)

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "deskclock/ClockFace.h"
@@ -35,8 +37,9 @@ public:
     // The skin menu's first command; the skins follow in the order they are listed.
     static constexpr int kFirstSkinCommand = 5121;
 
-    // Lists the skins, loads the configured one (or the first), places the window at the right edge of the screen
-    // and draws the face once; the owner shows it.
+    // Lists the skins, loads the configured one or else the first of the others that loads, places the window at
+    // the right edge of the screen and draws the face once; the owner shows it. Skins that failed on the way are
+    // named in a notice, and an error says so when none loads.
     DesktopClock(const Platform& platform, DesktopClockHooks hooks, QWidget* parent = nullptr);
     ~DesktopClock() override;
 
@@ -44,6 +47,8 @@ public:
     bool LoadSkin(const QString& name);
     // Draws the face at the present time and puts it on screen.
     void PaintClock();
+    // A skin's command loads it (a notice names it when it cannot be loaded) and remembers the choice; any other
+    // closes the clock.
     void OnCommand(int command);
     void OnTimer(int id);
 
@@ -71,11 +76,15 @@ protected:
 private:
     void CreateSkinMenu(const QString& configuredSkin);
     void CheckSkinItem(int command);
+    // Names the skins that could not be loaded and the one the clock shows instead.
+    void TellSkipped(const QStringList& skipped);
     void UpdateShape();
 
     const Platform& m_platform;
     DesktopClockHooks m_hooks;
     ClockFace m_face;
+    // The folder name of the skin the face shows.
+    QString m_skinName;
     QImage m_frame;
     // The frame as shown where nothing blends the window's edge (no compositor).
     QImage m_opaqueFrame;

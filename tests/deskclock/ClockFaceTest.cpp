@@ -3,6 +3,11 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -108,10 +113,14 @@ TEST_F(ClockFaceTest, AFailedLoadKeepsTheSkin)
     Skin bigger;
     bigger.dialSize = QSize(80, 80);
     bigger.centre = QPoint(40, 40);
-    const struct {
-        const char* name;
+    // A complete skin outside the Theme folder.
+    WriteSkin(m_folder, u"../Outside"_s, bigger);
+    const QString outside = m_folder.Path() + u"/Outside"_s;
+    struct Case {
+        std::string name;
         std::function<void(const QString& skinFolder)> damage;
-    } cases[] = {
+    };
+    std::vector<Case> cases {
         { "no setting.xml", [](const QString& f) { QFile::remove(f + u"/setting.xml"_s); } },
         { "no dial", [](const QString& f) { QFile::remove(f + u"/dial.png"_s); } },
         { "no second hand", [](const QString& f) { QFile::remove(f + u"/second.png"_s); } },
@@ -133,16 +142,40 @@ TEST_F(ClockFaceTest, AFailedLoadKeepsTheSkin)
                 file.open(QIODevice::WriteOnly | QIODevice::Truncate);
                 file.write("\x89PNG garbage");
             } },
+        { "a dial linked from outside the skin's folder",
+            [&outside](const QString& f) {
+                QFile::remove(f + u"/dial.png"_s);
+                QFile::link(outside + u"/dial.png"_s, f + u"/dial.png"_s);
+            } },
+        { "a skin folder linked from outside the Theme folder",
+            [&outside](const QString& f) {
+                QDir(f).removeRecursively();
+                QFile::link(outside, f);
+            } },
     };
+    // Files that are no pictures, or pictures too large to decode, as the dial, a hand, and setting.xml.
+    for (const HostileFile& hostile : kHostileFiles) {
+        for (const char* file : { "dial.png", "hour.png", "setting.xml" }) {
+            const QString name = QString::fromLatin1(file);
+            cases.push_back({ std::string(file) + " as " + hostile.name,
+                [&hostile, name](const QString& f) { hostile.make(f + u'/' + name); } });
+        }
+    }
+    const QString other = Theme() + u"/Other"_s;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Removed, not written over: writing would wait on a FIFO left by a case before.
+        QFile::remove(other);
+        QDir(other).removeRecursively();
         WriteSkin(m_folder, u"Other"_s, bigger);
-        c.damage(Theme() + u"/Other"_s);
+        c.damage(other);
         EXPECT_FALSE(m_face.LoadSkin(Theme(), u"Other"_s));
         EXPECT_EQ(m_face.Size(), QSize(61, 61));
         EXPECT_EQ(m_face.Centre(), QPoint(30, 30));
     }
     // The same skin undamaged loads.
+    QFile::remove(other);
+    QDir(other).removeRecursively();
     WriteSkin(m_folder, u"Other"_s, bigger);
     EXPECT_TRUE(m_face.LoadSkin(Theme(), u"Other"_s));
     EXPECT_EQ(m_face.Size(), QSize(80, 80));
@@ -166,6 +199,63 @@ TEST_F(ClockFaceTest, NamesNeverLeadOutOfTheThemeFolder)
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(m_face.LoadSkin(Theme(), name));
         EXPECT_FALSE(m_face.IsLoaded());
+    }
+}
+
+TEST_F(ClockFaceTest, SkinFilesAreReadOnlyWhenRegularInsideTheirFolderAndWithinTheLimit)
+{
+    const QString skin = Theme() + u"/Skin"_s;
+    m_folder.WriteFile(u"Theme/Skin/ten"_s, "0123456789");
+    m_folder.WriteFile(u"Theme/Skin/eleven"_s, "0123456789A");
+    m_folder.WriteFile(u"Theme/Skin/empty"_s, "");
+    m_folder.WriteFile(u"Theme/Other/ten"_s, "0123456789");
+    m_folder.WriteFile(u"Outside/ten"_s, "0123456789");
+    QDir().mkpath(skin + u"/folder"_s);
+    QFile::link(u"ten"_s, skin + u"/link to ten"_s);
+    QFile::link(u"../Other/ten"_s, skin + u"/link to another skin"_s);
+    QFile::link(m_folder.Path() + u"/Outside/ten"_s, skin + u"/link outside"_s);
+    QFile::link(u"/dev/zero"_s, skin + u"/zero"_s);
+    QFile::link(u"missing"_s, skin + u"/dangling"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(skin + u"/fifo"_s).constData(), 0600), 0);
+
+    const struct {
+        QString file;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        { u"ten"_s, "0123456789" },
+        { u"empty"_s, QByteArray() },
+        { u"link to ten"_s, "0123456789" },
+        { u"eleven"_s, std::nullopt },
+        { u"link to another skin"_s, std::nullopt },
+        { u"link outside"_s, std::nullopt },
+        { u"../Other/ten"_s, std::nullopt },
+        { u"zero"_s, std::nullopt },
+        { u"fifo"_s, std::nullopt },
+        { u"folder"_s, std::nullopt },
+        { u"dangling"_s, std::nullopt },
+        { u"missing"_s, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(ReadSkinFile(skin, c.file, 10), c.bytes);
+    }
+}
+
+TEST_F(ClockFaceTest, LinksWithinTheThemeFolderAreFollowed)
+{
+    // A skin that is a link to another skin's folder, and a butterfly clock whose second dial is a link to its
+    // first.
+    WriteSkin(m_folder, u"Good"_s);
+    ASSERT_TRUE(QFile::link(u"Good"_s, Theme() + u"/Alias"_s));
+    const QString butterfly = u"Butterfly clock"_s;
+    WriteSkin(m_folder, butterfly);
+    ASSERT_TRUE(QFile::link(u"dial.png"_s, Theme() + u'/' + butterfly + u"/dial1.png"_s));
+
+    for (const QString& name : { u"Alias"_s, butterfly }) {
+        SCOPED_TRACE(name.toStdString());
+        ClockFace face;
+        EXPECT_TRUE(face.LoadSkin(Theme(), name));
+        EXPECT_EQ(face.Size(), QSize(61, 61));
     }
 }
 

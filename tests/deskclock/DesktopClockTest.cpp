@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
@@ -32,7 +36,9 @@ class DesktopClockTest : public ::testing::Test {
 protected:
     DesktopClockTest()
     {
-        m_folder.WriteFile(u"eng.ini"_s, "[DesktopClock]\nuseSkin=Use skin %s\nmessage=No skin could be loaded.\n");
+        m_folder.WriteFile(u"eng.ini"_s,
+            "[DesktopClock]\nuseSkin=Use skin %s\nmessage=No skin could be loaded.\n"
+            "skinSkipped=Skipped %s, showing %s.\n");
         SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
         m_fake.clock.Set(QDateTime(QDate(2026, 12, 12), QTime(3, 30, 0)));
 
@@ -140,12 +146,67 @@ TEST_F(DesktopClockTest, ASkinChosenFromTheMenuIsLoadedAndRemembered)
     EXPECT_EQ(Configured(), u"Beta"_s);
     EXPECT_EQ(Checked(*clock), QStringList { u" Use skin Beta "_s });
 
-    // A skin that cannot be loaded leaves the clock as it was, but is remembered and checked all the same.
+    EXPECT_TRUE(m_fake.messageBoxes.notices.isEmpty());
+
+    // A skin that cannot be loaded leaves the clock as it was and says so, but is remembered and checked all the
+    // same.
     clock->OnCommand(5123);
     EXPECT_EQ(clock->size(), QSize(80, 70));
     EXPECT_EQ(clock->Frame().size(), QSize(80, 70));
     EXPECT_EQ(Configured(), u"Broken"_s);
     EXPECT_EQ(Checked(*clock), QStringList { u" Use skin Broken "_s });
+    ASSERT_EQ(m_fake.messageBoxes.notices.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.notices[0].text, u" Skipped Broken, showing Beta. "_s);
+}
+
+// A skin that cannot be loaded, chosen or sorting first, is skipped for the next skin that loads, and a notice
+// names it; the clock shows and goes on. "Aurora" sorts before the good skins, Beta and Gamma, and "Broken"
+// between them.
+TEST_F(DesktopClockTest, EverySkinIsTriedUntilOneLoads)
+{
+    const QString theme = ThemeFolder(m_folder.Folder());
+    QDir(theme + u"/Alpha"_s).removeRecursively();
+    WriteSkin(m_folder, u"Gamma"_s);
+
+    struct Damage {
+        std::string name;
+        std::function<void(const QString& skinFolder)> make;
+    };
+    std::vector<Damage> damages { { "no second hand", [](const QString& f) { QFile::remove(f + u"/second.png"_s); } } };
+    for (const HostileFile& hostile : kHostileFiles) {
+        damages.push_back({ std::string("dial.png as ") + hostile.name,
+            [&hostile](const QString& f) { hostile.make(f + u"/dial.png"_s); } });
+    }
+    const struct {
+        QString configured;
+        QString skipped;
+    } choices[] = {
+        { u"Aurora"_s, u"Aurora"_s },
+        { QString(), u"Aurora"_s },
+        { u"Broken"_s, u"Broken, Aurora"_s },
+    };
+    for (const Damage& damage : damages) {
+        // Removed, not written over: writing would wait on a FIFO left by a case before.
+        QFile::remove(theme + u"/Aurora/dial.png"_s);
+        WriteSkin(m_folder, u"Aurora"_s);
+        damage.make(theme + u"/Aurora"_s);
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(damage.name + ", chosen: " + choice.configured.toStdString());
+            m_fake.messageBoxes.notices.clear();
+            Configure(choice.configured);
+            const auto clock = Open();
+            clock->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
+            EXPECT_EQ(clock->size(), QSize(80, 70));
+            EXPECT_TRUE(clock->Timers().IsRunning(DesktopClock::kRedrawTimer));
+            ASSERT_EQ(m_fake.messageBoxes.notices.size(), 1);
+            EXPECT_EQ(m_fake.messageBoxes.notices[0].text, u" Skipped "_s + choice.skipped + u", showing Beta. "_s);
+            EXPECT_EQ(m_fake.messageBoxes.notices[0].caption, u"Velmora"_s);
+            // The choice stays as it was.
+            EXPECT_EQ(Configured(), choice.configured);
+        }
+    }
+    EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
 }
 
 TEST_F(DesktopClockTest, ItStandsAtTheRightEdgeAndKeepsItsPlaceWhenTheSkinChanges)

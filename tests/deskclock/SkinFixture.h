@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QBuffer>
+#include <QFile>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -46,6 +49,66 @@ inline QByteArray FilledPng(QSize size, const QColor& colour)
     image.fill(colour);
     return Png(image);
 }
+
+// A PNG file whose header says it is size large: a signature, the header chunk, one compressed row of pixels and
+// the end chunk. A decoder that believed it would try to make an image of that size.
+inline QByteArray HugePng(QSize size)
+{
+    const auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xffffffffu;
+        for (const char byte : bytes) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+            }
+        }
+        return ~crc;
+    };
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = char(value >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray typed = QByteArray(type) + data;
+        return bigEndian(quint32(data.size())) + typed + bigEndian(crc32(typed));
+    };
+    // 8-bit RGBA.
+    const QByteArray header
+        = bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) + QByteArray("\x08\x06\0\0\0", 5);
+    // qCompress puts the length before the zlib stream; the chunk holds the stream alone.
+    const QByteArray row = qCompress(QByteArray(1 + qsizetype(size.width()) * 4, '\0')).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", row) + chunk("IEND", {});
+}
+
+// Files that would take all memory, block, or make a huge image of whoever read them as a picture. make puts one
+// at a path, in place of any file there.
+struct HostileFile {
+    const char* name;
+    void (*make)(const QString& path);
+};
+
+inline const HostileFile kHostileFiles[] = {
+    { "a link to /dev/zero",
+        [](const QString& path) {
+            QFile::remove(path);
+            QFile::link(QStringLiteral("/dev/zero"), path);
+        } },
+    { "a FIFO",
+        [](const QString& path) {
+            QFile::remove(path);
+            ::mkfifo(QFile::encodeName(path).constData(), 0600);
+        } },
+    { "a 30000 x 30000 PNG",
+        [](const QString& path) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                file.write(HugePng(QSize(30000, 30000)));
+            }
+        } },
+};
 
 inline QByteArray SettingXml(const Skin& skin)
 {
