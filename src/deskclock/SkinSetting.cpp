@@ -5,75 +5,13 @@
 
 #include <tinyxml.h>
 
-#include <QFile>
+#include "platform/XmlNesting.h"
 
 namespace {
 
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// TinyXML parses nested elements recursively, so a deeply nested file could exhaust the stack before it fails.
-// This walks the markup ahead of it and reports whether the elements stay within maxDepth; markup that never ends
-// counts as too deep, since the parser would reject it anyway.
-bool NestingWithin(const QByteArray& xml, int maxDepth)
-{
-    int depth = 0;
-    qsizetype i = 0;
-    const auto skipPast = [&](const char* end) {
-        const qsizetype found = xml.indexOf(end, i);
-        if (found < 0) {
-            return false;
-        }
-        i = found + qsizetype(qstrlen(end));
-        return true;
-    };
-    while (i < xml.size()) {
-        if (xml[i] != '<') {
-            ++i;
-            continue;
-        }
-        const QByteArrayView rest = QByteArrayView(xml).sliced(i);
-        bool ended = true;
-        if (rest.startsWith("<!--")) {
-            ended = skipPast("-->");
-        } else if (rest.startsWith("<![CDATA[")) {
-            ended = skipPast("]]>");
-        } else if (rest.startsWith("<?")) {
-            ended = skipPast("?>");
-        } else if (rest.startsWith("<!")) {
-            ended = skipPast(">");
-        } else if (rest.startsWith("</")) {
-            --depth;
-            ended = skipPast(">");
-        } else {
-            // An opening tag: to its '>', past quoted attribute values; "/>" closes it at once.
-            char quote = 0;
-            qsizetype j = i + 1;
-            for (; j < xml.size(); ++j) {
-                const char c = xml[j];
-                if (quote != 0) {
-                    quote = c == quote ? 0 : quote;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (j >= xml.size()) {
-                return false;
-            }
-            if (xml[j - 1] != '/' && ++depth > maxDepth) {
-                return false;
-            }
-            i = j + 1;
-        }
-        if (!ended) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The first three child elements' texts of an element: file name, x and y.
@@ -115,7 +53,7 @@ int LeadingInteger(const QByteArray& text)
 
 std::optional<SkinSetting> ParseSkinSetting(const QByteArray& xml)
 {
-    if (xml.size() > kMaxSkinSettingBytes || !NestingWithin(xml, kMaxSkinSettingDepth)) {
+    if (xml.size() > kMaxSkinSettingBytes || !XmlNestingWithin(xml, kMaxSkinSettingDepth)) {
         return std::nullopt;
     }
     TiXmlDocument document;
@@ -147,14 +85,4 @@ std::optional<SkinSetting> ParseSkinSetting(const QByteArray& xml)
     };
     return SkinSetting { QString::fromUtf8(parts[0][0]), point(parts[0]), hand(parts[1]), hand(parts[2]),
         hand(parts[3]) };
-}
-
-std::optional<SkinSetting> ReadSkinSetting(const QString& file)
-{
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    // One byte more than allowed tells a file that is too large without reading all of it.
-    return ParseSkinSetting(input.read(kMaxSkinSettingBytes + 1));
 }

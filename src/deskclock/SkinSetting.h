@@ -23,13 +23,12 @@ struct SkinSetting {
 
 // A setting.xml is read by position: the root's first four child elements are the dial and the hour, minute and
 // second hands, and the texts of each one's first three child elements are a file name, x and y. Element names and
-// attributes are not looked at. Anything missing, a file that is not XML, one larger than kMaxSkinSettingBytes or
-// nested deeper than kMaxSkinSettingDepth gives none.
+// attributes are not looked at. Anything missing, a file that is not XML, one larger than kMaxSkinSettingBytes, or one
+// that TinyXML could not parse safely (nested deeper than kMaxSkinSettingDepth, see XmlNestingWithin) gives none.
 inline constexpr qsizetype kMaxSkinSettingBytes = 64 * 1024;
 inline constexpr int kMaxSkinSettingDepth = 32;
 
 std::optional<SkinSetting> ParseSkinSetting(const QByteArray& xml);
-std::optional<SkinSetting> ReadSkinSetting(const QString& file);
 
 // The decimal integer at the start of a text: leading blanks skipped, an optional sign, 0 when no digit follows;
 // values beyond the range of int stop at its ends.

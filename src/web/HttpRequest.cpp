@@ -1,5 +1,7 @@
 #include "web/HttpRequest.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include <QRegularExpression>
@@ -68,6 +70,10 @@ HttpRequest::HttpRequest(int id, const HttpRequestHeader& header, const CurlApi*
     transfer.body = header.postData.toStdString();
     transfer.userAgent = header.userAgent.left(1023).toStdString();
     transfer.headerLines = HeaderLines(header);
+    transfer.maxResponseBytes
+        = std::clamp<std::int64_t>(header.maxResponseBytes, 0, HttpRequestHeader::kMaxResponseBytes);
+    transfer.lowSpeedBytes = std::max(header.lowSpeedBytes, 0);
+    transfer.lowSpeedSeconds = std::max(header.lowSpeedSeconds, 1);
     if (!header.proxyHost.isEmpty()) {
         transfer.proxy = u"%1:%2"_s.arg(header.proxyHost).arg(header.proxyPort).toStdString();
         transfer.proxyUser = header.proxyUser.toStdString();

@@ -14,6 +14,14 @@ struct HttpRequestHeader {
 
     enum Verb : int { kGet = 0, kPost = 1, kPostForm = 2, kDelete = 3 };
 
+    // Every request ends after a time limit, also while bytes still trickle in.
+    static constexpr int kDefaultTimeoutMs = 30000;
+    // A transfer slower than this many bytes a second for this many seconds in a row is broken off.
+    static constexpr int kDefaultLowSpeedBytes = 16;
+    static constexpr int kDefaultLowSpeedSeconds = 10;
+    // The most of an answer's body any request keeps; a longer body is cut off here and its read counts as failed.
+    static constexpr std::int64_t kMaxResponseBytes = 16 * 1024 * 1024;
+
     // Sent only when not empty.
     QByteArray postData;
     // 1 or 2: POST; 3: DELETE; anything else: GET.
@@ -26,8 +34,13 @@ struct HttpRequestHeader {
     // Further header lines, each ending in CR LF.
     QString extraHeaders;
     std::uint32_t openFlags = kFlagReload | kFlagNoCacheWrite;
-    // Time limit in milliseconds; 0 (or less) for none.
-    int timeoutMs = 0;
+    // Time limit of the whole request in milliseconds; 0 (or less) for kDefaultTimeoutMs.
+    int timeoutMs = kDefaultTimeoutMs;
+    // The low-speed limit (a limit of 0 bytes, or less, for none).
+    int lowSpeedBytes = kDefaultLowSpeedBytes;
+    int lowSpeedSeconds = kDefaultLowSpeedSeconds;
+    // The body this request keeps, at most kMaxResponseBytes; a longer body is cut off here and its read fails.
+    std::int64_t maxResponseBytes = kMaxResponseBytes;
     // Empty: the system's proxy settings (the http_proxy, https_proxy and no_proxy variables).
     QString proxyHost;
     int proxyPort = 80;

@@ -138,9 +138,7 @@ int HttpRequestManager::AddRequest(const HttpRequestHeader& header)
     const int id = m_nextId++;
     auto request = std::unique_ptr<HttpRequest>(new HttpRequest(id, header, m_library->Api()));
     request->Start(m_window->Mailbox());
-    if (header.timeoutMs > 0) {
-        m_window->StartRequestTimer(id, header.timeoutMs);
-    }
+    m_window->StartRequestTimer(id, header.timeoutMs > 0 ? header.timeoutMs : HttpRequestHeader::kDefaultTimeoutMs);
     m_active.push_back(std::move(request));
     return id;
 }

@@ -22,8 +22,8 @@ public:
     static constexpr int kSweepTimer = 30;
     static constexpr int kSweepPeriodMs = 100;
     static constexpr int kShutdownWaitMs = 3000;
-    // A longer answer is cut off here and its read counts as failed.
-    static constexpr std::int64_t kMaxResponseBytes = 16 * 1024 * 1024;
+    // A longer answer is cut off here and its read counts as failed (a request may set a lower cap).
+    static constexpr std::int64_t kMaxResponseBytes = HttpRequestHeader::kMaxResponseBytes;
     static constexpr int kMaxRedirects = 5;
 
     // Requests go through the given libcurl; by default through the program's own, loaded at the first request.
@@ -34,7 +34,7 @@ public:
     // is left to end by itself, owning what it still uses.
     virtual ~HttpRequestManager();
 
-    // Starts a request at once and returns its identifier.
+    // Starts a request at once and returns its identifier. Its time limit runs from now.
     int AddRequest(const HttpRequestHeader& header);
     // Stops an active request; no notification of it follows. Deleted by the next sweep once its worker has ended.
     void DeleteRequest(int id);

@@ -113,7 +113,7 @@ public:
             return 0;
         }
         const std::int64_t before = m_transfer.receivedCount.load();
-        const auto room = static_cast<std::size_t>(std::max<std::int64_t>(0, kMaxResponseBytes - before));
+        const auto room = static_cast<std::size_t>(std::max<std::int64_t>(0, m_transfer.maxResponseBytes - before));
         const std::size_t taken = std::min(size, room);
         {
             std::scoped_lock lock(m_transfer.received);
@@ -138,8 +138,6 @@ public:
         }
         PostOnce(kStageFinished);
     }
-
-    static constexpr std::int64_t kMaxResponseBytes = HttpRequestManager::kMaxResponseBytes;
 
 private:
     void Publish(const ResponseInformation& information)
@@ -291,11 +289,20 @@ void Transfer::RunExchange(StageMailbox& mailbox)
         // Called through a pointer, curl_easy_setopt loses the type checks its macro gives: each value is passed
         // exactly as the type the option reads (long, curl_off_t, char*, a callback or data pointer).
         curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, long(HttpRequestManager::kMaxRedirects));
-        // Signals would reach whichever thread runs; time limits are the manager's.
+        // What keeps a hostile or broken server from holding the request: http and https only (also where a
+        // redirect leads), a few redirects, and a floor under the speed. A libcurl that refuses one of these
+        // does not run the request without it.
+        const bool limited = curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
+            && curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
+            && curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
+            && curl->easy_setopt(easy, CURLOPT_MAXREDIRS, long(HttpRequestManager::kMaxRedirects)) == CURLE_OK
+            && curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(lowSpeedBytes)) == CURLE_OK
+            && curl->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(lowSpeedSeconds)) == CURLE_OK;
+        if (!limited) {
+            exchange.Finish(false);
+            return;
+        }
+        // Signals would reach whichever thread runs; the whole request's time limit is the manager's.
         curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl->easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
         curl->easy_setopt(easy, CURLOPT_HTTPHEADER, handle.headers);

@@ -74,6 +74,9 @@ struct Transfer {
     std::string proxy;
     std::string proxyUser;
     std::string proxyPassword;
+    std::int64_t maxResponseBytes = 0;
+    int lowSpeedBytes = 0;
+    int lowSpeedSeconds = 1;
 
     const CurlApi* const curl;
     CURLM* multi = nullptr;

@@ -1,10 +1,6 @@
 #include "web/UpdateCheck.h"
 
-#include <cctype>
 #include <mutex>
-#include <vector>
-
-#include <tinyxml.h>
 
 #include <QDebug>
 #include <QUrl>
@@ -14,119 +10,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A version part as a signed decimal number of any length: the sign and the digits without leading zeros.
-struct Number {
-    bool negative = false;
-    std::string_view digits;
-};
-
-Number LeadingNumber(std::string_view text)
+HttpRequestHeader VersionInfoRequest(const QString& server, int timeLimitMs)
 {
-    std::size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
-        ++at;
-    }
-    Number number;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        number.negative = text[at] == '-';
-        ++at;
-    }
-    std::size_t end = at;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) {
-        ++end;
-    }
-    while (at < end && text[at] == '0') {
-        ++at;
-    }
-    number.digits = text.substr(at, end - at);
-    if (number.digits.empty()) {
-        number.negative = false;
-    }
-    return number;
-}
-
-// Below 0 when a < b, 0 when equal, above 0 when a > b.
-int Compare(const Number& a, const Number& b)
-{
-    if (a.negative != b.negative) {
-        return a.negative ? -1 : 1;
-    }
-    int magnitude = 0;
-    if (a.digits.size() != b.digits.size()) {
-        magnitude = a.digits.size() < b.digits.size() ? -1 : 1;
-    } else {
-        magnitude = a.digits.compare(b.digits);
-    }
-    return a.negative ? -magnitude : magnitude;
-}
-
-// Splits at the first dot: the head, and the rest after the dot (empty without one).
-std::pair<std::string_view, std::string_view> SplitFirst(std::string_view text)
-{
-    const std::size_t dot = text.find('.');
-    if (dot == std::string_view::npos) {
-        return { text, {} };
-    }
-    return { text.substr(0, dot), text.substr(dot + 1) };
-}
-
-} // namespace
-
-bool IsNewerVersion(std::string_view local, std::string_view remote)
-{
-    while (!local.empty() || !remote.empty()) {
-        const auto [localHead, localRest] = SplitFirst(local);
-        const auto [remoteHead, remoteRest] = SplitFirst(remote);
-        const int order = Compare(LeadingNumber(localHead), LeadingNumber(remoteHead));
-        if (order != 0) {
-            return order < 0;
-        }
-        local = localRest;
-        remote = remoteRest;
-    }
-    return false;
-}
-
-std::string LocalVersion()
-{
-    std::string_view rest = VELMORA_VERSION;
-    std::string version;
-    for (int part = 0; part < 4; ++part) {
-        const auto [head, tail] = SplitFirst(rest);
-        const Number number = LeadingNumber(head);
-        if (!version.empty()) {
-            version += '.';
-        }
-        version += number.negative ? "-" : "";
-        version += number.digits.empty() ? std::string_view("0") : number.digits;
-        rest = tail;
-    }
-    return version;
-}
-
-std::optional<std::string> RemoteVersionFromAnswer(const std::string& answer)
-{
-    TiXmlDocument document;
-    document.Parse(answer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document.Error()) {
-        return std::nullopt;
-    }
-    const TiXmlElement* root = document.RootElement();
-    const TiXmlElement* first = root != nullptr ? root->FirstChildElement() : nullptr;
-    const TiXmlNode* content = first != nullptr ? first->FirstChild() : nullptr;
-    if (content == nullptr || content->ToText() == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(content->Value());
-}
-
-HttpRequestHeader VersionInfoRequest(const QString& server)
-{
-    const QUrl root(server);
+    // An address without a scheme is asked over https.
+    const QUrl root(server.contains(u"://"_s) ? server : u"https://"_s + server);
     QUrl referer;
-    referer.setScheme(u"http"_s);
+    referer.setScheme(root.scheme());
     referer.setHost(root.host());
     referer.setPort(root.port());
     referer.setPath(u"/"_s);
@@ -135,10 +24,11 @@ HttpRequestHeader VersionInfoRequest(const QString& server)
     header.extraHeaders += u"Referer: "_s + referer.toString() + u"\r\n"_s;
     header.extraHeaders += u"Accept: */*\r\n"_s;
     QUrl address = root;
-    address.setScheme(u"http"_s);
     address.setPath(u"/appVersion/velmora/versionInfo.xml"_s);
     header.url = address.toString();
     header.rangeStart = 0;
+    header.timeoutMs = timeLimitMs;
+    header.maxResponseBytes = kMaxVersionAnswerBytes;
     return header;
 }
 
@@ -157,15 +47,16 @@ bool StartUpdater(ProcessLauncher& processes, const ProgramFolder& folder)
     return true;
 }
 
-VersionQuery::VersionQuery(QString server, Answer onAnswer)
+VersionQuery::VersionQuery(QString server, Answer onAnswer, int timeLimitMs)
     : m_server(std::move(server))
     , m_onAnswer(std::move(onAnswer))
+    , m_timeLimitMs(timeLimitMs)
 {
 }
 
 void VersionQuery::Start()
 {
-    m_requestId = AddRequest(VersionInfoRequest(m_server));
+    m_requestId = AddRequest(VersionInfoRequest(m_server, m_timeLimitMs));
     m_answer.clear();
 }
 
@@ -176,15 +67,29 @@ void VersionQuery::OnRequestFinished(HttpRequest& request)
         m_answer = std::move(request.ReceiveBuffer().bytes);
         request.ReceiveBuffer().bytes.clear();
     }
-    // The status and the read flag are not looked at: an error page or a cut-off document yields no version.
+    // An answer that was not read to its end (cut off at kMaxVersionAnswerBytes, or broken off) is not parsed. The
+    // status is not looked at: an error page yields no version, or some text that is no newer version.
+    if (!request.ReadSucceeded()) {
+        m_onAnswer(std::nullopt);
+        return;
+    }
     m_onAnswer(RemoteVersionFromAnswer(m_answer));
 }
 
-UpdateCheck::UpdateCheck(ProcessLauncher& processes, const ProgramFolder& folder, QString server)
-    : m_query(std::move(server), [&processes, &folder](const std::optional<std::string>& remote) {
-        if (remote && IsNewerVersion(LocalVersion(), *remote)) {
-            StartUpdater(processes, folder);
-        }
-    })
+void VersionQuery::OnRequestTimeout(HttpRequest&)
+{
+    m_answer.clear();
+    m_onAnswer(std::nullopt);
+}
+
+UpdateCheck::UpdateCheck(ProcessLauncher& processes, const ProgramFolder& folder, QString server, int timeLimitMs)
+    : m_query(
+        std::move(server),
+        [&processes, &folder](const std::optional<std::string>& remote) {
+            if (remote && IsNewerVersion(LocalVersion(), *remote)) {
+                StartUpdater(processes, folder);
+            }
+        },
+        timeLimitMs)
 {
 }

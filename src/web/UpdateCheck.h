@@ -3,30 +3,22 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include <QString>
 
 #include "web/HttpRequestManager.h"
+#include "web/VersionInfo.h"
 
 class ProcessLauncher;
 class ProgramFolder;
 
-// Whether the remote version is newer than the local one. Both are dotted numbers compared part by part from the
-// left, as numbers of any length: a part is the decimal number at its start (leading blanks and a sign allowed), 0
-// when there is none; a missing part counts as 0; equal versions are not newer.
-bool IsNewerVersion(std::string_view local, std::string_view remote);
+// How long the update check waits for the whole answer.
+inline constexpr int kVersionTimeLimitMs = 30000;
 
-// The version of this program as major.minor.build.revision.
-std::string LocalVersion();
-
-// The newest version named by the update information: the text of the root element's first child element. None
-// when the answer is no well-formed document or that element has no text.
-std::optional<std::string> RemoteVersionFromAnswer(const std::string& answer);
-
-// The request for the update information of a server given as its root address ("http://host[:port]"): a plain GET
-// with a Referer of the server's root and "Accept: */*".
-HttpRequestHeader VersionInfoRequest(const QString& server);
+// The request for the update information of a server given as its root address ("https://host[:port]"; an address
+// without a scheme is asked over https, one given as http:// over http): a plain GET with a Referer of the server's
+// root and "Accept: */*", ended after timeLimitMs, its answer refused beyond kMaxVersionAnswerBytes.
+HttpRequestHeader VersionInfoRequest(const QString& server, int timeLimitMs = kVersionTimeLimitMs);
 
 // The updater program in the program folder.
 QString UpdaterProgram(const ProgramFolder& folder);
@@ -34,12 +26,12 @@ QString UpdaterProgram(const ProgramFolder& folder);
 bool StartUpdater(ProcessLauncher& processes, const ProgramFolder& folder);
 
 // Asks an update server for its newest version and hands the answer on: the version, or none when the server could
-// not be reached or gave no usable document.
+// not be reached, did not answer in time, or gave no usable document.
 class VersionQuery final : public HttpRequestManager {
 public:
     using Answer = std::function<void(const std::optional<std::string>& remoteVersion)>;
 
-    VersionQuery(QString server, Answer onAnswer);
+    VersionQuery(QString server, Answer onAnswer, int timeLimitMs = kVersionTimeLimitMs);
 
     void Start();
     int LastRequestId() const { return m_requestId; }
@@ -48,19 +40,22 @@ public:
 
 protected:
     void OnRequestFinished(HttpRequest& request) override;
+    void OnRequestTimeout(HttpRequest& request) override;
 
 private:
     QString m_server;
     Answer m_onAnswer;
+    int m_timeLimitMs;
     int m_requestId = 0;
     std::string m_answer;
 };
 
 // The check made once at a start on a Monday: starts the updater when the server offers a newer version than this
-// program's. Nothing is shown when the server cannot be reached or answers nonsense.
+// program's. Nothing is shown when the server cannot be reached, does not answer in time or answers nonsense.
 class UpdateCheck final {
 public:
-    UpdateCheck(ProcessLauncher& processes, const ProgramFolder& folder, QString server);
+    UpdateCheck(
+        ProcessLauncher& processes, const ProgramFolder& folder, QString server, int timeLimitMs = kVersionTimeLimitMs);
 
     void Start() { m_query.Start(); }
     const VersionQuery& Query() const { return m_query; }

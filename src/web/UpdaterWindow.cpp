@@ -13,11 +13,12 @@
 
 using namespace Qt::StringLiterals;
 
-UpdaterWindow::UpdaterWindow(Browser& browser, QString server, QString downloadPage, QWidget* parent)
+UpdaterWindow::UpdaterWindow(Browser& browser, QString server, QString downloadPage, int timeLimitMs, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_browser(browser)
     , m_downloadPage(std::move(downloadPage))
-    , m_query(std::move(server), [this](const std::optional<std::string>& remote) { ShowAnswer(remote); })
+    , m_query(
+          std::move(server), [this](const std::optional<std::string>& remote) { ShowAnswer(remote); }, timeLimitMs)
 {
     setWindowTitle(Text(u"Updater", u"title").trimmed());
     setWindowIcon(QIcon(ResourceSource::BuiltInPath(u"icon_32803.png")));

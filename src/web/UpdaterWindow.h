@@ -18,9 +18,11 @@ class UpdaterWindow final : public QWidget {
     Q_DISABLE_COPY_MOVE(UpdaterWindow)
 
 public:
-    UpdaterWindow(Browser& browser, QString server, QString downloadPage, QWidget* parent = nullptr);
+    UpdaterWindow(Browser& browser, QString server, QString downloadPage, int timeLimitMs = kVersionTimeLimitMs,
+        QWidget* parent = nullptr);
 
-    // Asks the update server for its newest version; the window shows the answer when it comes.
+    // Asks the update server for its newest version; the window shows the answer when it comes, or that the server
+    // could not be reached once timeLimitMs have passed.
     void Check();
 
 private:

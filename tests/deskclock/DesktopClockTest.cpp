@@ -335,7 +335,8 @@ TEST(ShippedSkinsTest, EverySkinLoadsAndTurnsItsHandsAboutTheirHubs)
         EXPECT_LE(face.Size().width(), 320);
         EXPECT_LE(face.Size().height(), 320);
         EXPECT_TRUE(face.Shape().contains(face.Centre()));
-        const auto setting = ReadSkinSetting(theme + u'/' + name + u"/setting.xml"_s);
+        const auto setting = ParseSkinSetting(
+            ReadSkinFile(theme + u'/' + name, u"setting.xml"_s, kMaxSkinSettingBytes).value_or(QByteArray()));
         ASSERT_TRUE(setting.has_value());
         for (const SkinHand* hand : { &setting->hour, &setting->minute, &setting->second }) {
             const QImage image(theme + u'/' + name + u'/' + hand->file);

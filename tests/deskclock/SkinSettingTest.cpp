@@ -1,10 +1,39 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "deskclock/SkinSetting.h"
 
 namespace {
+
+// Bytes that end, NUL included, right before a page that may not be read, so reading past them faults at once.
+class GuardedBytes {
+public:
+    explicit GuardedBytes(const QByteArray& bytes)
+    {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        m_size = (std::size_t(bytes.size()) + 1 + page - 1) / page * page + page;
+        m_map = static_cast<char*>(mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(m_map + m_size - page, page, PROT_NONE);
+        char* start = m_map + m_size - page - (bytes.size() + 1);
+        std::memcpy(start, bytes.constData(), std::size_t(bytes.size()) + 1);
+        m_bytes = QByteArray::fromRawData(start, bytes.size());
+    }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    ~GuardedBytes() { munmap(m_map, m_size); }
+
+    const QByteArray& Bytes() const { return m_bytes; }
+
+private:
+    char* m_map = nullptr;
+    std::size_t m_size = 0;
+    QByteArray m_bytes;
+};
 
 TEST(SkinSettingTest, ReadsByPositionIgnoringNamesAttributesAndComments)
 {
@@ -89,6 +118,10 @@ TEST(SkinSettingTest, HugeOrDeeplyNestedFilesFailWithoutHarm)
     const QByteArray deep = QByteArray("<a>").repeated(21000);
     ASSERT_LT(deep.size(), kMaxSkinSettingBytes);
     EXPECT_FALSE(ParseSkinSetting(deep).has_value());
+    // The same behind a node that TinyXML ends at its first '>', where a reader looking for "?>" would skip it all.
+    const QByteArray hidden = "<? >" + QByteArray("<a>").repeated(21500) + "?>";
+    ASSERT_LT(hidden.size(), kMaxSkinSettingBytes);
+    EXPECT_FALSE(ParseSkinSetting(hidden).has_value());
 
     // A whole skin whose second hand holds nesting: markup in comments, CDATA and attribute values counts for
     // nothing, so the limit is neither reached early nor passed unnoticed.
@@ -100,6 +133,16 @@ TEST(SkinSettingTest, HugeOrDeeplyNestedFilesFailWithoutHarm)
     };
     EXPECT_TRUE(ParseSkinSetting(nested(kMaxSkinSettingDepth - 2)).has_value());
     EXPECT_FALSE(ParseSkinSetting(nested(kMaxSkinSettingDepth - 1)).has_value());
+}
+
+TEST(SkinSettingTest, FileEndingInsideACharacterIsNotReadPastItsEnd)
+{
+    // TinyXML steps over a whole UTF-8 sequence even where the text ends inside it.
+    for (const char* xml : { "<c><d><f>d\xe3", "<c><d><f>\xf0\x9f", "<c a='\xc3" }) {
+        SCOPED_TRACE(QByteArray(xml).toHex().toStdString());
+        const GuardedBytes bytes { QByteArray(xml) };
+        EXPECT_FALSE(ParseSkinSetting(bytes.Bytes()).has_value());
+    }
 }
 
 } // namespace

@@ -277,6 +277,46 @@ TEST_F(HttpRequestManagerTest, TimeLimitEndsTheRequestWithoutFinishing)
     EXPECT_EQ(manager.events.size(), 2U);
 }
 
+TEST_F(HttpRequestManagerTest, TransferBelowTheLowSpeedLimitFailsBeforeTheTimeLimit)
+{
+    // Two bytes a second, against a floor of 100 bytes a second held for one second.
+    m_server.Route("/crawl", [](const LocalHttpServer::Request&, LocalHttpServer::Connection& connection) {
+        if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n")) {
+            return;
+        }
+        while (connection.Send("x")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+    RecordingManager manager;
+    HttpRequestHeader header = Get(Url("/crawl"));
+    header.timeoutMs = 60000;
+    header.lowSpeedBytes = 100;
+    header.lowSpeedSeconds = 1;
+    QElapsedTimer clock;
+    clock.start();
+    const int id = manager.AddRequest(header);
+    ASSERT_TRUE(manager.WaitForEvents(2));
+    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_EQ(manager.events, (std::vector<std::string> { "response 100", "finished 100" }));
+    EXPECT_FALSE(manager.outcomes[id].readSucceeded);
+}
+
+TEST_F(HttpRequestManagerTest, RequestKeepsNoMoreOfTheBodyThanItsCap)
+{
+    // "hello world" is 11 bytes.
+    for (const auto& [cap, read] : { std::pair { 11, true }, std::pair { 10, false }, std::pair { 0, false } }) {
+        SCOPED_TRACE(cap);
+        RecordingManager manager;
+        HttpRequestHeader header = Get(Url("/hello"));
+        header.maxResponseBytes = cap;
+        const int id = manager.AddRequest(header);
+        ASSERT_TRUE(manager.WaitForEvents(2));
+        EXPECT_EQ(manager.outcomes[id].readSucceeded, read);
+        EXPECT_EQ(manager.outcomes[id].body, std::string("hello world").substr(0, std::size_t(cap)));
+    }
+}
+
 TEST_F(HttpRequestManagerTest, DeleteRequestAbortsTheTransfer)
 {
     RecordingManager manager;

@@ -2,7 +2,10 @@
 
 #include <mutex>
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include "HostileAnswers.h"
 
 #include "support/FakeProcessLauncher.h"
 #include "support/LocalHttpServer.h"
@@ -85,23 +88,56 @@ TEST(UpdateCheckTest, RemoteVersionIsTheTextOfTheRootsFirstChildElement)
         { "<a><b><c>1</c></b></a>", std::nullopt },
         { "<a><b>3.4</b>", std::nullopt },
         { "not xml at all", std::nullopt },
+        // Nesting is refused before the parse beyond a version file's few levels, however it is hidden.
+        { "<a><b>2.0</b><c><c><c><c><c><c><c></c></c></c></c></c></c></c></a>", "2.0" },
+        { "<a><b>2.0</b><c><c><c><c><c><c><c><c></c></c></c></c></c></c></c></c></a>", std::nullopt },
+        { "<? ><a><b>2.0</b><c><c><c><c><c><c><c><c></c></c></c></c></c></c></c></c></a>?>", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         EXPECT_EQ(RemoteVersionFromAnswer(c.answer), c.version);
     }
+    // Larger than a version file may be, even when its start is one.
+    const std::string padded = "<a><b>2.0</b></a><!--" + std::string(kMaxVersionAnswerBytes, '-') + "-->";
+    EXPECT_EQ(RemoteVersionFromAnswer(padded.substr(0, kMaxVersionAnswerBytes - 3) + "-->"), "2.0");
+    EXPECT_EQ(RemoteVersionFromAnswer(padded), std::nullopt);
 }
 
 TEST(UpdateCheckTest, RequestAsksForTheVersionFileWithRefererAndAccept)
 {
-    const HttpRequestHeader header = VersionInfoRequest(u"http://127.0.0.1:8123"_s);
+    const HttpRequestHeader header = VersionInfoRequest(u"http://127.0.0.1:8123"_s, 1234);
     EXPECT_EQ(header.url, u"http://127.0.0.1:8123/appVersion/velmora/versionInfo.xml"_s);
     EXPECT_EQ(header.extraHeaders, u"Referer: http://127.0.0.1:8123/\r\nAccept: */*\r\n"_s);
     EXPECT_EQ(header.verb, HttpRequestHeader::kGet);
     EXPECT_EQ(header.rangeStart, 0);
-    EXPECT_EQ(header.timeoutMs, 0);
-    EXPECT_EQ(VersionInfoRequest(u"http://update.velmora.example"_s).extraHeaders,
-        u"Referer: http://update.velmora.example/\r\nAccept: */*\r\n"_s);
+    EXPECT_EQ(header.timeoutMs, 1234);
+    EXPECT_EQ(header.maxResponseBytes, kMaxVersionAnswerBytes);
+    EXPECT_EQ(VersionInfoRequest(u"http://127.0.0.1:8123"_s).timeoutMs, kVersionTimeLimitMs);
+}
+
+TEST(UpdateCheckTest, RequestKeepsHttpsAndAsksOverHttpsWithoutAScheme)
+{
+    const struct {
+        QString server;
+        QString url;
+        QString referer;
+    } cases[] = {
+        { u"https://update.velmora.example"_s, u"https://update.velmora.example/appVersion/velmora/versionInfo.xml"_s,
+            u"https://update.velmora.example/"_s },
+        { u"https://update.velmora.example:8443"_s,
+            u"https://update.velmora.example:8443/appVersion/velmora/versionInfo.xml"_s,
+            u"https://update.velmora.example:8443/"_s },
+        { u"update.velmora.example"_s, u"https://update.velmora.example/appVersion/velmora/versionInfo.xml"_s,
+            u"https://update.velmora.example/"_s },
+        { u"http://update.velmora.example"_s, u"http://update.velmora.example/appVersion/velmora/versionInfo.xml"_s,
+            u"http://update.velmora.example/"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        const HttpRequestHeader header = VersionInfoRequest(c.server);
+        EXPECT_EQ(header.url, c.url);
+        EXPECT_EQ(header.extraHeaders, u"Referer: "_s + c.referer + u"\r\nAccept: */*\r\n"_s);
+    }
 }
 
 class UpdateCheckServerTest : public ::testing::Test {
@@ -180,6 +216,29 @@ TEST_F(UpdateCheckServerTest, UpdaterStartsOnceForANewerVersionOnly)
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.headers.at("referer"), "http://127.0.0.1:" + std::to_string(m_server.Port()) + "/");
     EXPECT_EQ(request.headers.at("accept"), "*/*");
+}
+
+TEST_F(UpdateCheckServerTest, HostileServerYieldsNothingWithinTheTimeLimit)
+{
+    constexpr int kLimitMs = 2000;
+    m_folder.WriteFile(u"newer.xml"_s, kHostileNewerVersion);
+    for (const HostileAnswer& hostile : HostileAnswers(m_folder.Folder().File(u"newer.xml"))) {
+        SCOPED_TRACE(hostile.name);
+        LocalHttpServer server;
+        server.Route("/appVersion/velmora/versionInfo.xml", hostile.handler);
+        FakeProcessLauncher processes;
+        UpdateCheck check(processes, m_folder.Folder(), server.Address(), kLimitMs);
+        QElapsedTimer clock;
+        clock.start();
+        check.Start();
+        const int id = check.Query().LastRequestId();
+        // Ended in its time limit (with room for a loaded machine), with no version and nothing started.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return check.Query().FindRequest(id) == nullptr; }, kLimitMs + 3000));
+        EXPECT_LT(clock.elapsed(), kLimitMs + 3000);
+        QTest::qWait(50);
+        EXPECT_TRUE(processes.started.isEmpty());
+        EXPECT_LE(std::int64_t(check.Query().AnswerBytes().size()), kMaxVersionAnswerBytes);
+    }
 }
 
 TEST_F(UpdateCheckServerTest, UnreachableServerStartsNothing)

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "platform/ResourceSource.h"
 #include "support/FakePlatform.h"
 #include "support/LocalHttpServer.h"
+#include "HostileAnswers.h"
 #include "web/HelpPage.h"
 #include "web/HomepagePage.h"
 #include "web/UpdaterWindow.h"
@@ -141,6 +143,28 @@ TEST_F(WebPagesTest, UpdaterShowsBothVersionsAndOffersTheDownloadPage)
         EXPECT_EQ(window.findChild<QLabel*>(u"label_status"_s)->text(), c.status);
         window.findChild<QPushButton*>(u"button_download"_s)->click();
         EXPECT_EQ(m_fake.browser.opened, QStringList { u"https://download.example/"_s });
+    }
+}
+
+TEST_F(WebPagesTest, UpdaterSaysTheServerCouldNotBeReachedWhenItAnswersWithHarm)
+{
+    constexpr int kLimitMs = 2000;
+    m_fake.folder.WriteFile(u"newer.xml"_s, kHostileNewerVersion);
+    for (const HostileAnswer& hostile : HostileAnswers(m_fake.folder.Folder().File(u"newer.xml"))) {
+        SCOPED_TRACE(hostile.name);
+        LocalHttpServer server;
+        server.Route("/appVersion/velmora/versionInfo.xml", hostile.handler);
+        UpdaterWindow window(m_fake.browser, server.Address(), u"https://download.example/"_s, kLimitMs);
+        window.show();
+        QElapsedTimer clock;
+        clock.start();
+        window.Check();
+        auto* available = window.findChild<QLabel*>(u"label_available"_s);
+        // Answered in its time limit (with room for a loaded machine).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return available->text() != u" checking "_s; }, kLimitMs + 3000));
+        EXPECT_LT(clock.elapsed(), kLimitMs + 3000);
+        EXPECT_EQ(available->text(), u" unknown "_s);
+        EXPECT_EQ(window.findChild<QLabel*>(u"label_status"_s)->text(), u" unreachable "_s);
     }
 }
 
