@@ -1,32 +1,11 @@
 // Test main for windows: a QApplication on the offscreen platform with the modal tripwire installed.
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "EndGStreamer.h"
 #include "support/ModalTripwire.h"
-
-namespace {
-
-// GStreamer frees its registry and plugins only when it is ended, so the leak check at exit sees what remains of
-// ours. It is loaded only in the tests that play sound, and there at the first sound, by dlopen: ask the loader.
-void EndGStreamer()
-{
-    void* library = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    if (library == nullptr) {
-        return;
-    }
-    const auto isInitialized = reinterpret_cast<int (*)()>(dlsym(library, "gst_is_initialized"));
-    const auto deinit = reinterpret_cast<void (*)()>(dlsym(library, "gst_deinit"));
-    if (isInitialized != nullptr && deinit != nullptr && isInitialized()) {
-        deinit();
-    }
-    dlclose(library);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
