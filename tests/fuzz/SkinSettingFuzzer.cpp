@@ -18,6 +18,7 @@
 
 #include "deskclock/SkinSetting.h"
 #include "platform/XmlNesting.h"
+#include "support/TinyXmlDepth.h"
 
 namespace {
 
@@ -53,24 +54,6 @@ private:
     char* m_start = nullptr;
     QByteArray m_bytes;
 };
-
-int TinyXmlDepth(const char* text)
-{
-    TiXmlDocument document;
-    document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> pending { { &document, 0 } };
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        for (const TiXmlElement* child = node->FirstChildElement(); child != nullptr;
-             child = child->NextSiblingElement()) {
-            pending.emplace_back(child, depth + 1);
-        }
-    }
-    return deepest;
-}
 
 } // namespace
 

@@ -8,29 +8,11 @@
 #include <QByteArray>
 
 #include "platform/XmlNesting.h"
+#include "support/TinyXmlDepth.h"
 
 namespace {
 
 constexpr int kLimit = 32;
-
-// The depth of the deepest element TinyXML builds from a text (its elements stay linked when the parse fails).
-int TinyXmlDepth(const QByteArray& xml)
-{
-    TiXmlDocument document;
-    document.Parse(xml.constData(), nullptr, TIXML_ENCODING_UTF8);
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> pending { { &document, 0 } };
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        for (const TiXmlElement* child = node->FirstChildElement(); child != nullptr;
-             child = child->NextSiblingElement()) {
-            pending.emplace_back(child, depth + 1);
-        }
-    }
-    return deepest;
-}
 
 QByteArray Repeated(const char* part, int count)
 {
@@ -81,7 +63,7 @@ TEST(XmlNestingTest, NodesEndWhereTinyXmlEndsThem)
         const XmlReading reading = ReadAsTinyXml(c.xml, 1000);
         EXPECT_EQ(reading.depth, c.depth);
         EXPECT_FALSE(reading.pastEnd);
-        EXPECT_EQ(TinyXmlDepth(c.xml), c.depth);
+        EXPECT_EQ(TinyXmlDepth(c.xml.constData()), c.depth);
         EXPECT_EQ(XmlNestingWithin(c.xml, kLimit), c.depth <= kLimit);
     }
 }
@@ -109,7 +91,7 @@ TEST(XmlNestingTest, TextThatTinyXmlReadsPastTheEndOfIsRefused)
 TEST(XmlNestingTest, ElementsWithTooManyAttributesAreRefused)
 {
     EXPECT_TRUE(XmlNestingWithin(Attributes(kMaxXmlAttributes), kLimit));
-    EXPECT_EQ(TinyXmlDepth(Attributes(kMaxXmlAttributes)), 1);
+    EXPECT_EQ(TinyXmlDepth(Attributes(kMaxXmlAttributes).constData()), 1);
     EXPECT_FALSE(XmlNestingWithin(Attributes(kMaxXmlAttributes + 1), kLimit));
 }
 
