@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QCloseEvent>
@@ -80,11 +81,24 @@ QSystemTrayIcon* MainWindow::TrayIcon()
         m_trayIcon->setToolTip(NextAlarmToolTip(m_session.Alarms().NextRing()));
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::OnTrayActivated);
         if (QMenu* menu = LoadPopupMenu(u"menu_134.xml", this)) {
+            AddShowAllNotes(menu);
             connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
             m_trayIcon->setContextMenu(menu);
         }
     }
     return m_trayIcon;
+}
+
+void MainWindow::AddShowAllNotes(QMenu* menu)
+{
+    // The item follows "My Notes"; its text is the language file's, so every language has it.
+    const QList<QAction*> items = menu->actions();
+    const auto notes = std::find_if(
+        items.begin(), items.end(), [](const QAction* item) { return item->data().toInt() == kOpenNotes; });
+    QAction* before = notes != items.end() && notes + 1 != items.end() ? *(notes + 1) : nullptr;
+    auto* showAll = new QAction(Text(u"Tray", u"show_all_notes"), menu);
+    showAll->setData(int(kShowAllNotes));
+    menu->insertAction(before, showAll);
 }
 
 void MainWindow::UseTrayHost(std::function<bool()> available, std::function<void(const QString& message)> notify)
@@ -230,7 +244,9 @@ void MainWindow::OnCommand(int command)
             return;
         }
     }
-    if (command == kExit) {
+    if (command == kShowAllNotes) {
+        m_session.ShowAllNotes();
+    } else if (command == kExit) {
         Q_EMIT Ended();
     } else if (command == kHide) {
         HideWindow();

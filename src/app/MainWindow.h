@@ -27,6 +27,7 @@ public:
     enum Command : int {
         kOpenAlarms = 32780,
         kOpenNotes = 32782,
+        kShowAllNotes = 32784,
         kOpenMemos = 32783,
         kOpenSettings = 32785,
         kFunTools = 32786,
@@ -83,6 +84,8 @@ private:
     void FillTodayPanel();
     void ShowClockText();
     void HideWindow();
+    // Adds "show all notes" to the notification-area menu, after the notes page's item.
+    static void AddShowAllNotes(QMenu* menu);
     // Starts the program anew (the language changed) and ends this run.
     void RestartProgram();
     void ScheduleFinishStartUp();

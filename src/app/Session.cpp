@@ -112,6 +112,11 @@ void Session::ShowDesktopNotes()
     }
 }
 
+void Session::ShowAllNotes()
+{
+    Q_EMIT m_noteEvents->ShowAllWanted();
+}
+
 void Session::BlockSleep()
 {
     if (!m_sleepBlock) {

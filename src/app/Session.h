@@ -84,6 +84,8 @@ public:
     const SettingsRecord& StartSettings() const { return m_startSettings; }
     NoteEvents& NoteChanges() { return *m_noteEvents; }
     NoteRegistry& Notes() { return m_noteRegistry; }
+    // Every stored note on the desktop again, those closed from their menus too.
+    void ShowAllNotes();
     // Null until ShowDesktopNotes.
     DesktopNotes* NoteWindows() const { return m_desktopNotes.get(); }
     const TimerTable& Timers() const { return *m_timers; }

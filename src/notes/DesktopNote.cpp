@@ -22,11 +22,6 @@ const NoteSkin& SkinOf(int skin)
     return kNoteSkins[size_t(skin)];
 }
 
-QSize PictureSize(int skin)
-{
-    return { SkinOf(skin).width, SkinOf(skin).height };
-}
-
 } // namespace
 
 DesktopNote::DesktopNote(const Platform& platform, QString id, int skin)
@@ -40,11 +35,17 @@ DesktopNote::DesktopNote(const Platform& platform, QString id, int skin)
     setWindowTitle(u"Velmora"_s);
 
     m_textWindow = new NoteTextArea(platform, m_id.toStdString(), m_skin, this);
-    m_textWindow->setGeometry(QRect(QPoint(0, 0), PictureSize(m_skin)));
+    m_textWindow->setGeometry(QRect(QPoint(0, 0), SkinSize(m_skin)));
     connect(m_textWindow, &NoteTextArea::ContextMenuAsked, this, &DesktopNote::ShowContextMenu);
+    connect(m_textWindow, &NoteTextArea::PaperDragStarted, this, &DesktopNote::BeginDrag);
+    connect(m_textWindow, &NoteTextArea::PaperDragMoved, this, &DesktopNote::FollowPointer);
+    // A place is kept once the note rests, not at every step of a drag.
+    m_restTimer.setSingleShot(true);
+    m_restTimer.setInterval(400);
+    connect(&m_restTimer, &QTimer::timeout, this, &DesktopNote::MovedByUser);
 
     LoadPicture();
-    setFixedSize(PictureSize(m_skin));
+    setFixedSize(SkinSize(m_skin));
     BuildMenu();
 
     // A new display or a change of the primary one nudges the note, as a change of resolution does.
@@ -61,7 +62,7 @@ void DesktopNote::LoadPicture()
     m_picture = QPixmap(ResourceSource::Path(SkinOf(m_skin).picture));
     if (m_picture.isNull()) {
         // A library without the picture still gives a note to read and to grab.
-        QImage plain(PictureSize(m_skin), QImage::Format_ARGB32_Premultiplied);
+        QImage plain(SkinSize(m_skin), QImage::Format_ARGB32_Premultiplied);
         plain.fill(Qt::transparent);
         QPainter painter(&plain);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -85,7 +86,8 @@ void DesktopNote::UseWindowShape(bool composited)
 
 void DesktopNote::ShowAt(const QPoint& topLeft)
 {
-    setGeometry(QRect(topLeft, PictureSize(m_skin)));
+    m_userMoving = false;
+    setGeometry(QRect(topLeft, SkinSize(m_skin)));
     m_lastRect = geometry();
     show();
 }
@@ -132,6 +134,7 @@ void DesktopNote::ShowContextMenu(const QPoint& globalPos)
 void DesktopNote::OnDisplayChange()
 {
     const QRect last = m_lastRect;
+    m_userMoving = false;
     move(last.topLeft() + QPoint(-1, 1));
 }
 
@@ -149,17 +152,30 @@ void DesktopNote::mousePressEvent(QMouseEvent* event)
         // The right button opens the menu on release; its press does nothing.
         return;
     }
+    BeginDrag(event->globalPosition().toPoint());
+}
+
+void DesktopNote::BeginDrag(const QPoint& pressGlobal)
+{
+    m_userMoving = true;
     // The window system moves the note as if its caption were grabbed; where it cannot (no window manager), the
     // note follows the pointer itself.
     QWindow* handle = windowHandle();
     m_dragging = handle == nullptr || !handle->startSystemMove();
-    m_dragOffset = event->globalPosition().toPoint() - pos();
+    m_dragOffset = pressGlobal - pos();
+}
+
+void DesktopNote::FollowPointer(const QPoint& global)
+{
+    if (m_dragging) {
+        move(global - m_dragOffset);
+    }
 }
 
 void DesktopNote::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    if (event->buttons() & Qt::LeftButton) {
+        FollowPointer(event->globalPosition().toPoint());
     }
 }
 
@@ -198,4 +214,7 @@ void DesktopNote::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     m_lastRect = geometry();
+    if (m_userMoving) {
+        m_restTimer.start();
+    }
 }

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Platform.h"
@@ -11,7 +12,8 @@ class NoteTextArea;
 class QMenu;
 
 // The skin window of a desktop note: a frameless picture of a paper note, transparent where the picture is, with
-// the note's text window over it. It is dragged by the window system's own move, carries the note's context menu,
+// the note's text window over it. It is dragged by the window system's own move, from its edge or from the paper
+// of its text window, tells when the user has moved it, carries the note's context menu,
 // has no taskbar entry and never takes the keyboard focus from another program when it opens. Its skin, a row of
 // kNoteSkins, gives the picture, its size and the layout of the text window.
 class DesktopNote final : public QWidget {
@@ -43,8 +45,15 @@ public:
     // The display changed: the note moves one pixel left and one down from where it last stood.
     void OnDisplayChange();
 
+    // A drag from a press at pressGlobal: the window system moves the note, or, where it cannot, the note follows
+    // the pointer through FollowPointer.
+    void BeginDrag(const QPoint& pressGlobal);
+    void FollowPointer(const QPoint& global);
+
 Q_SIGNALS:
     void CommandChosen(int command);
+    // The user moved the note and it has stood still for a moment.
+    void MovedByUser();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,4 +79,7 @@ private:
     // Where the pointer took hold of the note, when the window system cannot move it itself.
     QPoint m_dragOffset;
     bool m_dragging = false;
+    // Moves since the user last took hold of the note are the user's; the program's own placing is not.
+    bool m_userMoving = false;
+    QTimer m_restTimer;
 };

@@ -1,5 +1,7 @@
 #include "notes/DesktopNotes.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -16,10 +18,18 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ScreenAreas.h"
 #include "store/NoteStore.h"
 #include "store/RunGuarded.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The configuration file's section of the places the user moved notes to, by note identifier.
+constexpr QStringView kPlacesSection = u"notePlaces";
+
+} // namespace
 
 DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, NoteEvents& events, QObject* parent)
     : QObject(parent)
@@ -36,7 +46,11 @@ DesktopNotes::DesktopNotes(const Platform& platform, NoteRegistry& registry, Not
     });
     connect(&m_events, &NoteEvents::Added, this, &DesktopNotes::CreateForNew);
     connect(&m_events, &NoteEvents::Edited, this, &DesktopNotes::ShowEdited);
-    connect(&m_events, &NoteEvents::Deleted, this, &DesktopNotes::Forget);
+    connect(&m_events, &NoteEvents::ShowAllWanted, this, &DesktopNotes::ShowAll);
+    connect(&m_events, &NoteEvents::Deleted, this, [this](const QString& id) {
+        Forget(id);
+        WriteIniValue(m_platform.programFolder.ConfigFile(), kPlacesSection, id, {});
+    });
 }
 
 DesktopNotes::~DesktopNotes()
@@ -84,8 +98,12 @@ void DesktopNotes::Create(const QString& id, int skin, int k)
             m_registry.erase(found);
         }
     });
+    connect(note, &DesktopNote::MovedByUser, this,
+        [this, id, note] { KeepPlace(m_platform.programFolder.ConfigFile(), kPlacesSection, id, *note); });
     m_registry[id] = note;
-    note->ShowAt(NotePosition(PlacementArea(), kNoteSkins[skin].width, k));
+    const QString config = m_platform.programFolder.ConfigFile();
+    note->ShowAt(ReadKeptPlace(config, kPlacesSection, id, SkinSize(skin))
+                     .value_or(NotePosition(PlacementArea(), SkinSize(skin), k)));
 }
 
 void DesktopNotes::CreateAll()
@@ -100,9 +118,38 @@ void DesktopNotes::CreateAll()
     }
 }
 
+int DesktopNotes::FreePlace(int skin) const
+{
+    const QRect area = PlacementArea();
+    for (int k = 1;; ++k) {
+        const QPoint place = NotePosition(area, SkinSize(skin), k);
+        const bool taken = std::any_of(
+            m_registry.begin(), m_registry.end(), [&](const auto& entry) { return entry.second->pos() == place; });
+        // Past the last row the places repeat: then the next one along will do.
+        if (!taken || k > int(m_registry.size())) {
+            return k;
+        }
+    }
+}
+
+void DesktopNotes::ShowAll()
+{
+    std::vector<NoteRecord> notes;
+    RunGuarded(m_platform.messageBoxes, nullptr,
+        [&] { notes = NoteStore(m_platform.programFolder.DatabaseFile(), m_platform.clock).list(); });
+    const int skin = CurrentSkin();
+    for (const NoteRecord& note : notes) {
+        const QString id = QString::fromStdString(note.id);
+        if (Note(id) == nullptr) {
+            Create(id, skin, FreePlace(skin));
+        }
+    }
+}
+
 void DesktopNotes::CreateForNew(const QString& id)
 {
-    Create(id, CurrentSkin(), int(m_registry.size()) + 1);
+    const int skin = CurrentSkin();
+    Create(id, skin, FreePlace(skin));
 }
 
 void DesktopNotes::ShowEdited(const QString& id, const QString& text)
@@ -133,14 +180,17 @@ void DesktopNotes::Forget(const QString& id)
 
 void DesktopNotes::Reskin(int skin)
 {
-    WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"noteSkin", QString::number(skin));
+    const QString config = m_platform.programFolder.ConfigFile();
+    WriteIniValue(config, u"settings", u"noteSkin", QString::number(skin));
     QStringList ids;
     for (const auto& [id, window] : m_registry) {
         ids.append(id);
     }
+    // The notes of the new skin stand side by side again, wherever they were moved.
     int k = 0;
     for (const QString& id : ids) {
         Forget(id);
+        WriteIniValue(config, kPlacesSection, id, {});
         Create(id, skin, ++k);
     }
 }

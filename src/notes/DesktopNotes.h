@@ -28,10 +28,12 @@ public:
 
     // Start-up: a note window for every stored note, in the store's order.
     void CreateAll();
-    // A note just added stands left of those shown.
+    // A note just added stands on the first free place of the side-by-side order.
     void CreateForNew(const QString& id);
     // A note changed in its editor shows the new text; one that was closed comes back at the right edge.
     void ShowEdited(const QString& id, const QString& text);
+    // A window for every stored note that has none (closed from its menu), placed after those shown.
+    void ShowAll();
     // Destroys a note's window and forgets it.
     void Forget(const QString& id);
     // Writes the skin to the configuration file and re-creates every shown note in it.
@@ -46,6 +48,8 @@ public:
 
 private:
     void Create(const QString& id, int skin, int k);
+    // The first place of the side-by-side order that no shown note stands on.
+    int FreePlace(int skin) const;
 
     const Platform& m_platform;
     NoteRegistry& m_registry;

@@ -23,4 +23,6 @@ Q_SIGNALS:
     void AddWanted();
     void EditWanted(const QString& id);
     void DeleteWanted(const QString& id);
+    // The user asked for every stored note on the desktop, those closed since the start too.
+    void ShowAllWanted();
 };

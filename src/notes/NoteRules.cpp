@@ -1,5 +1,7 @@
 #include "notes/NoteRules.h"
 
+#include <algorithm>
+
 #include "platform/LocalisedText.h"
 
 using namespace Qt::StringLiterals;
@@ -18,9 +20,17 @@ int SkinOfCommand(int command)
     return skin >= 0 && skin < kNoteSkinCount ? skin : -1;
 }
 
-QPoint NotePosition(const QRect& availableArea, int skinWidth, int k)
+QPoint NotePosition(const QRect& availableArea, QSize skinSize, int k)
 {
-    return { availableArea.x() + availableArea.width() - k * skinWidth, availableArea.y() };
+    const int perRow = std::max(1, availableArea.width() / std::max(1, skinSize.width()));
+    const int rows = std::max(1, availableArea.height() / std::max(1, skinSize.height()));
+    const int index = std::max(0, k - 1);
+    const int column = index % perRow;
+    const int row = index / perRow % rows;
+    // A skin wider than the area still shows its left part, where the text begins.
+    const int x
+        = std::max(availableArea.x(), availableArea.x() + availableArea.width() - (column + 1) * skinSize.width());
+    return { x, availableArea.y() + row * skinSize.height() };
 }
 
 QString NoteEditTitle(const QString& titleText, QStringView id)

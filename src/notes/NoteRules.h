@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // A note holds at most this many UTF-16 units; the store refuses longer text and the editors check first.
@@ -34,6 +35,13 @@ inline constexpr std::array<NoteSkin, kNoteSkinCount> kNoteSkins = { {
     { 348, 290, u"dialog_261.ui", u"edit_1137", u"png_257.png" },
 } };
 
+// The size of a skin's picture; any number outside 0 to 9 gives skin 0's.
+inline QSize SkinSize(int skin)
+{
+    const NoteSkin& look = kNoteSkins[skin >= 0 && skin < kNoteSkinCount ? size_t(skin) : 0];
+    return { look.width, look.height };
+}
+
 // Commands of a desktop note's context menu. Skin n is kSkinCommand + n.
 enum NoteCommand : int {
     kNewNoteCommand = 44999,
@@ -53,9 +61,10 @@ int NoteSkinFromConfig(QStringView value);
 // The skin a menu command chooses, or -1 when the command chooses none.
 int SkinOfCommand(int command);
 
-// Where the k-th desktop note (k from 1) of a skin w pixels wide stands: its top edge on the top of the available
-// area of the screen, and side by side leftwards from its right edge, x = right - k * w.
-QPoint NotePosition(const QRect& availableArea, int skinWidth, int k);
+// Where the k-th desktop note (k from 1) of a skin's size stands: side by side leftwards from the top-right corner
+// of the available area, x = right - k * width. A note that would start left of the area starts a new row below
+// the row above; when the rows reach the bottom, they begin again at the top.
+QPoint NotePosition(const QRect& availableArea, QSize skinSize, int k);
 
 // The title of a note's edit dialog: the language's title text with the identifier, without its braces, in place
 // of its "%s".

@@ -1,5 +1,7 @@
 #include "notes/NoteTextArea.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -7,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "notes/NoteRules.h"
+#include "password/PasswordDialog.h"
 #include "platform/Clock.h"
 #include "platform/LocalisedText.h"
 #include "platform/MessageBoxes.h"
@@ -17,6 +20,33 @@
 #include "store/StoreText.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Whether a key would change the text of a plain text box (moving the caret, selecting and copying do not).
+bool ChangesText(const QKeyEvent* key)
+{
+    for (const QKeySequence::StandardKey change :
+        { QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo }) {
+        if (key->matches(change)) {
+            return true;
+        }
+    }
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    return !text.isEmpty() && text.front().isPrint() && !key->modifiers().testFlag(Qt::ControlModifier);
+}
+
+} // namespace
 
 NoteTextArea::NoteTextArea(const Platform& platform, std::string id, int skin, QWidget* parent)
     : QWidget(parent)
@@ -129,21 +159,104 @@ void NoteTextArea::SaveTyped()
     }
 }
 
+bool NoteTextArea::MayChange()
+{
+    if (!m_askingPassword && !m_passwordAsked) {
+        m_askingPassword = true;
+        m_mayChange = PasswordCheckPasses(m_platform, this);
+        m_askingPassword = false;
+        m_passwordAsked = true;
+    }
+    return m_mayChange;
+}
+
+bool NoteTextArea::OnLetters(const QPoint& viewportPos) const
+{
+    QTextCursor lineStart = m_box->cursorForPosition(viewportPos);
+    QTextCursor lineEnd = lineStart;
+    lineStart.movePosition(QTextCursor::StartOfLine);
+    lineEnd.movePosition(QTextCursor::EndOfLine);
+    const QRect start = m_box->cursorRect(lineStart);
+    const QRect end = m_box->cursorRect(lineEnd);
+    // The nearest line may be far above the point (below the last line) or hold no letters at all.
+    return viewportPos.y() >= start.top() && viewportPos.y() <= start.bottom() && viewportPos.x() >= start.left()
+        && viewportPos.x() <= end.left();
+}
+
+bool NoteTextArea::FilterMouse(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_paperPress.reset();
+        m_draggingPaper = false;
+        if (event->button() == Qt::LeftButton && !OnLetters(event->position().toPoint())) {
+            m_paperPress = global;
+        }
+        return false;
+    case QEvent::MouseMove:
+        if (!m_paperPress || !event->buttons().testFlag(Qt::LeftButton)) {
+            return false;
+        }
+        if (!m_draggingPaper && (global - *m_paperPress).manhattanLength() >= QApplication::startDragDistance()) {
+            m_draggingPaper = true;
+            Q_EMIT PaperDragStarted(*m_paperPress);
+        }
+        if (m_draggingPaper) {
+            Q_EMIT PaperDragMoved(global);
+        }
+        // Moves from the paper drag the note; they never select.
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (event->button() == Qt::LeftButton && m_paperPress) {
+            m_paperPress.reset();
+            return std::exchange(m_draggingPaper, false);
+        }
+        // The middle button pastes the selection of another program.
+        return event->button() == Qt::MiddleButton && !MayChange();
+    default:
+        return false;
+    }
+}
+
 bool NoteTextArea::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            ScrollLines(key == Qt::Key_Up ? -1 : 1);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Up and Down scroll a note being read; once the user types, they move the caret as in any text.
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !m_typing) {
+            ScrollLines(key->key() == Qt::Key_Up ? -1 : 1);
             return true;
+        }
+        if (ChangesText(key)) {
+            if (!MayChange()) {
+                return true;
+            }
+            m_typing = true;
         }
         break;
     }
+    case QEvent::InputMethod:
+        if (!static_cast<QInputMethodEvent*>(event)->commitString().isEmpty() && !MayChange()) {
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (!MayChange()) {
+            return true;
+        }
+        break;
     case QEvent::Wheel:
         ScrollLines(WheelScrollLines(static_cast<QWheelEvent*>(event)->angleDelta().y()));
         return true;
     case QEvent::FocusOut:
+        if (watched == m_box && !m_askingPassword) {
+            // The next time the note has the focus, the first change asks again.
+            m_passwordAsked = false;
+            m_mayChange = false;
+            m_typing = false;
+        }
         if (watched == m_box && m_saveTimer.isActive()) {
             SaveTyped();
         }
@@ -154,11 +267,22 @@ bool NoteTextArea::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
             return true;
         }
+        if (watched == m_box->viewport() && FilterMouse(static_cast<QMouseEvent*>(event))) {
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (watched == m_box->viewport() && FilterMouse(static_cast<QMouseEvent*>(event))) {
+            return true;
+        }
         break;
     case QEvent::MouseButtonRelease: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
             Q_EMIT ContextMenuAsked(mouse->globalPosition().toPoint());
+            return true;
+        }
+        if (watched == m_box->viewport() && FilterMouse(mouse)) {
             return true;
         }
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QTimer>
@@ -7,12 +8,15 @@
 
 #include "platform/Platform.h"
 
+class QMouseEvent;
 class QPlainTextEdit;
 
 // The text of a desktop note: lies exactly over its skin window and shows the note's text, black, in the text box
 // its skin's layout places on the paper. Everything but the text is transparent and leaves the mouse to the skin
-// window below. What the user types is saved to the note after a short pause and when the note loses the focus,
-// within the length a note may have.
+// window below; a press on the paper where there are no letters, followed by a move, drags the note. What the user
+// types is saved to the note after a short pause and when the note loses the focus, within the length a note may
+// have. While password protection is on, the first change typed after the note takes the focus asks for the
+// password, and the text stays as it is when the password is not given.
 class NoteTextArea final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NoteTextArea)
@@ -42,12 +46,20 @@ Q_SIGNALS:
     void ContextMenuAsked(const QPoint& globalPos);
     // Typed text reached the note.
     void TextSaved();
+    // The pointer, pressed on the paper at pressGlobal, moved far enough to drag the note; then every move on.
+    void PaperDragStarted(const QPoint& pressGlobal);
+    void PaperDragMoved(const QPoint& global);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnTyped();
+    // Whether the text may change now: asks for the password, once for each time the note has the focus.
+    bool MayChange();
+    // Whether a point of the text box's viewport lies on letters rather than on blank paper.
+    bool OnLetters(const QPoint& viewportPos) const;
+    bool FilterMouse(QMouseEvent* event);
 
     const Platform& m_platform;
     std::string m_id;
@@ -55,4 +67,12 @@ private:
     QPlainTextEdit* m_box = nullptr;
     QTimer m_saveTimer;
     bool m_showing = false;
+    // The password was given (or protection is off) since the note took the focus.
+    bool m_mayChange = false;
+    bool m_passwordAsked = false;
+    bool m_askingPassword = false;
+    // Keys typed since the note took the focus: then Up and Down move the caret instead of scrolling.
+    bool m_typing = false;
+    std::optional<QPoint> m_paperPress;
+    bool m_draggingPaper = false;
 };

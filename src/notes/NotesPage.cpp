@@ -29,6 +29,9 @@ NotesPage::NotesPage(const Platform& platform, NoteEvents& events, QWidget* pare
 {
     connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &NotesPage::OnAdd);
     connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &NotesPage::OnDelete);
+    auto* showAll = RequireChild<QPushButton>(m_form, u"button_show_all");
+    showAll->setText(Text(u"MyNotes", u"show_all"));
+    connect(showAll, &QPushButton::clicked, &m_events, &NoteEvents::ShowAllWanted);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](const QTreeWidgetItem* row, int column) { OnEdit(row, column); });
     connect(&m_events, &NoteEvents::TextTyped, this, &NotesPage::FillNoteList);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "notes/NotesGuiFixture.h"
 #include "support/Latin1Locale.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,14 +75,12 @@ TEST_F(DesktopNotesTest, StartUpPlacesEveryStoredNoteInTheConfiguredSkin)
         SCOPED_TRACE(setting);
         UseSkinSetting(setting);
         m_desktop.CreateAll();
-        const int width = kNoteSkins[size_t(skin)].width;
         int k = 0;
         for (const QString& id : { first, second, third }) {
             const DesktopNote* note = Note(id);
             ASSERT_NE(note, nullptr);
             EXPECT_EQ(note->Skin(), skin);
-            EXPECT_EQ(
-                note->geometry(), QRect(NotePosition(area, width, ++k), QSize(width, kNoteSkins[size_t(skin)].height)));
+            EXPECT_EQ(note->geometry(), QRect(NotePosition(area, SkinSize(skin), ++k), SkinSize(skin)));
             EXPECT_TRUE(note->isVisible());
             EXPECT_EQ(note->TextWindow()->geometry(), note->rect());
         }
@@ -163,7 +163,7 @@ TEST_F(DesktopNotesTest, ReskinWritesTheSettingAndReplacesTheNotesInIdentifierOr
     for (const QString& id : ids) {
         ASSERT_NE(Note(id), nullptr);
         EXPECT_EQ(Note(id)->Skin(), 1);
-        EXPECT_EQ(Note(id)->pos(), NotePosition(area, 313, ++k));
+        EXPECT_EQ(Note(id)->pos(), NotePosition(area, SkinSize(1), ++k));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(before.isNull());
@@ -171,7 +171,7 @@ TEST_F(DesktopNotesTest, ReskinWritesTheSettingAndReplacesTheNotesInIdentifierOr
     // A note added now stands left of the three.
     const QString added = Add(u"d"_s);
     m_desktop.CreateForNew(added);
-    EXPECT_EQ(Note(added)->pos(), NotePosition(area, 313, 4));
+    EXPECT_EQ(Note(added)->pos(), NotePosition(area, SkinSize(1), 4));
 }
 
 TEST_F(DesktopNotesTest, ClosedNoteStaysStoredAndAnEditBringsItBackAtTheRightEdge)
@@ -193,7 +193,7 @@ TEST_F(DesktopNotesTest, ClosedNoteStaysStoredAndAnEditBringsItBackAtTheRightEdg
             editor->OnOk();
         });
     ASSERT_NE(Note(second), nullptr);
-    EXPECT_EQ(Note(second)->pos(), NotePosition(DesktopNotes::PlacementArea(), kNoteSkins[0].width, 1));
+    EXPECT_EQ(Note(second)->pos(), NotePosition(DesktopNotes::PlacementArea(), SkinSize(0), 1));
     EXPECT_EQ(Note(second)->TextWindow()->TextBox()->toPlainText(), u"two again"_s);
 }
 
@@ -352,6 +352,162 @@ TEST_F(DesktopNotesTest, UpDownAndSingleWheelNotchesScrollOneLine)
     EXPECT_EQ(bar->value(), 2);
     // The keys scroll the text, they do not change it.
     EXPECT_EQ(box->toPlainText(), LongText());
+}
+
+TEST_F(DesktopNotesTest, APressOnBlankPaperAndAMoveDragTheNoteAPressOnLettersSelects)
+{
+    const QString id = Add(u"hello there\n\nlast line"_s);
+    m_desktop.CreateAll();
+    DesktopNote* note = Note(id);
+    QPlainTextEdit* box = note->TextWindow()->TextBox();
+    QWidget* paper = box->viewport();
+    QTextCursor cursor(box->document());
+    const auto caretAt = [&](int position) {
+        cursor.setPosition(position);
+        return box->cursorRect(cursor);
+    };
+    const QRect firstLetters = caretAt(2);
+    const QRect endOfFirstLine = caretAt(11);
+    const QRect emptyLine = caretAt(12);
+    const struct {
+        const char* where;
+        QPoint press;
+        bool drags;
+    } cases[] = {
+        { "on letters", firstLetters.center(), false },
+        { "after the end of a line", QPoint(endOfFirstLine.right() + 20, endOfFirstLine.center().y()), true },
+        { "on an empty line", emptyLine.center() + QPoint(20, 0), true },
+        { "below the text", QPoint(20, paper->height() - 4), true },
+    };
+    const QPoint by(-40, 30);
+    for (const auto& [where, press, drags] : cases) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(paper->rect().contains(press));
+        const QPoint before = note->pos();
+        const QPoint pressGlobal = paper->mapToGlobal(press);
+        box->moveCursor(QTextCursor::Start);
+        // Apart from the last case's release, so the press is no double-click.
+        QTest::mousePress(paper, Qt::LeftButton, {}, press, QApplication::doubleClickInterval() + 50);
+        for (const QPoint step : { QPoint(-2, 1), by }) {
+            const QPoint global = pressGlobal + step;
+            QMouseEvent move(QEvent::MouseMove, QPointF(paper->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(paper, &move);
+        }
+        QTest::mouseRelease(paper, Qt::LeftButton, {}, paper->mapFromGlobal(pressGlobal + by));
+        EXPECT_EQ(note->pos(), drags ? before + by : before);
+        EXPECT_EQ(box->textCursor().hasSelection(), !drags);
+        EXPECT_EQ(box->toPlainText(), u"hello there\n\nlast line"_s);
+    }
+}
+
+TEST_F(DesktopNotesTest, WithProtectionOnTheFirstChangeTypedOnANoteAsksThePasswordOnceEachFocus)
+{
+    const QString id = Add(u"one\ntwo"_s);
+    ProtectWith(u"Secret"_s);
+    m_desktop.CreateAll();
+    QPlainTextEdit* box = Note(id)->TextWindow()->TextBox();
+    box->moveCursor(QTextCursor::End);
+    const auto loseFocus = [&] {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+
+    // Moving the caret, copying and scrolling ask nothing (an unexpected dialog would fail the test).
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Up);
+
+    // Refused: neither that key nor the next one changes the text, and the password is not asked again.
+    RunModal([&] { QTest::keyClick(box, Qt::Key_X); }, Reject);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->toPlainText(), u"one\ntwo"_s);
+
+    // The next focus asks again; given, typing goes on without asking, Up moves the caret, and the text is stored.
+    loseFocus();
+    box->moveCursor(QTextCursor::End);
+    RunModal([&] { QTest::keyClick(box, Qt::Key_X); }, TypePassword(u"Secret"_s));
+    QTest::keyClick(box, Qt::Key_Y);
+    EXPECT_EQ(box->toPlainText(), u"one\ntwoxy"_s);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->textCursor().blockNumber(), 0);
+    Note(id)->TextWindow()->SaveTyped();
+    EXPECT_EQ(StoredText(id), u"one\ntwoxy"_s);
+
+    // A paste of another program's selection with the middle button asks too.
+    loseFocus();
+    RunModal([&] { QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, QPoint(5, 5)); }, Reject);
+    EXPECT_EQ(box->toPlainText(), u"one\ntwoxy"_s);
+}
+
+TEST_F(DesktopNotesTest, AMovedNoteComesBackWhereTheUserLeftItWhileThatPlaceFitsTheScreen)
+{
+    const QString id = Add(u"one"_s);
+    const QString other = Add(u"two"_s);
+    const QString config = m_fake.folder.Folder().ConfigFile();
+    const QRect area = DesktopNotes::PlacementArea();
+    const auto restart = [&] {
+        for (const QString& note : { id, other }) {
+            m_desktop.Forget(note);
+        }
+        m_desktop.CreateAll();
+    };
+    const auto kept = [&] { return ReadIniValue(config, u"notePlaces", id); };
+
+    m_desktop.CreateAll();
+    // The program's own placing is not kept.
+    QTest::qWait(500);
+    EXPECT_EQ(kept(), QString());
+
+    DesktopNote* note = Note(id);
+    const QPoint grip = note->mapToGlobal(QPoint(5, 5));
+    note->BeginDrag(grip);
+    note->FollowPointer(grip + QPoint(-300, 200));
+    const QPoint dropped = note->pos();
+    QTRY_VERIFY(!kept().isEmpty());
+    restart();
+    EXPECT_EQ(Note(id)->pos(), dropped);
+    EXPECT_EQ(Note(other)->pos(), NotePosition(area, SkinSize(0), 2));
+
+    // A place off the screen's area, or on a screen that is gone, gives the usual placement.
+    const QString screen = Note(id)->screen()->name();
+    for (const QString& value : { u"%1,0,%2"_s.arg(area.right()).arg(screen), u"10,10,gone-screen"_s }) {
+        SCOPED_TRACE(value.toStdString());
+        WriteIniValue(config, u"notePlaces", id, value);
+        restart();
+        EXPECT_EQ(Note(id)->pos(), NotePosition(area, SkinSize(0), 1));
+    }
+
+    // A re-skin places every note anew, and a deleted note's place is forgotten.
+    WriteIniValue(config, u"notePlaces", id, WindowPlaceText(dropped, screen));
+    m_desktop.OnCommand(id, kSkinCommand + 1);
+    EXPECT_EQ(kept(), QString());
+    WriteIniValue(config, u"notePlaces", other, WindowPlaceText(dropped, screen));
+    Q_EMIT m_events.Deleted(other);
+    EXPECT_EQ(ReadIniValue(config, u"notePlaces", other), QString());
+}
+
+TEST_F(DesktopNotesTest, ShowAllNotesBringsBackTheNotesClosedFromTheirMenus)
+{
+    const QString first = Add(u"one"_s);
+    const QString second = Add(u"two"_s);
+    NotesPage& page = OpenPage();
+    m_desktop.CreateAll();
+    const QPoint secondPlace = Note(second)->pos();
+    m_desktop.OnCommand(first, kCloseNoteCommand);
+    ASSERT_EQ(Note(first), nullptr);
+
+    auto* showAll = page.findChild<QPushButton*>(u"button_show_all"_s);
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_EQ(showAll->text(), Text(u"MyNotes", u"show_all"));
+    showAll->click();
+    ASSERT_NE(Note(first), nullptr);
+    EXPECT_TRUE(Note(first)->isVisible());
+    EXPECT_EQ(Note(first)->TextWindow()->NoteText(), u"one"_s);
+    // The note still shown keeps its window and place; the other takes the first free place, its own.
+    EXPECT_EQ(Note(second)->pos(), secondPlace);
+    EXPECT_EQ(Note(first)->pos(), NotePosition(DesktopNotes::PlacementArea(), SkinSize(0), 1));
+    EXPECT_EQ(m_registry.size(), 2U);
 }
 
 TEST_F(DesktopNotesTest, ADisplayChangeNudgesTheNoteFromWhereItLastStood)

@@ -31,26 +31,41 @@ TEST(NoteRulesTest, OnlyASingleDigitNamesASkin)
     }
 }
 
-TEST(NoteRulesTest, NotesStandSideBySideLeftwardsFromTheTopRightCornerOfTheAvailableArea)
+TEST(NoteRulesTest, NotesStandSideBySideLeftwardsFromTheTopRightCornerInRowsThatStayOnTheArea)
 {
+    const QSize skin1(313, 209);
+    const QSize skin4(500, 346);
     const struct {
         QRect area;
-        int width;
+        QSize skin;
         int k;
         QPoint expected;
     } cases[] = {
         // A 1920-pixel screen without panels, skin 1.
-        { QRect(0, 0, 1920, 1080), 313, 1, QPoint(1607, 0) },
-        { QRect(0, 0, 1920, 1080), 313, 2, QPoint(1294, 0) },
-        { QRect(0, 0, 1920, 1080), 313, 3, QPoint(981, 0) },
+        { QRect(0, 0, 1920, 1080), skin1, 1, QPoint(1607, 0) },
+        { QRect(0, 0, 1920, 1080), skin1, 2, QPoint(1294, 0) },
+        { QRect(0, 0, 1920, 1080), skin1, 3, QPoint(981, 0) },
+        { QRect(0, 0, 1920, 1080), skin1, 6, QPoint(42, 0) },
+        // The seventh would start left of the screen: a new row below the first.
+        { QRect(0, 0, 1920, 1080), skin1, 7, QPoint(1607, 209) },
         // A top panel 28 pixels high and a dock on the right.
-        { QRect(0, 28, 1880, 1052), 250, 1, QPoint(1630, 28) },
+        { QRect(0, 28, 1880, 1052), QSize(250, 265), 1, QPoint(1630, 28) },
         // A primary screen right of another one.
-        { QRect(1920, 0, 1280, 1024), 250, 2, QPoint(2700, 0) },
+        { QRect(1920, 0, 1280, 1024), QSize(250, 265), 2, QPoint(2700, 0) },
+        // The widest skin on a 1280-pixel screen: two a row, the third below the first, never left of the screen.
+        { QRect(0, 0, 1280, 1024), skin4, 2, QPoint(280, 0) },
+        { QRect(0, 0, 1280, 1024), skin4, 3, QPoint(780, 346) },
+        { QRect(1920, 0, 1280, 1024), skin4, 4, QPoint(2200, 346) },
+        // Rows that reach the bottom begin again at the top.
+        { QRect(0, 0, 1280, 1024), skin4, 5, QPoint(780, 0) },
+        // A skin wider than the area keeps its left edge on it.
+        { QRect(0, 0, 400, 300), skin4, 1, QPoint(0, 0) },
     };
-    for (const auto& [area, width, k, expected] : cases) {
+    for (const auto& [area, skin, k, expected] : cases) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(NotePosition(area, width, k), expected);
+        const QPoint place = NotePosition(area, skin, k);
+        EXPECT_EQ(place, expected);
+        EXPECT_GE(place.x(), area.x());
     }
 }
 

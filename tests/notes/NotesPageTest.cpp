@@ -91,10 +91,9 @@ TEST_F(NotesPageTest, AddSavesUpTo450UnitsAndPutsTheNoteOnTheDesktop)
 
     // Each new note stands left of those shown.
     const QRect area = DesktopNotes::PlacementArea();
-    const int width = kNoteSkins[0].width;
     ASSERT_EQ(m_registry.size(), 2U);
-    EXPECT_EQ(Note(QString::fromStdString(stored[0].id))->pos(), NotePosition(area, width, 1));
-    EXPECT_EQ(Note(QString::fromStdString(stored[1].id))->pos(), NotePosition(area, width, 2));
+    EXPECT_EQ(Note(QString::fromStdString(stored[0].id))->pos(), NotePosition(area, SkinSize(0), 1));
+    EXPECT_EQ(Note(QString::fromStdString(stored[1].id))->pos(), NotePosition(area, SkinSize(0), 2));
 
     // Cancel stores nothing.
     RunModal([&] { page.OnAdd(); }, Reject);
