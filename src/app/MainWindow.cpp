@@ -57,11 +57,7 @@ MainWindow::MainWindow(const Platform& platform, Session& session, InstanceGuard
         }
     });
     // A double-click on the desktop clock brings this window forward, as opening it on a page does.
-    connect(&m_session, &Session::MainWindowWanted, this, [this] {
-        show();
-        raise();
-        activateWindow();
-    });
+    connect(&m_session, &Session::MainWindowWanted, this, &MainWindow::BringForward);
     UseTrayHost([] { return QSystemTrayIcon::isSystemTrayAvailable(); },
         [this](const QString& message) { TrayIcon()->showMessage(u"Velmora"_s, message); });
 }
@@ -238,8 +234,7 @@ void MainWindow::OnCommand(int command)
     for (const auto& [pageCommand, page] : kPageCommands) {
         if (command == pageCommand) {
             // Opening on a page leaves the visible flag as it was.
-            show();
-            raise();
+            BringForward();
             ShowPage(page);
             return;
         }
@@ -263,12 +258,17 @@ void MainWindow::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
         HideWindow();
         return;
     }
-    if (!m_visible) {
-        show();
-    }
+    BringForward();
+    m_visible = true;
+}
+
+void MainWindow::BringForward()
+{
+    // A window minimised on a desktop without a notification area comes back too, and takes the keyboard.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
-    m_visible = true;
 }
 
 void MainWindow::ShowClockText()

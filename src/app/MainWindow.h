@@ -84,6 +84,8 @@ private:
     void FillTodayPanel();
     void ShowClockText();
     void HideWindow();
+    // Shows the window, un-minimised, in front of others and with the keyboard.
+    void BringForward();
     // Adds "show all notes" to the notification-area menu, after the notes page's item.
     static void AddShowAllNotes(QMenu* menu);
     // Starts the program anew (the language changed) and ends this run.

@@ -14,39 +14,14 @@ namespace {
 
 const QString kSystemctl = u"systemctl"_s;
 
+// Flags of logind's PowerOffWithFlags: pass over the shutdown locks of other programs.
+constexpr quint64 kSkipInhibitors = quint64(1) << 4;
+
 QDBusMessage LogindCall(const QString& method)
 {
     return QDBusMessage::createMethodCall(
         u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, method);
 }
-
-bool Succeeds(const QDBusMessage& call)
-{
-    QDBusConnection bus = QDBusConnection::systemBus();
-    return bus.isConnected() && bus.call(call).type() == QDBusMessage::ReplyMessage;
-}
-
-// logind alone; LogindPower adds the systemctl fallback.
-class LogindOnly final : public Power {
-public:
-    bool Restart(const QString& message, int delaySeconds) override
-    {
-        QDBusMessage wall = LogindCall(u"SetWallMessage"_s);
-        wall << message << true;
-        Succeeds(wall);
-        QDBusMessage schedule = LogindCall(u"ScheduleShutdown"_s);
-        const quint64 atUsec = quint64(QDateTime::currentMSecsSinceEpoch() + qint64(delaySeconds) * 1000) * 1000;
-        schedule << u"reboot"_s << atUsec;
-        return Succeeds(schedule);
-    }
-
-    bool PowerOff() override
-    {
-        QDBusMessage call = LogindCall(u"PowerOff"_s);
-        call << false;
-        return Succeeds(call);
-    }
-};
 
 } // namespace
 
@@ -74,12 +49,56 @@ bool FallbackPower::PowerOff()
     if (m_first.PowerOff()) {
         return true;
     }
-    m_processes.StartDetached(kSystemctl, { u"poweroff"_s });
+    // As forced as the session may: other programs' shutdown locks do not hold it.
+    m_processes.StartDetached(kSystemctl, { u"poweroff"_s, u"-i"_s });
     return false;
 }
 
+LogindRequests::LogindRequests(const QDBusConnection& bus)
+    : m_bus(std::make_unique<QDBusConnection>(bus))
+{
+}
+
+LogindRequests::~LogindRequests() = default;
+
+bool LogindRequests::Restart(const QString& message, int delaySeconds)
+{
+    if (!m_bus->isConnected()) {
+        return false;
+    }
+    QDBusMessage wall = LogindCall(u"SetWallMessage"_s);
+    wall << message << true;
+    m_bus->call(wall);
+    QDBusMessage schedule = LogindCall(u"ScheduleShutdown"_s);
+    const quint64 atUsec = quint64(QDateTime::currentMSecsSinceEpoch() + qint64(delaySeconds) * 1000) * 1000;
+    schedule << u"reboot"_s << atUsec;
+    return m_bus->call(schedule).type() == QDBusMessage::ReplyMessage;
+}
+
+bool LogindRequests::PowerOff()
+{
+    if (!m_bus->isConnected()) {
+        return false;
+    }
+    QDBusMessage forced = LogindCall(u"PowerOffWithFlags"_s);
+    forced << QVariant::fromValue(kSkipInhibitors);
+    const QDBusMessage answer = m_bus->call(forced);
+    if (answer.type() == QDBusMessage::ReplyMessage) {
+        return true;
+    }
+    // An older logind knows neither the call nor the flag; its plain call is the best it offers.
+    const QString error = answer.errorName();
+    if (error != u"org.freedesktop.DBus.Error.UnknownMethod"_s
+        && error != u"org.freedesktop.DBus.Error.InvalidArgs"_s) {
+        return false;
+    }
+    QDBusMessage plain = LogindCall(u"PowerOff"_s);
+    plain << false;
+    return m_bus->call(plain).type() == QDBusMessage::ReplyMessage;
+}
+
 struct LogindPower::Parts {
-    LogindOnly logind;
+    LogindRequests logind { QDBusConnection::systemBus() };
     SystemProcessLauncher processes;
     FallbackPower power { logind, processes };
 };

@@ -26,6 +26,7 @@
 #include "notes/NotesPage.h"
 #include "notes/DesktopNote.h"
 #include "notes/DesktopNotes.h"
+#include "notes/NoteEvents.h"
 #include "store/LiveSettings.h"
 #include "platform/ResourceSource.h"
 #include "platform/LocalisedText.h"
@@ -580,6 +581,39 @@ TEST_F(MainWindowTest, WithoutANotificationAreaCloseMinimiseAndHideMinimise)
     }
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(m_told.isEmpty());
+}
+
+TEST_F(MainWindowTest, WithoutANotificationAreaEveryWayBackUnminimisesTheWindow)
+{
+    m_trayAvailable = false;
+    const auto window = Open();
+    const std::function<void()> ways[] = {
+        [&] { window->OnCommand(MainWindow::kOpenNotes); },
+        [&] { Q_EMIT m_session->MainWindowWanted(); },
+        [&] { window->OnTrayActivated(QSystemTrayIcon::Trigger); },
+    };
+    for (const auto& back : ways) {
+        window->setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(window->isMinimized());
+        back();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, TheTrayMenuOffersShowAllNotesAfterTheNotesPage)
+{
+    const auto window = Open();
+    QList<int> commands;
+    for (const QAction* item : window->TrayIcon()->contextMenu()->actions()) {
+        commands.append(item->data().toInt());
+    }
+    const qsizetype notes = commands.indexOf(MainWindow::kOpenNotes);
+    ASSERT_GE(notes, 0);
+    EXPECT_EQ(commands.value(notes + 1), MainWindow::kShowAllNotes);
+    QSignalSpy asked(&m_session->NoteChanges(), &NoteEvents::ShowAllWanted);
+    window->OnCommand(MainWindow::kShowAllNotes);
+    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST_F(MainWindowTest, TrayToolTipNamesTheNextAlarmAndFollowsItsChanges)

@@ -14,36 +14,11 @@
 #include <QTimer>
 
 #include "platform/Inhibitor.h"
+#include "support/PrivateBus.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A message bus daemon of the test's own, listening in a temporary folder.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        m_daemon.start(u"dbus-daemon"_s,
-            { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s,
-                u"--address=unix:path="_s + m_dir.path() + u"/bus"_s });
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000)) {
-            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-        }
-    }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-    QDBusConnection Connect(const QString& name) const { return QDBusConnection::connectToBus(m_address, name); }
-    bool IsUp() const { return !m_address.isEmpty(); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
-};
 
 class FakeScreenSaver : public QObject, protected QDBusContext {
     Q_OBJECT

@@ -35,7 +35,7 @@ TEST_F(FallbackPowerTest, PowerOffAsksSystemctlOnlyWhenRefused)
         m_processes.started.clear();
         FallbackPower power(m_first, m_processes);
         EXPECT_EQ(power.PowerOff(), !refuse);
-        EXPECT_EQ(Started(m_processes), refuse ? QStringList { u"systemctl poweroff"_s } : QStringList());
+        EXPECT_EQ(Started(m_processes), refuse ? QStringList { u"systemctl poweroff -i"_s } : QStringList());
     }
     EXPECT_EQ(m_first.powerOffs, 2);
 }
