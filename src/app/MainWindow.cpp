@@ -171,7 +171,7 @@ void MainWindow::BuildLaterPages()
     m_laterPagesBuilt = true;
     m_pages[kNotesPage] = new NotesPage(m_platform, m_session.NoteChanges(), m_tabs);
     m_pages[kMemoPage] = new MemoPage(m_platform, m_tabs);
-    m_pages[kSettingsPage] = new SettingsPage(m_platform,
+    auto* settingsPage = new SettingsPage(m_platform,
         SettingsPageLinks {
             .autostart = m_platform.autostart,
             .settings = m_session.Settings(),
@@ -181,6 +181,8 @@ void MainWindow::BuildLaterPages()
             .restart = [this] { RestartProgram(); },
         },
         m_session.StartSettings(), m_tabs);
+    m_pages[kSettingsPage] = settingsPage;
+    connect(&m_session, &Session::DesktopClockHidden, settingsPage, &SettingsPage::ShowStoredClockSetting);
     m_pages[kHomepagePage] = new HomepagePage(m_platform, m_tabs);
     m_pages[kHelpPage] = new HelpPage(m_platform, m_tabs);
 

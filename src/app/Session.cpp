@@ -62,7 +62,8 @@ Session::~Session()
         delete window;
     }
     m_restVeils.clear();
-    delete m_desktopClock;
+    // Closed by the program's end, not by the user: "showClock" stays as it is.
+    ShowDesktopClock(false);
 }
 
 void Session::Start()
@@ -210,10 +211,18 @@ void Session::ArmChime()
 void Session::ShowDesktopClock(bool shown)
 {
     if (!shown) {
-        delete m_desktopClock;
+        if (m_desktopClock != nullptr) {
+            disconnect(m_desktopClock, &QObject::destroyed, this, nullptr);
+            delete m_desktopClock;
+        }
         return;
     }
     if (m_desktopClock == nullptr) {
         m_desktopClock = m_windows.OpenDesktopClock([this] { Q_EMIT MainWindowWanted(); });
+        // Hidden from its menu or keys, the clock stays hidden at the next start, as the settings page says.
+        connect(m_desktopClock, &QObject::destroyed, this, [this] {
+            WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock", u"no");
+            Q_EMIT DesktopClockHidden();
+        });
     }
 }

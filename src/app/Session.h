@@ -112,6 +112,8 @@ public:
 Q_SIGNALS:
     // Something the user acts on (a double-click on the desktop clock) asks for the main window.
     void MainWindowWanted();
+    // The user hid the desktop clock on the clock itself; "showClock" is "no" now.
+    void DesktopClockHidden();
 
 private:
     void StartJob(int timer, int periodMs, std::function<void(const QDateTime& now)> job);

@@ -21,6 +21,7 @@
 #include "platform/LocalisedText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ScreenAreas.h"
 #include "platform/TimerTable.h"
 
 using namespace Qt::StringLiterals;
@@ -121,7 +122,7 @@ DesktopClock::DesktopClock(const Platform& platform, DesktopClockHooks hooks, QW
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
 
     const QString configured = ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"clockSkin");
-    CreateSkinMenu(configured);
+    CreateSkinMenu();
     // The configured skin, then every skin in the menu's order until one loads: a damaged skin, wherever it sorts,
     // hides no good one.
     QStringList order;
@@ -146,16 +147,28 @@ DesktopClock::DesktopClock(const Platform& platform, DesktopClockHooks hooks, QW
         TellSkipped(skipped);
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    CheckShownSkin();
+
+    // Where the user left the clock, while that place is on a screen; else at the right edge of the primary one.
+    const std::optional<QPoint> kept
+        = ReadKeptPlace(m_platform.programFolder.ConfigFile(), u"settings", kPlaceKey, size());
+    if (kept) {
+        move(*kept);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.width() - width() - kRightMargin, (area.height() - height() - kVerticalAllowance) / 2);
     }
+    // A place is kept once the clock rests, not at every step of a drag.
+    m_restTimer.setSingleShot(true);
+    m_restTimer.setInterval(400);
+    connect(&m_restTimer, &QTimer::timeout, this,
+        [this] { KeepPlace(m_platform.programFolder.ConfigFile(), u"settings", kPlaceKey, *this); });
     PaintClock();
 }
 
 DesktopClock::~DesktopClock() = default;
 
-void DesktopClock::CreateSkinMenu(const QString& configuredSkin)
+void DesktopClock::CreateSkinMenu()
 {
     m_menu = new QMenu(this);
     connect(m_menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
@@ -165,10 +178,10 @@ void DesktopClock::CreateSkinMenu(const QString& configuredSkin)
         item->setData(command);
         item->setCheckable(true);
         m_skins.emplace(command, name);
-        // The configured skin's item is checked even when it fails to load.
-        item->setChecked(name == configuredSkin);
         ++command;
     }
+    m_menu->addSeparator();
+    m_menu->addAction(Text(u"DesktopClock", u"hide"))->setData(kHideCommand);
 }
 
 bool DesktopClock::LoadSkin(const QString& name)
@@ -221,7 +234,7 @@ void DesktopClock::OnCommand(int command)
     }
     // The choice is remembered even when the skin failed to load; the next start then falls back to the others.
     WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"clockSkin", skin->second);
-    CheckSkinItem(command);
+    CheckShownSkin();
 }
 
 void DesktopClock::TellSkipped(const QStringList& skipped)
@@ -231,10 +244,11 @@ void DesktopClock::TellSkipped(const QStringList& skipped)
         FillPlaceholders(Text(u"DesktopClock", u"skinSkipped"), { skipped.join(u", "_s), m_skinName }), u"Velmora"_s);
 }
 
-void DesktopClock::CheckSkinItem(int command)
+void DesktopClock::CheckShownSkin()
 {
     for (QAction* item : m_menu->actions()) {
-        item->setChecked(item->data().toInt() == command);
+        const auto skin = m_skins.find(item->data().toInt());
+        item->setChecked(skin != m_skins.end() && skin->second == m_skinName);
     }
 }
 
@@ -295,6 +309,7 @@ void DesktopClock::mousePressEvent(QMouseEvent* event)
     }
     m_pressed = true;
     m_draggingByHand = false;
+    m_userMoving = true;
     m_pressPoint = event->globalPosition().toPoint();
     m_dragOffset = m_pressPoint - pos();
 }
@@ -326,6 +341,14 @@ void DesktopClock::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_pressed = false;
         m_draggingByHand = false;
+    }
+}
+
+void DesktopClock::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_userMoving) {
+        m_restTimer.start();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include "deskclock/ClockFace.h"
@@ -27,7 +28,8 @@ struct DesktopClockHooks {
 // The analogue clock that floats on the desktop: a frameless, always-on-top window without a taskbar entry, drawn
 // from the images of a skin under Theme once a second while it is shown. It is dragged by the left button, brings
 // the main window forward on a double-click and offers every skin in a menu on a right-click; the chosen skin is
-// remembered as "clockSkin" in cfg.ini. Enter or Escape while it has the keyboard closes and deletes it.
+// remembered as "clockSkin" in cfg.ini, and the place the user drags it to as "clockPlace". Enter or Escape while it
+// has the keyboard, or the menu's last item, closes and deletes it.
 class DesktopClock final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DesktopClock)
@@ -36,6 +38,10 @@ public:
     static constexpr int kRedrawTimer = 65280;
     // The skin menu's first command; the skins follow in the order they are listed.
     static constexpr int kFirstSkinCommand = 5121;
+    // The menu's command that hides the clock, as Esc and Enter do.
+    static constexpr int kHideCommand = 5120;
+    // The key of cfg.ini's [settings] that keeps where the user moved the clock.
+    static constexpr QStringView kPlaceKey = u"clockPlace";
 
     // Lists the skins, loads the configured one or else the first of the others that loads, places the window at
     // the right edge of the screen and draws the face once; the owner shows it. Skins that failed on the way are
@@ -72,10 +78,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
-    void CreateSkinMenu(const QString& configuredSkin);
-    void CheckSkinItem(int command);
+    void CreateSkinMenu();
+    // Ticks the skin the face shows, whatever is stored.
+    void CheckShownSkin();
     // Names the skins that could not be loaded and the one the clock shows instead.
     void TellSkipped(const QStringList& skipped);
     void UpdateShape();
@@ -97,6 +105,9 @@ private:
     QPoint m_dragOffset;
     // Moving by hand, where the window system cannot move the window itself.
     bool m_draggingByHand = false;
+    // Moves since the user last pressed on the clock are the user's; its own placing at the start is not.
+    bool m_userMoving = false;
+    QTimer m_restTimer;
     // Whether a compositor blended the window with the desktop when last asked.
     bool m_composited = true;
 };

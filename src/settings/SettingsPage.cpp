@@ -140,7 +140,12 @@ void SettingsPage::Fill(const SettingsRecord& settings)
     }
     SelectQuietly(m_language, position);
     m_languageShown = position;
-    m_showClock->setChecked(ReadIniValue(configFile, u"settings", u"showClock") == u"yes");
+    ShowStoredClockSetting();
+}
+
+void SettingsPage::ShowStoredClockSetting()
+{
+    SetQuietly(m_showClock, ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock") == u"yes");
 }
 
 void SettingsPage::ShowAutoRunEntry()
@@ -264,7 +269,13 @@ void SettingsPage::OnLanguage(int position)
 
 void SettingsPage::OnShowClock(bool on)
 {
-    WriteIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock", on ? u"yes" : u"no");
+    const QString configFile = m_platform.programFolder.ConfigFile();
+    if (!WriteIniValue(configFile, u"settings", u"showClock", on ? u"yes" : u"no")) {
+        m_platform.messageBoxes.Show(this, FillPlaceholders(PageText(u"clock_not_saved"), { configFile }),
+            PageText(u"prompt"), MessageButtons::Ok, MessageIcon::Error);
+        ShowStoredClockSetting();
+        return;
+    }
     if (m_links.showDesktopClock) {
         m_links.showDesktopClock(on);
     }

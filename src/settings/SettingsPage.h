@@ -42,6 +42,9 @@ public:
     SettingsPage(
         const Platform& platform, SettingsPageLinks links, const SettingsRecord& stored, QWidget* parent = nullptr);
 
+    // Ticks the desktop clock's box as cfg.ini says (the clock was hidden on the clock itself).
+    void ShowStoredClockSetting();
+
 private:
     void Fill(const SettingsRecord& settings);
     void ShowAutoRunEntry();

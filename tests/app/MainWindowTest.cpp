@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -651,6 +652,53 @@ TEST_F(MainWindowTest, TheClockBoxMakesOneDesktopClockAndTakesItAway)
     box->click();
     EXPECT_TRUE(clock.isNull());
     EXPECT_EQ(ReadIniValue(m_folder.Folder().ConfigFile(), u"settings", u"showClock"), u"no"_s);
+}
+
+TEST_F(MainWindowTest, TheClockHiddenOnItselfUnticksTheBoxAndStaysHiddenTheProgramsEndDoesNot)
+{
+    skinfixture::WriteSkin(m_folder, u"Alpha"_s);
+    const QString config = m_folder.Folder().ConfigFile();
+    const std::function<void(DesktopClock*)> hides[] = {
+        [](DesktopClock* clock) { clock->OnCommand(DesktopClock::kHideCommand); },
+        [](DesktopClock* clock) { QTest::keyClick(clock, Qt::Key_Escape); },
+        [](DesktopClock* clock) { QTest::keyClick(clock, Qt::Key_Return); },
+    };
+    for (const auto& hide : hides) {
+        WriteIniValue(config, u"settings", u"showClock", u"yes");
+        const auto window = Open();
+        auto* box = window->Page(MainWindow::kSettingsPage)->findChild<QCheckBox*>(u"check_show_clock"_s);
+        const QPointer<DesktopClock> clock = qobject_cast<DesktopClock*>(m_session->DesktopClock());
+        ASSERT_NE(clock, nullptr);
+        ASSERT_TRUE(box->isChecked());
+        hide(clock);
+        QTRY_VERIFY(clock.isNull());
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(ReadIniValue(config, u"settings", u"showClock"), u"no"_s);
+    }
+    // Ended with the program, the clock comes back at the next start.
+    WriteIniValue(config, u"settings", u"showClock", u"yes");
+    {
+        const auto window = Open();
+        ASSERT_NE(m_session->DesktopClock(), nullptr);
+    }
+    m_session.reset();
+    EXPECT_EQ(ReadIniValue(config, u"settings", u"showClock"), u"yes"_s);
+}
+
+TEST_F(MainWindowTest, AClockSettingThatCannotBeWrittenIsToldAndTheBoxShowsWhatIsStored)
+{
+    skinfixture::WriteSkin(m_folder, u"Alpha"_s);
+    const auto window = Open();
+    auto* box = window->Page(MainWindow::kSettingsPage)->findChild<QCheckBox*>(u"check_show_clock"_s);
+    // A folder where the file should be: nothing can replace it.
+    const QString config = m_folder.Folder().ConfigFile();
+    QFile::remove(config);
+    ASSERT_TRUE(QDir().mkpath(config));
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(m_session->DesktopClock(), nullptr);
+    ASSERT_EQ(m_messageBoxes.shown.size(), 1);
+    EXPECT_TRUE(m_messageBoxes.shown[0].text.contains(config));
 }
 
 } // namespace

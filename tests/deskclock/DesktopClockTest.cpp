@@ -38,7 +38,7 @@ protected:
     {
         m_folder.WriteFile(u"eng.ini"_s,
             "[DesktopClock]\nuseSkin=Use skin %s\nmessage=No skin could be loaded.\n"
-            "skinSkipped=Skipped %s, showing %s.\n");
+            "skinSkipped=Skipped %s, showing %s.\nhide=Hide the desktop clock\n");
         SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
         m_fake.clock.Set(QDateTime(QDate(2026, 12, 12), QTime(3, 30, 0)));
 
@@ -89,9 +89,13 @@ TEST_F(DesktopClockTest, TheMenuListsEverySkinByNameFrom5121)
     const std::map<int, QString> expected { { 5121, u"Alpha"_s }, { 5122, u"Beta"_s }, { 5123, u"Broken"_s } };
     EXPECT_EQ(clock->Skins(), expected);
     const QList<QAction*> items = clock->SkinMenu()->actions();
-    ASSERT_EQ(items.size(), 3);
+    // The skins, then apart from them the item that hides the clock.
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[1]->text(), u" Use skin Beta "_s);
     EXPECT_EQ(items[1]->data().toInt(), 5122);
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4]->text(), u" Hide the desktop clock "_s);
+    EXPECT_EQ(items[4]->data().toInt(), DesktopClock::kHideCommand);
 }
 
 TEST_F(DesktopClockTest, TheConfiguredSkinIsLoadedOrTheFirstOne)
@@ -101,14 +105,14 @@ TEST_F(DesktopClockTest, TheConfiguredSkinIsLoadedOrTheFirstOne)
         QSize loadedSize;
         QStringList checked;
     } cases[] = {
-        { QString(), QSize(61, 61), {} },
+        // The menu ticks the skin on the screen, whatever is stored.
+        { QString(), QSize(61, 61), { u" Use skin Alpha "_s } },
         { u"Beta"_s, QSize(80, 70), { u" Use skin Beta "_s } },
-        // Checked although it could not be loaded.
-        { u"Broken"_s, QSize(61, 61), { u" Use skin Broken "_s } },
-        { u"beta"_s, QSize(61, 61), {} },
-        { u"Missing"_s, QSize(61, 61), {} },
-        { u"../Theme/Beta"_s, QSize(61, 61), {} },
-        { ThemeFolder(m_folder.Folder()) + u"/Beta"_s, QSize(61, 61), {} },
+        { u"Broken"_s, QSize(61, 61), { u" Use skin Alpha "_s } },
+        { u"beta"_s, QSize(61, 61), { u" Use skin Alpha "_s } },
+        { u"Missing"_s, QSize(61, 61), { u" Use skin Alpha "_s } },
+        { u"../Theme/Beta"_s, QSize(61, 61), { u" Use skin Alpha "_s } },
+        { ThemeFolder(m_folder.Folder()) + u"/Beta"_s, QSize(61, 61), { u" Use skin Alpha "_s } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.configured.toStdString());
@@ -148,13 +152,13 @@ TEST_F(DesktopClockTest, ASkinChosenFromTheMenuIsLoadedAndRemembered)
 
     EXPECT_TRUE(m_fake.messageBoxes.notices.isEmpty());
 
-    // A skin that cannot be loaded leaves the clock as it was and says so, but is remembered and checked all the
-    // same.
+    // A skin that cannot be loaded leaves the clock as it was and says so, but is remembered all the same; the menu
+    // ticks the skin on the screen.
     clock->OnCommand(5123);
     EXPECT_EQ(clock->size(), QSize(80, 70));
     EXPECT_EQ(clock->Frame().size(), QSize(80, 70));
     EXPECT_EQ(Configured(), u"Broken"_s);
-    EXPECT_EQ(Checked(*clock), QStringList { u" Use skin Broken "_s });
+    EXPECT_EQ(Checked(*clock), QStringList { u" Use skin Beta "_s });
     ASSERT_EQ(m_fake.messageBoxes.notices.size(), 1);
     EXPECT_EQ(m_fake.messageBoxes.notices[0].text, u" Skipped Broken, showing Beta. "_s);
 }
@@ -217,6 +221,40 @@ TEST_F(DesktopClockTest, ItStandsAtTheRightEdgeAndKeepsItsPlaceWhenTheSkinChange
     EXPECT_EQ(clock->pos(), place);
     clock->OnCommand(5122);
     EXPECT_EQ(clock->pos(), place);
+}
+
+TEST_F(DesktopClockTest, ADraggedClockComesBackWhereTheUserLeftItWhileThatPlaceFitsTheScreen)
+{
+    const QString config = m_folder.Folder().ConfigFile();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint rightEdge(screen.width() - 61 - 20, (screen.height() - 61 - 100) / 2);
+    QPoint dropped;
+    {
+        const auto clock = Open();
+        clock->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
+        // The clock's own placing is not kept.
+        QTest::qWait(500);
+        EXPECT_EQ(ReadIniValue(config, u"settings", DesktopClock::kPlaceKey), QString());
+        QTest::mousePress(clock.get(), Qt::LeftButton, {}, QPoint(30, 30));
+        const QPointF global = QPointF(clock->mapToGlobal(QPoint(30, 30)) + QPoint(-200, 40));
+        QMouseEvent moved(
+            QEvent::MouseMove, global - QPointF(clock->pos()), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(clock.get(), &moved);
+        QTest::mouseRelease(clock.get(), Qt::LeftButton, {}, QPoint(30, 30));
+        dropped = clock->pos();
+        ASSERT_EQ(dropped, rightEdge + QPoint(-200, 40));
+        QTRY_VERIFY(!ReadIniValue(config, u"settings", DesktopClock::kPlaceKey).isEmpty());
+    }
+    EXPECT_EQ(Open()->pos(), dropped);
+
+    // A place off the screen or on a screen that is gone gives the right edge again.
+    const QString screenName = QGuiApplication::primaryScreen()->name();
+    for (const QString& value : { u"%1,0,%2"_s.arg(screen.right() - 10).arg(screenName), u"10,10,gone-screen"_s }) {
+        SCOPED_TRACE(value.toStdString());
+        WriteIniValue(config, u"settings", DesktopClock::kPlaceKey, value);
+        EXPECT_EQ(Open()->pos(), rightEdge);
+    }
 }
 
 TEST_F(DesktopClockTest, TheFaceIsRedrawnEverySecondOnlyWhileShown)
