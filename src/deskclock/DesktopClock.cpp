@@ -22,6 +22,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TimerTable.h"
+#include "platform/WindowPixels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,19 +60,21 @@ bool X11CompositorRunning()
 // Nothing blends the edge of a shaped window with the desktop: its pixels show in their full colour rather than
 // darkened by their alpha. The copy keeps the window's own pixel format, so putting it on screen is a plain copy:
 // QImage::convertToFormat, and QPainter between two formats, hand images of this size to pooled threads and so
-// would wake several threads every second.
-void OpaqueCopy(const QImage& from, QImage& to)
+// would wake several threads every second. Only the area given is copied, unless the copy is new.
+void OpaqueCopy(const QImage& from, QImage& to, const QRegion& area)
 {
+    QRegion copied = area;
     if (to.size() != from.size() || to.format() != QImage::Format_ARGB32_Premultiplied) {
         to = QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
+        copied = from.rect();
     }
-    const int width = from.width();
-    const int height = from.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            out[x] = qUnpremultiply(in[x]) | 0xff000000u;
+    for (const QRect& rect : copied) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                out[x] = qUnpremultiply(in[x]) | 0xff000000u;
+            }
         }
     }
 }
@@ -113,6 +116,8 @@ DesktopClock::DesktopClock(const Platform& platform, DesktopClockHooks hooks, QW
     }
     // Per-pixel alpha with a compositor; without one the window is cut to the dial's shape (UpdateShape).
     setAttribute(Qt::WA_TranslucentBackground);
+    // On X11 the face goes straight into the window, a changed part at a time (see PaintClock).
+    m_pixels = std::make_unique<WindowPixels>(*this);
     // Never shown (the window has no frame), but it tells the clock from the main window in window lists.
     setWindowTitle(u"Velmora clock"_s);
     // A tool window is no taskbar entry for most window managers; the states make it so for the others.
@@ -189,7 +194,13 @@ void DesktopClock::UpdateShape()
     if (!m_face.IsLoaded()) {
         return;
     }
+    const bool wasComposited = m_composited;
     m_composited = m_hooks.compositorRunning();
+    if (m_composited != wasComposited) {
+        // The other frame shows now, all of it; the opaque copy is made afresh when next wanted.
+        m_opaqueFrame = QImage();
+        update();
+    }
     if (m_composited) {
         clearMask();
     } else {
@@ -202,11 +213,24 @@ void DesktopClock::PaintClock()
     if (!m_face.IsLoaded()) {
         return;
     }
+    // The frame before is kept to find what changed: the second hand's old and new places, mostly, and a sliver of
+    // the minute hand. Only that is copied and put on the screen.
+    std::swap(m_frame, m_lastFrame);
     m_face.Paint(m_frame, m_platform.clock.Now().time());
+    const QRegion changed = ChangedArea(m_lastFrame, m_frame);
     if (!m_composited) {
-        OpaqueCopy(m_frame, m_opaqueFrame);
+        OpaqueCopy(m_frame, m_opaqueFrame, changed);
     }
-    update();
+    if (m_pixels->Active()) {
+        m_pixels->Put(m_composited ? m_frame : m_opaqueFrame, changed);
+    } else {
+        update(changed);
+    }
+}
+
+QPaintEngine* DesktopClock::paintEngine() const
+{
+    return m_pixels != nullptr && m_pixels->Active() ? nullptr : QWidget::paintEngine();
 }
 
 void DesktopClock::OnCommand(int command)
@@ -256,12 +280,16 @@ void DesktopClock::setVisible(bool visible)
     QWidget::setVisible(visible && m_face.IsLoaded());
 }
 
-void DesktopClock::paintEvent(QPaintEvent*)
+void DesktopClock::paintEvent(QPaintEvent* event)
 {
     if (m_frame.isNull()) {
         return;
     }
     const QImage& frame = m_composited ? m_frame : m_opaqueFrame;
+    if (m_pixels->Active()) {
+        m_pixels->Put(frame, event->region());
+        return;
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // In bands: clipped by the window's shape, QPainter hands a copy of more than about a hundred rows to pooled

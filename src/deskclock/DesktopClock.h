@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <QImage>
 #include <QPoint>
@@ -14,6 +15,7 @@
 
 class QMenu;
 class TimerTable;
+class WindowPixels;
 
 // What the desktop clock is handed besides the platform services.
 struct DesktopClockHooks {
@@ -61,6 +63,7 @@ public:
     const TimerTable& Timers() const { return *m_timers; }
 
     void setVisible(bool visible) override;
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,11 +89,14 @@ private:
     // The folder name of the skin the face shows.
     QString m_skinName;
     QImage m_frame;
+    // The frame drawn before m_frame.
+    QImage m_lastFrame;
     // The frame as shown where nothing blends the window's edge (no compositor).
     QImage m_opaqueFrame;
     QMenu* m_menu = nullptr;
     std::map<int, QString> m_skins;
     TimerTable* m_timers = nullptr;
+    std::unique_ptr<WindowPixels> m_pixels;
     // A press of the left button that may become a move of the window.
     bool m_pressed = false;
     QPoint m_pressPoint;
