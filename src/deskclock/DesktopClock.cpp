@@ -210,13 +210,18 @@ void DesktopClock::UpdateShape()
 
 void DesktopClock::PaintClock()
 {
+    PaintClock(m_platform.clock.Now().time());
+}
+
+void DesktopClock::PaintClock(QTime time)
+{
     if (!m_face.IsLoaded()) {
         return;
     }
     // The frame before is kept to find what changed: the second hand's old and new places, mostly, and a sliver of
     // the minute hand. Only that is copied and put on the screen.
     std::swap(m_frame, m_lastFrame);
-    m_face.Paint(m_frame, m_platform.clock.Now().time());
+    m_face.Paint(m_frame, time);
     const QRegion changed = ChangedArea(m_lastFrame, m_frame);
     if (!m_composited) {
         OpaqueCopy(m_frame, m_opaqueFrame, changed);
@@ -267,11 +272,13 @@ void DesktopClock::OnTimer(int id)
     if (id != kRedrawTimer) {
         return;
     }
+    // One reading of the clock a second: each asks the system whether the time zone changed.
+    const QTime now = m_platform.clock.Now().time();
     // A compositor may have started or ended meanwhile; once a minute is soon enough to follow it.
-    if (m_platform.clock.Now().time().second() == 0) {
+    if (now.second() == 0) {
         UpdateShape();
     }
-    PaintClock();
+    PaintClock(now);
 }
 
 void DesktopClock::setVisible(bool visible)

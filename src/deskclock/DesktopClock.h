@@ -47,8 +47,9 @@ public:
 
     // Loads a skin by folder name and redraws; the clock keeps its skin when this fails.
     bool LoadSkin(const QString& name);
-    // Draws the face at the present time and puts it on screen.
+    // Draws the face at the present time, or at a time, and puts it on screen.
     void PaintClock();
+    void PaintClock(QTime time);
     // A skin's command loads it (a notice names it when it cannot be loaded) and remembers the choice; any other
     // closes the clock.
     void OnCommand(int command);
