@@ -23,6 +23,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScreenAreas.h"
 #include "platform/TimerTable.h"
+#include "platform/WindowPixels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,19 +61,21 @@ bool X11CompositorRunning()
 // Nothing blends the edge of a shaped window with the desktop: its pixels show in their full colour rather than
 // darkened by their alpha. The copy keeps the window's own pixel format, so putting it on screen is a plain copy:
 // QImage::convertToFormat, and QPainter between two formats, hand images of this size to pooled threads and so
-// would wake several threads every second.
-void OpaqueCopy(const QImage& from, QImage& to)
+// would wake several threads every second. Only the area given is copied, unless the copy is new.
+void OpaqueCopy(const QImage& from, QImage& to, const QRegion& area)
 {
+    QRegion copied = area;
     if (to.size() != from.size() || to.format() != QImage::Format_ARGB32_Premultiplied) {
         to = QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
+        copied = from.rect();
     }
-    const int width = from.width();
-    const int height = from.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            out[x] = qUnpremultiply(in[x]) | 0xff000000u;
+    for (const QRect& rect : copied) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                out[x] = qUnpremultiply(in[x]) | 0xff000000u;
+            }
         }
     }
 }
@@ -114,6 +117,8 @@ DesktopClock::DesktopClock(const Platform& platform, DesktopClockHooks hooks, QW
     }
     // Per-pixel alpha with a compositor; without one the window is cut to the dial's shape (UpdateShape).
     setAttribute(Qt::WA_TranslucentBackground);
+    // On X11 the face goes straight into the window, a changed part at a time (see PaintClock).
+    m_pixels = std::make_unique<WindowPixels>(*this);
     // Never shown (the window has no frame), but it tells the clock from the main window in window lists.
     setWindowTitle(u"Velmora clock"_s);
     // A tool window is no taskbar entry for most window managers; the states make it so for the others.
@@ -202,7 +207,13 @@ void DesktopClock::UpdateShape()
     if (!m_face.IsLoaded()) {
         return;
     }
+    const bool wasComposited = m_composited;
     m_composited = m_hooks.compositorRunning();
+    if (m_composited != wasComposited) {
+        // The other frame shows now, all of it; the opaque copy is made afresh when next wanted.
+        m_opaqueFrame = QImage();
+        update();
+    }
     if (m_composited) {
         clearMask();
     } else {
@@ -212,14 +223,32 @@ void DesktopClock::UpdateShape()
 
 void DesktopClock::PaintClock()
 {
+    PaintClock(m_platform.clock.Now().time());
+}
+
+void DesktopClock::PaintClock(QTime time)
+{
     if (!m_face.IsLoaded()) {
         return;
     }
-    m_face.Paint(m_frame, m_platform.clock.Now().time());
+    // The frame before is kept to find what changed: the second hand's old and new places, mostly, and a sliver of
+    // the minute hand. Only that is copied and put on the screen.
+    std::swap(m_frame, m_lastFrame);
+    m_face.Paint(m_frame, time);
+    const QRegion changed = ChangedArea(m_lastFrame, m_frame);
     if (!m_composited) {
-        OpaqueCopy(m_frame, m_opaqueFrame);
+        OpaqueCopy(m_frame, m_opaqueFrame, changed);
     }
-    update();
+    if (m_pixels->Active()) {
+        m_pixels->Put(m_composited ? m_frame : m_opaqueFrame, changed);
+    } else {
+        update(changed);
+    }
+}
+
+QPaintEngine* DesktopClock::paintEngine() const
+{
+    return m_pixels != nullptr && m_pixels->Active() ? nullptr : QWidget::paintEngine();
 }
 
 void DesktopClock::OnCommand(int command)
@@ -257,11 +286,13 @@ void DesktopClock::OnTimer(int id)
     if (id != kRedrawTimer) {
         return;
     }
+    // One reading of the clock a second: each asks the system whether the time zone changed.
+    const QTime now = m_platform.clock.Now().time();
     // A compositor may have started or ended meanwhile; once a minute is soon enough to follow it.
-    if (m_platform.clock.Now().time().second() == 0) {
+    if (now.second() == 0) {
         UpdateShape();
     }
-    PaintClock();
+    PaintClock(now);
 }
 
 void DesktopClock::setVisible(bool visible)
@@ -270,12 +301,16 @@ void DesktopClock::setVisible(bool visible)
     QWidget::setVisible(visible && m_face.IsLoaded());
 }
 
-void DesktopClock::paintEvent(QPaintEvent*)
+void DesktopClock::paintEvent(QPaintEvent* event)
 {
     if (m_frame.isNull()) {
         return;
     }
     const QImage& frame = m_composited ? m_frame : m_opaqueFrame;
+    if (m_pixels->Active()) {
+        m_pixels->Put(frame, event->region());
+        return;
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // In bands: clipped by the window's shape, QPainter hands a copy of more than about a hundred rows to pooled

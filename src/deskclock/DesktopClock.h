@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <QImage>
 #include <QPoint>
@@ -15,6 +16,7 @@
 
 class QMenu;
 class TimerTable;
+class WindowPixels;
 
 // What the desktop clock is handed besides the platform services.
 struct DesktopClockHooks {
@@ -51,8 +53,9 @@ public:
 
     // Loads a skin by folder name and redraws; the clock keeps its skin when this fails.
     bool LoadSkin(const QString& name);
-    // Draws the face at the present time and puts it on screen.
+    // Draws the face at the present time, or at a time, and puts it on screen.
     void PaintClock();
+    void PaintClock(QTime time);
     // A skin's command loads it (a notice names it when it cannot be loaded) and remembers the choice; any other
     // closes the clock.
     void OnCommand(int command);
@@ -67,6 +70,7 @@ public:
     const TimerTable& Timers() const { return *m_timers; }
 
     void setVisible(bool visible) override;
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,11 +98,14 @@ private:
     // The folder name of the skin the face shows.
     QString m_skinName;
     QImage m_frame;
+    // The frame drawn before m_frame.
+    QImage m_lastFrame;
     // The frame as shown where nothing blends the window's edge (no compositor).
     QImage m_opaqueFrame;
     QMenu* m_menu = nullptr;
     std::map<int, QString> m_skins;
     TimerTable* m_timers = nullptr;
+    std::unique_ptr<WindowPixels> m_pixels;
     // A press of the left button that may become a move of the window.
     bool m_pressed = false;
     QPoint m_pressPoint;

@@ -300,6 +300,40 @@ TEST_F(DesktopClockTest, WithoutACompositorTheWindowTakesTheDialsShape)
     EXPECT_TRUE(clock->mask().isEmpty());
 }
 
+TEST_F(DesktopClockTest, AsTheCompositorComesAndGoesTheWindowShowsTheWholePresentFace)
+{
+    // A dial half see-through everywhere: shown without a compositor its colour is undarkened by its alpha.
+    Skin veiled;
+    veiled.dialColour = QColor(200, 100, 50, 160);
+    WriteSkin(m_folder, u"Alpha"_s, veiled);
+    bool compositor = false;
+    const auto clock = Open({ {}, [&compositor] { return compositor; } });
+    clock->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
+    // The compositor starts and ends at whole minutes, while the hands move on.
+    const auto tick = [&](QTime time) {
+        m_fake.clock.Set(QDateTime(QDate(2026, 12, 12), time));
+        clock->OnTimer(DesktopClock::kRedrawTimer);
+    };
+    compositor = true;
+    tick(QTime(3, 31, 0));
+    tick(QTime(3, 47, 20));
+    ASSERT_TRUE(clock->mask().isEmpty());
+    EXPECT_EQ(clock->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), clock->Frame());
+
+    compositor = false;
+    tick(QTime(3, 48, 0));
+    ASSERT_EQ(clock->mask(), QRegion(clock->rect()));
+    const QImage shown = clock->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            wrong += shown.pixel(x, y) != (qUnpremultiply(clock->Frame().pixel(x, y)) | 0xff000000u);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(DesktopClockTest, DoubleClickBringsTheMainWindowAndEscapeClosesTheClock)
 {
     int broughtForward = 0;
