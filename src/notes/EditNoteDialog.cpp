@@ -3,6 +3,7 @@
 #include "notes/NoteRules.h"
 #include "platform/Clock.h"
 #include "platform/LocalisedText.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "store/NoteStore.h"
 #include "store/RunGuarded.h"
@@ -29,11 +30,19 @@ QString EditNoteDialog::TitleFor(QStringView id)
 bool EditNoteDialog::Save(const QString& text)
 {
     const Platform& platform = PlatformServices();
-    const bool ran = RunGuarded(platform.messageBoxes, this, [&] {
-        const QString now = platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-        m_changed = NoteStore(platform.programFolder.DatabaseFile(), platform.clock)
-                        .update(m_id, { .content = text, .isRing = true, .ringTime = now, .isShowOnDesktop = true });
-    });
+    const QString now = platform.clock.Now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    const NoteInput note { .content = text, .isRing = true, .ringTime = now, .isShowOnDesktop = true };
+    const bool ran = RunGuarded(platform.messageBoxes, this,
+        [&] { m_changed = NoteStore(platform.programFolder.DatabaseFile(), platform.clock).update(m_id, note); });
+    // Deleted while this editor was open (from its desktop note or the list): what was typed is not dropped
+    // without asking.
+    if (ran && !m_changed
+        && platform.messageBoxes.Show(this, Text(u"EditNote", u"deleted_meanwhile"), u"Velmora"_s,
+               MessageButtons::YesNo, MessageIcon::Question)
+            == MessageAnswer::Yes) {
+        RunGuarded(platform.messageBoxes, this,
+            [&] { NoteStore(platform.programFolder.DatabaseFile(), platform.clock).add(note, &m_addedId); });
+    }
     if (ran) {
         m_savedText = text;
     }

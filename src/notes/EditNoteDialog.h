@@ -14,8 +14,10 @@ public:
     // False when the database could not be read: the dialog must not run, or OK would overwrite the note with an
     // empty text.
     bool Loaded() const { return m_loaded; }
-    // Whether OK changed a stored note (one deleted meanwhile is not brought back).
+    // Whether OK changed a stored note. A note deleted meanwhile is not brought back: OK offers to keep the text
+    // as a new note instead, whose identifier is then AddedId.
     bool Changed() const { return m_changed; }
+    const std::string& AddedId() const { return m_addedId; }
     const std::string& Id() const { return m_id; }
     const QString& SavedText() const { return m_savedText; }
 
@@ -28,5 +30,6 @@ private:
     std::string m_id;
     bool m_loaded = false;
     bool m_changed = false;
+    std::string m_addedId;
     QString m_savedText;
 };

@@ -125,9 +125,11 @@ void NotesPage::EditNote(const QString& id)
     if (!editor.Loaded() || editor.exec() != QDialog::Accepted) {
         return;
     }
-    // A note deleted while its editor was open stays deleted.
+    // A note deleted while its editor was open stays deleted; its text may have become a new note.
     if (editor.Changed()) {
         Q_EMIT m_events.Edited(id, editor.SavedText());
+    } else if (!editor.AddedId().empty()) {
+        Q_EMIT m_events.Added(QString::fromStdString(editor.AddedId()));
     }
     FillNoteList();
 }

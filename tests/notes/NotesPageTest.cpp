@@ -144,27 +144,48 @@ TEST_F(NotesPageTest, EditorsStartEveryTextInTheNotesFormatAndKeepOnlyTheText)
         });
 }
 
-TEST_F(NotesPageTest, EditRefusesOver450UnitsAndDoesNotBringBackADeletedNote)
+TEST_F(NotesPageTest, EditRefusesOver450UnitsAndOffersTheTextOfADeletedNoteAsANewOne)
 {
-    const QString id = Add(u"old"_s);
-    NotesPage& page = OpenPage();
-    RunModal([&] { page.EditNote(id); },
-        [&](QWidget* modal) {
-            auto* editor = dynamic_cast<EditNoteDialog*>(modal);
-            ASSERT_NE(editor, nullptr);
-            editor->TextBox()->setPlainText(QString(kMaxNoteLength + 1, u'x'));
-            m_fake.messageBoxes.Expect(MessageAnswer::Ok);
-            editor->OnOk();
-            EXPECT_TRUE(editor->isVisible());
-            // Meanwhile the note is deleted from its desktop window.
-            Store().remove(id.toStdString());
-            editor->TextBox()->setPlainText(u"new"_s);
-            editor->OnOk();
-        });
-    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
-    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, Text(u"EditNote", u"content_too_long"));
-    EXPECT_TRUE(Stored().empty());
-    EXPECT_EQ(Note(id), nullptr);
+    for (const MessageAnswer keep : { MessageAnswer::No, MessageAnswer::Yes }) {
+        SCOPED_TRACE(keep == MessageAnswer::Yes);
+        const QString id = Add(u"old"_s);
+        NotesPage& page = OpenPage();
+        m_fake.messageBoxes.shown.clear();
+        RunModal([&] { page.EditNote(id); },
+            [&](QWidget* modal) {
+                auto* editor = dynamic_cast<EditNoteDialog*>(modal);
+                ASSERT_NE(editor, nullptr);
+                editor->TextBox()->setPlainText(QString(kMaxNoteLength + 1, u'x'));
+                m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+                editor->OnOk();
+                EXPECT_TRUE(editor->isVisible());
+                // Meanwhile the note is deleted from its desktop window.
+                Store().remove(id.toStdString());
+                Q_EMIT m_events.Deleted(id);
+                editor->TextBox()->setPlainText(u"typed meanwhile"_s);
+                m_fake.messageBoxes.Expect(keep);
+                editor->OnOk();
+            });
+        ASSERT_EQ(m_fake.messageBoxes.shown.size(), 2);
+        EXPECT_EQ(m_fake.messageBoxes.shown[0].text, Text(u"EditNote", u"content_too_long"));
+        EXPECT_EQ(m_fake.messageBoxes.shown[1].text, Text(u"EditNote", u"deleted_meanwhile"));
+        // The deleted note stays deleted; kept, its text is a new note, on the desktop and in the list.
+        EXPECT_EQ(Note(id), nullptr);
+        const std::vector<NoteRecord> stored = Stored();
+        if (keep == MessageAnswer::Yes) {
+            ASSERT_EQ(stored.size(), 1U);
+            EXPECT_EQ(ShownText(stored[0].content), u"typed meanwhile"_s);
+            const QString added = QString::fromStdString(stored[0].id);
+            EXPECT_NE(added, id);
+            ASSERT_NE(Note(added), nullptr);
+            EXPECT_EQ(Note(added)->TextWindow()->NoteText(), u"typed meanwhile"_s);
+            EXPECT_EQ(page.List()->topLevelItemCount(), 1);
+        } else {
+            EXPECT_TRUE(stored.empty());
+        }
+        delete m_page;
+        m_page = nullptr;
+    }
 }
 
 TEST_F(NotesPageTest, DeletingRowsTwoAndFourOfFiveLeavesTheOthersNumbersAndTheirDesktopNotes)
