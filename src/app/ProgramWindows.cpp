@@ -30,9 +30,10 @@ QObject* ProgramWindows::OpenRingWindow(const AlarmRing& ring, int ringPlayType,
     return window;
 }
 
-std::unique_ptr<QObject> ProgramWindows::OpenRestVeil()
+QObject* ProgramWindows::OpenRestVeil()
 {
-    auto veil = std::make_unique<RestVeil>(m_platform.inhibitor);
+    auto* veil = new RestVeil(m_platform.inhibitor);
+    QObject::connect(veil, &RestVeil::Ended, veil, &QObject::deleteLater);
     veil->Open();
     return veil;
 }

@@ -8,7 +8,7 @@ public:
     explicit ProgramWindows(const Platform& platform);
 
     QObject* OpenRingWindow(const AlarmRing& ring, int ringPlayType, Snooze snooze, QObject* above) override;
-    std::unique_ptr<QObject> OpenRestVeil() override;
+    QObject* OpenRestVeil() override;
     QObject* OpenDesktopClock(std::function<void()> bringMainWindow) override;
     std::unique_ptr<DesktopNotes> OpenDesktopNotes(NoteRegistry& registry, NoteEvents& events) override;
 

@@ -61,7 +61,9 @@ Session::~Session()
     for (QObject* window : RingWindows()) {
         delete window;
     }
-    m_restVeils.clear();
+    for (QObject* veil : RestVeils()) {
+        delete veil;
+    }
     // Closed by the program's end, not by the user: "showClock" stays as it is.
     ShowDesktopClock(false);
 }
@@ -142,10 +144,12 @@ void Session::OnTimer(int id)
     }
 }
 
-std::vector<QObject*> Session::RingWindows() const
+namespace {
+
+std::vector<QObject*> StillOpen(const std::vector<QPointer<QObject>>& windows)
 {
     std::vector<QObject*> open;
-    for (const QPointer<QObject>& window : m_ringWindows) {
+    for (const QPointer<QObject>& window : windows) {
         if (window) {
             open.push_back(window);
         }
@@ -153,10 +157,22 @@ std::vector<QObject*> Session::RingWindows() const
     return open;
 }
 
+void ForgetClosed(std::vector<QPointer<QObject>>& windows)
+{
+    std::erase_if(windows, [](const QPointer<QObject>& window) { return window.isNull(); });
+}
+
+} // namespace
+
+std::vector<QObject*> Session::RingWindows() const
+{
+    return StillOpen(m_ringWindows);
+}
+
 void Session::OpenRingWindow(const AlarmRing& ring)
 {
     // Windows whose ring ended are gone; forget them before adding the new one.
-    std::erase_if(m_ringWindows, [](const QPointer<QObject>& window) { return window.isNull(); });
+    ForgetClosed(m_ringWindows);
     const auto snooze = [this, id = ring.alarm->id, minute = ring.minute](int hours, int minutes) {
         m_alarmEngine->Snooze(id, minute, hours, minutes, m_platform.clock.Now());
     };
@@ -166,17 +182,14 @@ void Session::OpenRingWindow(const AlarmRing& ring)
 
 std::vector<QObject*> Session::RestVeils() const
 {
-    std::vector<QObject*> all;
-    for (const auto& veil : m_restVeils) {
-        all.push_back(veil.get());
-    }
-    return all;
+    return StillOpen(m_restVeils);
 }
 
 void Session::OpenRestVeil()
 {
     // An older veil still on the screen stays until its own Esc; the new one comes above it.
-    m_restVeils.push_back(m_windows.OpenRestVeil());
+    ForgetClosed(m_restVeils);
+    m_restVeils.emplace_back(m_windows.OpenRestVeil());
 }
 
 void Session::FollowSettings()

@@ -36,8 +36,8 @@ public:
     // Shows a ringing window for ring, below and right of above (the newest one still open, or none). The window
     // deletes itself once its ring has ended.
     virtual QObject* OpenRingWindow(const AlarmRing& ring, int ringPlayType, Snooze snooze, QObject* above) = 0;
-    // Covers the screen with a rest veil; it hides itself on Esc and is the session's to delete.
-    virtual std::unique_ptr<QObject> OpenRestVeil() = 0;
+    // Covers the screen with a rest veil; it hides itself on Esc and then deletes itself.
+    virtual QObject* OpenRestVeil() = 0;
     // Shows the desktop clock; a double-click on it calls bringMainWindow.
     virtual QObject* OpenDesktopClock(std::function<void()> bringMainWindow) = 0;
     // Puts every stored note on the desktop; the manager keeps the note windows in registry and hears of the notes
@@ -93,7 +93,7 @@ public:
 
     // The ringing windows still open.
     std::vector<QObject*> RingWindows() const;
-    // Every rest veil opened, shown or hidden.
+    // The rest veils still on the screen.
     std::vector<QObject*> RestVeils() const;
 
     // Chimes the present time at once (the settings page's test links); a chime still playing stops.
@@ -136,7 +136,7 @@ private:
     WallClockTimer* m_chimeWake = nullptr;
     std::optional<QDateTime> m_nextChime;
     std::unique_ptr<RestReminder> m_restReminder;
-    std::vector<std::unique_ptr<QObject>> m_restVeils;
+    std::vector<QPointer<QObject>> m_restVeils;
     QPointer<QObject> m_desktopClock;
     NoteEvents* m_noteEvents = nullptr;
     NoteRegistry m_noteRegistry;

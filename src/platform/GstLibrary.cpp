@@ -19,6 +19,8 @@ GstLibrary::GstLibrary(const char* fileName)
     library.Find("gst_element_set_state", m_api.element_set_state);
     library.Find("gst_element_get_bus", m_api.element_get_bus);
     library.Find("gst_element_link_many", m_api.element_link_many);
+    library.Find("gst_element_query_duration", m_api.element_query_duration);
+    library.Find("gst_parse_launch", m_api.parse_launch);
     library.Find("gst_pipeline_new", m_api.pipeline_new);
     library.Find("gst_bin_add_many", m_api.bin_add_many);
     library.Find("gst_object_unref", m_api.object_unref);

@@ -13,6 +13,8 @@ struct GstApi {
     decltype(&gst_element_set_state) element_set_state = nullptr;
     decltype(&gst_element_get_bus) element_get_bus = nullptr;
     decltype(&gst_element_link_many) element_link_many = nullptr;
+    decltype(&gst_element_query_duration) element_query_duration = nullptr;
+    decltype(&gst_parse_launch) parse_launch = nullptr;
     decltype(&gst_pipeline_new) pipeline_new = nullptr;
     decltype(&gst_bin_add_many) bin_add_many = nullptr;
     decltype(&gst_object_unref) object_unref = nullptr;

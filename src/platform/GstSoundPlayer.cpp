@@ -1,7 +1,11 @@
 #include "platform/GstSoundPlayer.h"
 
+#include <chrono>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,103 +13,42 @@
 #include <QUrl>
 
 #include "platform/GstLibrary.h"
+#include "platform/WavLength.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int kBusPollMs = 100;
-
-class GstSongPlayback final : public SongPlayback {
-public:
-    GstSongPlayback(const QString& file, const QString& audioSink, const GstLibrary& library)
-        : m_gst(library.Api())
-    {
-        if (!QFileInfo(file).isFile()) {
-            Fail(u"file not found: "_s + file);
-            return;
-        }
-        if (m_gst == nullptr) {
-            Fail(u"GStreamer cannot be loaded: "_s + QString::fromStdString(library.Error()));
-            return;
-        }
-        m_pipeline = m_gst->element_factory_make("playbin", nullptr);
-        GstElement* sink = m_gst->element_factory_make(audioSink.toUtf8().constData(), nullptr);
-        if (m_pipeline == nullptr || sink == nullptr) {
-            if (sink != nullptr) {
-                m_gst->object_unref(sink);
-            }
-            Fail(u"GStreamer cannot play sound here"_s);
-            return;
-        }
-        if (m_gst->object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync") != nullptr) {
-            m_gst->object_set(sink, "sync", TRUE, nullptr);
-        }
-        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded();
-        m_gst->object_set(m_pipeline, "uri", uri.constData(), "audio-sink", sink, nullptr);
-        // Songs have no pictures: keep playbin from opening a video window.
-        GstElement* noVideo = m_gst->element_factory_make("fakesink", nullptr);
-        m_gst->object_set(m_pipeline, "video-sink", noVideo, nullptr);
-        m_gst->element_set_state(m_pipeline, GST_STATE_PLAYING);
-        // GStreamer reports on its bus from its own threads; polling it keeps every report on this thread.
-        connect(&m_poll, &QTimer::timeout, this, &GstSongPlayback::PollBus);
-        m_poll.start(kBusPollMs);
-    }
-
-    ~GstSongPlayback() override
-    {
-        if (m_pipeline != nullptr) {
-            m_gst->element_set_state(m_pipeline, GST_STATE_NULL);
-            m_gst->object_unref(m_pipeline);
-        }
-    }
-
-private:
-    void Fail(const QString& reason)
-    {
-        // After the caller has connected to the signal.
-        QTimer::singleShot(0, this, [this, reason] { Q_EMIT Failed(reason); });
-    }
-
-    void PollBus()
-    {
-        GstBus* bus = m_gst->element_get_bus(m_pipeline);
-        while (
-            GstMessage* message = m_gst->bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
-            const bool finished = GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-            QString reason;
-            if (!finished) {
-                GError* error = nullptr;
-                m_gst->message_parse_error(message, &error, nullptr);
-                reason = QString::fromUtf8(error != nullptr ? error->message : "unknown error");
-                if (error != nullptr) {
-                    m_gst->error_free(error);
-                }
-            }
-            m_gst->mini_object_unref(GST_MINI_OBJECT_CAST(message));
-            m_poll.stop();
-            m_gst->element_set_state(m_pipeline, GST_STATE_NULL);
-            finished ? Q_EMIT Finished() : Q_EMIT Failed(reason);
-            break;
-        }
-        m_gst->object_unref(bus);
-    }
-
-    const GstApi* m_gst;
-    GstElement* m_pipeline = nullptr;
-    QTimer m_poll;
-};
-
-// No recording plays longer than this; a stream that never ends must not silence every later chime.
-constexpr GstClockTime kLongestSound = 30 * GST_SECOND;
-// The built-in tone: a soft short beep.
+// Songs take turns: a GStreamer pipeline holds threads and descriptors of its own, so however many windows ring at
+// once only this many songs play; the others wait, silent, in the order they came, and start as earlier ones end.
+constexpr std::size_t kSongsAtOnce = 1;
+// A recording may end this much later than its length (the pipeline's start, a busy machine) before it counts as
+// ended: an output that does not advance (no device, a suspended one) holds a sentence only that much longer.
+constexpr std::chrono::nanoseconds kLateMargin = 2s;
+// A recording whose length is not known, not even once GStreamer has opened it, plays no longer than this; a stream
+// that never ends must not silence every later chime.
+constexpr std::chrono::nanoseconds kLongestSound = 30s;
+// The built-in tone: a soft beep of about a quarter of a second, well within the length it is given.
 constexpr double kToneHz = 880.0;
 constexpr double kToneVolume = 0.25;
 constexpr int kToneBuffers = 12;
+constexpr std::chrono::nanoseconds kToneLength = 1s;
 
-GstElement* MakeSink(const GstApi& gst, const QString& name)
+// The audio sink from its description (an element and its properties, as gst-launch-1.0 writes them).
+GstElement* MakeSink(const GstApi& gst, const QString& description)
 {
-    GstElement* sink = gst.element_factory_make(name.toUtf8().constData(), nullptr);
+    GError* error = nullptr;
+    GstElement* sink = gst.parse_launch(description.toUtf8().constData(), &error);
+    if (error != nullptr) {
+        gst.error_free(error);
+        if (sink != nullptr) {
+            gst.object_unref(sink);
+        }
+        return nullptr;
+    }
     if (sink != nullptr && gst.object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync") != nullptr) {
         // Played in real time, so each sound takes as long as it lasts even in a fakesink.
         gst.object_set(sink, "sync", TRUE, nullptr);
@@ -128,6 +71,7 @@ GstElement* FilePipeline(const GstApi& gst, const QString& file, const QString& 
     }
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded();
     gst.object_set(playbin, "uri", uri.constData(), "audio-sink", sink, nullptr);
+    // Songs and recordings have no pictures: keep playbin from opening a video window.
     gst.object_set(playbin, "video-sink", gst.element_factory_make("fakesink", nullptr), nullptr);
     return playbin;
 }
@@ -158,7 +102,145 @@ GstElement* TonePipeline(const GstApi& gst, const QString& audioSink)
     return pipeline;
 }
 
+class GstSongPlayback;
+
 } // namespace
+
+// The songs of one player holding a turn, and those waiting for one. Used on the thread that plays the songs.
+class SongTurns final {
+public:
+    SongTurns() = default;
+    SongTurns(const SongTurns&) = delete;
+    SongTurns& operator=(const SongTurns&) = delete;
+
+    // Starts the song when a turn is free, else puts it at the end of the queue.
+    void Ask(GstSongPlayback& song)
+    {
+        m_waiting.push_back(&song);
+        StartWaiting();
+    }
+
+    // The song ended or stops, or no longer waits: the next waiting one starts.
+    void Leave(GstSongPlayback& song)
+    {
+        std::erase(m_playing, &song);
+        std::erase(m_waiting, &song);
+        StartWaiting();
+    }
+
+private:
+    void StartWaiting();
+
+    std::vector<GstSongPlayback*> m_playing;
+    std::deque<GstSongPlayback*> m_waiting;
+};
+
+namespace {
+
+class GstSongPlayback final : public SongPlayback {
+public:
+    GstSongPlayback(
+        const QString& file, const QString& audioSink, const GstLibrary& library, std::shared_ptr<SongTurns> turns)
+        : m_gst(library.Api())
+        , m_file(file)
+        , m_audioSink(audioSink)
+        , m_turns(std::move(turns))
+    {
+        if (!QFileInfo(file).isFile()) {
+            Fail(u"file not found: "_s + file);
+            return;
+        }
+        if (m_gst == nullptr) {
+            Fail(u"GStreamer cannot be loaded: "_s + QString::fromStdString(library.Error()));
+            return;
+        }
+        connect(&m_poll, &QTimer::timeout, this, &GstSongPlayback::PollBus);
+        m_turns->Ask(*this);
+    }
+
+    ~GstSongPlayback() override
+    {
+        StopPipeline();
+        m_turns->Leave(*this);
+    }
+
+    // Its turn came: false when the song cannot be played here (told through Failed).
+    bool Start()
+    {
+        m_pipeline = FilePipeline(*m_gst, m_file, m_audioSink);
+        if (m_pipeline == nullptr) {
+            Fail(u"GStreamer cannot play sound here"_s);
+            return false;
+        }
+        m_gst->element_set_state(m_pipeline, GST_STATE_PLAYING);
+        // GStreamer reports on its bus from its own threads; polling it keeps every report on this thread.
+        m_poll.start(kBusPollMs);
+        return true;
+    }
+
+private:
+    void Fail(const QString& reason)
+    {
+        // After the caller has connected to the signal.
+        QTimer::singleShot(0, this, [this, reason] { Q_EMIT Failed(reason); });
+    }
+
+    void StopPipeline()
+    {
+        m_poll.stop();
+        if (m_pipeline != nullptr) {
+            m_gst->element_set_state(m_pipeline, GST_STATE_NULL);
+            m_gst->object_unref(m_pipeline);
+            m_pipeline = nullptr;
+        }
+    }
+
+    void PollBus()
+    {
+        GstBus* bus = m_gst->element_get_bus(m_pipeline);
+        GstMessage* message = m_gst->bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        m_gst->object_unref(bus);
+        if (message == nullptr) {
+            return;
+        }
+        const bool finished = GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+        QString reason;
+        if (!finished) {
+            GError* error = nullptr;
+            m_gst->message_parse_error(message, &error, nullptr);
+            reason = QString::fromUtf8(error != nullptr ? error->message : "unknown error");
+            if (error != nullptr) {
+                m_gst->error_free(error);
+            }
+        }
+        m_gst->mini_object_unref(GST_MINI_OBJECT_CAST(message));
+        // The pipeline's threads and descriptors go now, and its turn passes on, before the owner hears of it and
+        // perhaps asks for the song again.
+        StopPipeline();
+        m_turns->Leave(*this);
+        finished ? Q_EMIT Finished() : Q_EMIT Failed(reason);
+    }
+
+    const GstApi* m_gst;
+    const QString m_file;
+    const QString m_audioSink;
+    const std::shared_ptr<SongTurns> m_turns;
+    GstElement* m_pipeline = nullptr;
+    QTimer m_poll;
+};
+
+} // namespace
+
+void SongTurns::StartWaiting()
+{
+    while (m_playing.size() < kSongsAtOnce && !m_waiting.empty()) {
+        GstSongPlayback* next = m_waiting.front();
+        m_waiting.pop_front();
+        if (next->Start()) {
+            m_playing.push_back(next);
+        }
+    }
+}
 
 // One sequence, played on a thread of its own; destroying it stops the sound and waits for the thread.
 class SequenceRun final {
@@ -189,6 +271,7 @@ public:
 
 private:
     enum class Outcome { kEnded, kFailed, kStopped };
+    using Length = std::optional<std::chrono::nanoseconds>;
 
     void Run()
     {
@@ -197,17 +280,25 @@ private:
         if (m_gst == nullptr) {
             return;
         }
+        const auto lengthOf = [](const QString& file) -> Length {
+            if (const std::optional<std::chrono::milliseconds> length = WavLength(file)) {
+                return *length;
+            }
+            return std::nullopt;
+        };
         for (const QString& file : m_files) {
             QString sounded = file;
-            Outcome outcome
-                = QFileInfo(file).isFile() ? PlayToEnd(FilePipeline(*m_gst, file, m_audioSink)) : Outcome::kFailed;
+            Outcome outcome = QFileInfo(file).isFile()
+                ? PlayToEnd(FilePipeline(*m_gst, file, m_audioSink), lengthOf(file))
+                : Outcome::kFailed;
             if (outcome == Outcome::kFailed) {
                 sounded = m_bell;
-                outcome = m_bell.isEmpty() ? Outcome::kFailed : PlayToEnd(FilePipeline(*m_gst, m_bell, m_audioSink));
+                outcome = m_bell.isEmpty() ? Outcome::kFailed
+                                           : PlayToEnd(FilePipeline(*m_gst, m_bell, m_audioSink), lengthOf(m_bell));
             }
             if (outcome == Outcome::kFailed) {
                 sounded.clear();
-                outcome = PlayToEnd(TonePipeline(*m_gst, m_audioSink));
+                outcome = PlayToEnd(TonePipeline(*m_gst, m_audioSink), kToneLength);
             }
             if (outcome == Outcome::kStopped) {
                 return;
@@ -218,7 +309,9 @@ private:
         }
     }
 
-    Outcome PlayToEnd(GstElement* pipeline)
+    // Plays until the sound ends, fails or is stopped, or its time is up, which counts as its end: its length, once
+    // known, and the margin.
+    Outcome PlayToEnd(GstElement* pipeline, Length length)
     {
         if (pipeline == nullptr) {
             return Outcome::kFailed;
@@ -235,20 +328,7 @@ private:
         }
         if (outcome != Outcome::kStopped
             && m_gst->element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
-            const auto types = GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION);
-            if (GstMessage* message = m_gst->bus_timed_pop_filtered(bus, kLongestSound, types)) {
-                switch (GST_MESSAGE_TYPE(message)) {
-                case GST_MESSAGE_EOS:
-                    outcome = Outcome::kEnded;
-                    break;
-                case GST_MESSAGE_APPLICATION:
-                    outcome = Outcome::kStopped;
-                    break;
-                default:
-                    break;
-                }
-                m_gst->mini_object_unref(GST_MINI_OBJECT_CAST(message));
-            }
+            outcome = WaitForEnd(pipeline, bus, length);
         }
         {
             const std::lock_guard lock(m_mutex);
@@ -263,6 +343,45 @@ private:
         return outcome;
     }
 
+    Outcome WaitForEnd(GstElement* pipeline, GstBus* bus, Length length)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto types
+            = GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION | GST_MESSAGE_ASYNC_DONE);
+        Clock::time_point deadline = Clock::now() + (length ? *length + m_margin : kLongestSound);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+            GstMessage* message
+                = left.count() > 0 ? m_gst->bus_timed_pop_filtered(bus, GstClockTime(left.count()), types) : nullptr;
+            if (message == nullptr) {
+                // The output did not take the sound in its time; for the rest of the sequence each sound waits its
+                // length alone, so that a silent output holds the whole sentence only one margin longer.
+                m_margin = std::chrono::nanoseconds::zero();
+                return Outcome::kEnded;
+            }
+            const GstMessageType type = GST_MESSAGE_TYPE(message);
+            if (type == GST_MESSAGE_ASYNC_DONE && !length) {
+                // Opened and ready to play: GStreamer now knows how long most files last.
+                gint64 duration = -1;
+                if (m_gst->element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration >= 0) {
+                    length = std::chrono::nanoseconds(duration);
+                    deadline = Clock::now() + *length + m_margin;
+                }
+            }
+            m_gst->mini_object_unref(GST_MINI_OBJECT_CAST(message));
+            switch (type) {
+            case GST_MESSAGE_EOS:
+                return Outcome::kEnded;
+            case GST_MESSAGE_APPLICATION:
+                return Outcome::kStopped;
+            case GST_MESSAGE_ERROR:
+                return Outcome::kFailed;
+            default:
+                break;
+            }
+        }
+    }
+
     // The library given, or null for the program's own.
     const GstLibrary* const m_library;
     // Set by the thread before it plays; read under the lock once m_bus is set.
@@ -271,6 +390,8 @@ private:
     const QString m_audioSink;
     const QString m_bell;
     const GstSoundPlayer::SequenceReport m_report;
+    // How much longer than its length a sound may take; used by the thread alone.
+    std::chrono::nanoseconds m_margin = kLateMargin;
     std::mutex m_mutex;
     bool m_stopped = false;
     GstBus* m_bus = nullptr;
@@ -282,6 +403,7 @@ GstSoundPlayer::GstSoundPlayer(QString audioSink, QStringList dataFolders, const
     : m_audioSink(std::move(audioSink))
     , m_dataFolders(std::move(dataFolders))
     , m_library(library)
+    , m_songTurns(std::make_shared<SongTurns>())
 {
 }
 
@@ -327,5 +449,5 @@ QStringList GstSoundPlayer::SystemDataFolders()
 std::unique_ptr<SongPlayback> GstSoundPlayer::Play(const QString& file)
 {
     return std::make_unique<GstSongPlayback>(
-        file, m_audioSink, m_library != nullptr ? *m_library : GstLibrary::Shared());
+        file, m_audioSink, m_library != nullptr ? *m_library : GstLibrary::Shared(), m_songTurns);
 }

@@ -9,12 +9,15 @@
 
 class GstLibrary;
 class SequenceRun;
+class SongTurns;
 
-// Through GStreamer's playbin into the given audio sink: the system's default output, or "fakesink" for tests.
-// Sequences play on a thread of their own; a file of one that cannot be played is replaced by the bell of the
-// freedesktop sound theme, found in the data folders, or by a short tone of our own when no theme is installed.
-// Making a player costs nothing: GStreamer is loaded and started with the first sound (a song on the calling thread,
-// a sequence on its own).
+// Through GStreamer's playbin into the given audio sink: the system's default output, or "fakesink" for tests (an
+// element with its properties, as gst-launch-1.0 writes them). Songs take turns, one playing at a time, so that
+// many rings at once do not each hold a pipeline with its threads and descriptors. Sequences play on a thread of
+// their own, each sound for no longer than its length and a short margin; a file of one that cannot be played is
+// replaced by the bell of the freedesktop sound theme, found in the data folders, or by a short tone of our own when
+// no theme is installed. Making a player costs nothing: GStreamer is loaded and started with the first sound (a song
+// on the calling thread, a sequence on its own).
 class GstSoundPlayer final : public SoundPlayer {
 public:
     // What a sequence sounded for one of its files: the file itself, the theme's bell in its place, or an empty name
@@ -43,4 +46,6 @@ private:
     const GstLibrary* m_library;
     SequenceReport m_report;
     std::unique_ptr<SequenceRun> m_sequence;
+    // Shared with the songs, which may outlive the player.
+    std::shared_ptr<SongTurns> m_songTurns;
 };

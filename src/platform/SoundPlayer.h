@@ -24,9 +24,11 @@ Q_SIGNALS:
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
+    // Songs may take turns: one asked for while others play can wait, silent, until they end or stop.
     virtual std::unique_ptr<SongPlayback> Play(const QString& file) = 0;
     // Plays the files one after the other, each to its end, away from the calling thread, and returns at once. One
     // sequence plays at a time: a new one stops the one still playing. A file that cannot be played sounds the
-    // desktop's bell in its place, and the sequence goes on.
+    // desktop's bell in its place, and the sequence goes on; one that has not ended a little after its length (an
+    // output that does not advance) counts as ended.
     virtual void PlaySequence(const QStringList& files) = 0;
 };

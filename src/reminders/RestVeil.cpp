@@ -109,4 +109,5 @@ void RestVeil::hideEvent(QHideEvent* event)
     m_xScreenSaverOff.reset();
     // A hidden reminder is never shown again: its screen-sized picture need not stay in memory.
     m_picture = QImage();
+    Q_EMIT Ended();
 }

@@ -12,7 +12,8 @@ class XScreenSaverSuspension;
 
 // The rest reminder: a veil over the whole primary screen, reaching 10 pixels beyond its right and bottom edges, with
 // the reminder card in its middle. It stays above every window, takes every click, has no taskbar entry, and hides
-// when Esc is pressed while it has the focus; the object stays for its owner. While it shows, the screen saver, the
+// when Esc is pressed while it has the focus, telling Ended; a hidden veil is never shown again, and its owner
+// deletes it. While it shows, the screen saver, the
 // monitor's power-off and the system's idle actions and sleep are kept away.
 //
 // A window of X11 is see-through only while a compositing manager runs; without one the veil shows the screen as it
@@ -32,6 +33,10 @@ public:
     void Open();
     // What the veil shows, at its own size.
     const QImage& Picture() const { return m_picture; }
+
+Q_SIGNALS:
+    // The veil was hidden (Esc) and is done with.
+    void Ended();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,13 +1,17 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -291,6 +295,53 @@ TEST_F(MainWindowTest, RingingWindowsOpenForDueAlarmsAndGoWhenTheirRingEnds)
     // The ones still ringing go with the program.
 }
 
+// However the user ends a ring, its window is destroyed and the session holds nothing of it: rings a day over years
+// must not add up.
+TEST_F(MainWindowTest, EveryWayOfEndingARingDestroysItsWindow)
+{
+    const auto press = [](QWidget& window, const char16_t* button) {
+        window.findChild<QPushButton*>(QString::fromUtf16(button))->click();
+    };
+    const struct {
+        const char* way;
+        std::function<void(RingWindow&)> end;
+    } ways[] = {
+        // What Qt makes of the window manager's close button (WM_DELETE_WINDOW).
+        { "window manager's close",
+            [](RingWindow& window) {
+                QCloseEvent close;
+                QCoreApplication::sendEvent(window.windowHandle(), &close);
+            } },
+        { "dismiss", [&](RingWindow& window) { press(window, u"button_close"); } },
+        { "Esc",
+            [](RingWindow& window) {
+                // Keys of the window's first moment were meant for another program.
+                QTest::qWait(600);
+                QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+            } },
+        { "snooze", [&](RingWindow& window) { press(window, u"button_snooze"); } },
+    };
+    const auto window = Open();
+    QDateTime now = kMonday;
+    for (const auto& each : ways) {
+        SCOPED_TRACE(each.way);
+        now = now.addSecs(3600);
+        AlarmInput alarm;
+        alarm.alarmTime = now.toString(u"yyyy-MM-dd HH:mm:00"_s);
+        alarm.content = u"Stand up"_s;
+        AlarmStore(m_folder.Folder().DatabaseFile(), m_clock).add(alarm, nullptr);
+        m_session->Alarms().Load(m_folder.Folder().DatabaseFile());
+        m_clock.Set(now);
+        m_session->Alarms().Tick(now);
+        ASSERT_EQ(m_session->RingWindows().size(), 1U);
+        const QPointer<RingWindow> ringing = qobject_cast<RingWindow*>(m_session->RingWindows().front());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ringing));
+        each.end(*ringing);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ringing.isNull(); }, 2000));
+        EXPECT_TRUE(m_session->RingWindows().empty());
+    }
+}
+
 TEST_F(MainWindowTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)
 {
     m_folder.WriteFile(u"velmora.db3"_s, QByteArray(2048, 'x'));
@@ -438,7 +489,7 @@ TEST_F(MainWindowTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecond
     EXPECT_EQ(m_fake.sound.sequences.size(), 2);
 }
 
-TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTheFocusedOne)
+TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalAndEscEndsOnlyTheFocusedOne)
 {
     SettingsStore(m_folder.Folder().DatabaseFile()).setRestRemind(true);
     const auto window = Open();
@@ -454,27 +505,28 @@ TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalAndEscHidesOnlyTh
     EXPECT_TRUE(m_session->RestVeils().empty());
     tick(1);
     ASSERT_EQ(m_session->RestVeils().size(), 1u);
-    RestVeil* first = veil(0);
+    const QPointer<RestVeil> first = veil(0);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(m_inhibitor.idleHeld, 1);
 
     // The first is still open when the next comes; both stand until their own Esc.
     tick(60);
     ASSERT_EQ(m_session->RestVeils().size(), 2u);
-    RestVeil* second = veil(1);
+    const QPointer<RestVeil> second = veil(1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(second));
     EXPECT_EQ(m_inhibitor.idleHeld, 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(second && second->isVisible());
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(m_inhibitor.idleHeld, 1);
     first->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(first));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(first && first->isVisible());
     EXPECT_EQ(m_inhibitor.idleHeld, 0);
-    // Hidden reminders stay with the window.
-    EXPECT_EQ(m_session->RestVeils().size(), 2u);
+    // A veil ended by Esc is gone, with its screen-sized window, and the session holds none.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull() && second.isNull(); }, 2000));
+    EXPECT_TRUE(m_session->RestVeils().empty());
 
     // Switched off, the count stops where it stands and its timer with it.
     tick(30);

@@ -30,10 +30,10 @@ public:
         rings.push_back({ ring.alarm->id, ringPlayType, std::move(snooze), above, window });
         return window;
     }
-    std::unique_ptr<QObject> OpenRestVeil() override
+    QObject* OpenRestVeil() override
     {
         ++restVeils;
-        return std::make_unique<QObject>();
+        return new QObject;
     }
     QObject* OpenDesktopClock(std::function<void()> bringMainWindow) override
     {

@@ -1,8 +1,10 @@
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -38,6 +40,34 @@ QByteArray SilentWav(int milliseconds)
     put32(samples);
     wav.append(QByteArray(int(samples), char(128)));
     return wav;
+}
+
+// A Sun audio file of silence: a format whose length only GStreamer reads.
+QByteArray SilentAu(int milliseconds)
+{
+    const quint32 rate = 8000;
+    const quint32 samples = rate * milliseconds / 1000;
+    QByteArray au(".snd");
+    auto put32 = [&](quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            au.append(char((v >> shift) & 0xff));
+        }
+    };
+    // Header length, data length, 8-bit linear samples, rate, one channel.
+    for (quint32 field : { 24u, samples, 2u, rate, 1u }) {
+        put32(field);
+    }
+    au.append(QByteArray(int(samples), char(0)));
+    return au;
+}
+
+// An output that takes sound and never plays it, like a suspended device: it renders each buffer an hour late.
+const QString kStalledSink = u"fakesink ts-offset=3600000000000"_s;
+
+int Entries(const char* folder)
+{
+    return int(
+        QDir(QString::fromUtf8(folder)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
 // Plays into a fakesink in real time: nothing reaches a sound card.
@@ -182,6 +212,39 @@ TEST(GstSoundPlayerTest, ANewSequenceStopsTheOneStillPlaying)
     EXPECT_EQ(log.Entries(), QStringList { u"short.wav -> short.wav"_s });
 }
 
+// An output that never advances holds each recording for its length and a short margin, not for the longest any
+// sound may take, and the recording counts as ended, not as one to replace: the rest of the sentence follows. The
+// length comes from the WAV header, from GStreamer for other files, and is known for the built-in tone.
+TEST(GstSoundPlayerTest, AStalledOutputHoldsEachRecordingOnlyAboutItsLength)
+{
+    TempProgramFolder folder;
+    folder.WriteFile(u"a.wav"_s, SilentWav(300));
+    folder.WriteFile(u"b.wav"_s, SilentWav(300));
+    // Found as the theme's bell, but not a WAV file.
+    folder.WriteFile(u"theme/sounds/freedesktop/stereo/bell.wav"_s, SilentAu(300));
+    const struct {
+        const char* name;
+        QStringList files;
+        QStringList dataFolders;
+        QStringList sounded;
+    } cases[] = {
+        { "recordings", { folder.Folder().File(u"a.wav"), folder.Folder().File(u"b.wav") }, {},
+            { u"a.wav -> a.wav"_s, u"b.wav -> b.wav"_s } },
+        { "the theme's bell", { folder.Folder().File(u"absent.wav") }, { folder.Path() + u"/theme"_s },
+            { u"absent.wav -> bell.wav"_s } },
+        { "the tone", { folder.Folder().File(u"absent.wav") }, {}, { u"absent.wav -> tone"_s } },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        GstSoundPlayer player(kStalledSink, each.dataFolders);
+        SequenceLog log(player);
+        player.PlaySequence(each.files);
+        // Each sound's length and the margin, with room for a loaded machine; the longest wait is 30 s.
+        ASSERT_TRUE(log.WaitFor(int(each.files.size()), 12000)) << log.Entries().join(u", "_s).toStdString();
+        EXPECT_EQ(log.Entries(), each.sounded);
+    }
+}
+
 // The recordings the build made are there and play to their end.
 TEST(GstSoundPlayerTest, TheChimeRecordingsPlay)
 {
@@ -191,6 +254,46 @@ TEST(GstSoundPlayerTest, TheChimeRecordingsPlay)
     player.PlaySequence({ sound + u"zhong.wav"_s, sound + u"T07.wav"_s });
     ASSERT_TRUE(log.WaitFor(2));
     EXPECT_EQ(log.Entries(), (QStringList { u"zhong.wav -> zhong.wav"_s, u"T07.wav -> T07.wav"_s }));
+}
+
+// Many rings at once do not each hold a pipeline with its threads and descriptors: songs take turns, each starting
+// in the order asked once the one before it ended or stopped.
+TEST(GstSoundPlayerTest, ManySongsAtOnceTakeTurns)
+{
+    TempProgramFolder folder;
+    folder.WriteFile(u"song.wav"_s, SilentWav(300));
+    const QString song = folder.Folder().File(u"song.wav");
+    GstSoundPlayer player(u"fakesink"_s);
+    {
+        // GStreamer's own start (its registry, its threads) is not counted.
+        const std::unique_ptr<SongPlayback> first = player.Play(song);
+        ASSERT_TRUE(QSignalSpy(first.get(), &SongPlayback::Finished).wait(5000));
+    }
+    const int descriptors = Entries("/proc/self/fd");
+    const int threads = Entries("/proc/self/task");
+
+    constexpr int kSongs = 200;
+    std::vector<std::unique_ptr<SongPlayback>> songs;
+    std::vector<std::unique_ptr<QSignalSpy>> finished;
+    for (int i = 0; i < kSongs; ++i) {
+        songs.push_back(player.Play(song));
+        finished.push_back(std::make_unique<QSignalSpy>(songs.back().get(), &SongPlayback::Finished));
+    }
+    QTest::qWait(150);
+    EXPECT_LT(Entries("/proc/self/fd") - descriptors, 20);
+    EXPECT_LT(Entries("/proc/self/task") - threads, 20);
+
+    // One that stops while it waits never plays; the first ends and the third, the next still waiting, follows.
+    songs[1].reset();
+    ASSERT_TRUE(finished[0]->wait(5000));
+    EXPECT_TRUE(finished[3]->isEmpty());
+    ASSERT_TRUE(finished[2]->wait(5000));
+    // One that stops while it plays hands its turn on at once.
+    songs[3].reset();
+    ASSERT_TRUE(finished[4]->wait(5000));
+    EXPECT_TRUE(finished[5]->isEmpty());
+    songs.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entries("/proc/self/fd") <= descriptors; }, 5000));
 }
 
 // Without a usable GStreamer songs fail with the reason, and sequences end without a sound, instead of the program.
