@@ -37,6 +37,7 @@ struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher, Autostart, 
     std::unique_ptr<InhibitLock> BlockIdle(const QString&) override { return nullptr; }
     std::unique_ptr<SongPlayback> Play(const QString&) override { return nullptr; }
     void PlaySequence(const QStringList&) override { }
+    bool SongPlaying() const override { return false; }
     bool Restart(const QString&, int) override { return false; }
     bool PowerOff() override { return false; }
     bool StartDetached(const QString&, const QStringList&) override { return false; }

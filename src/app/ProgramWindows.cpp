@@ -25,16 +25,25 @@ QObject* ProgramWindows::OpenRingWindow(const AlarmRing& ring, int ringPlayType,
     if (const auto* previous = qobject_cast<const QWidget*>(above)) {
         window->move(previous->pos() + QPoint(kRingWindowOffset, kRingWindowOffset));
     }
+    // Raised, not activated: typing elsewhere goes on where it went.
     window->raise();
-    window->activateWindow();
     return window;
 }
 
-QObject* ProgramWindows::OpenRestVeil()
+void ProgramWindows::GiveKeyboard(QObject* window)
+{
+    if (auto* widget = qobject_cast<QWidget*>(window); widget != nullptr && widget->isVisible()) {
+        widget->raise();
+        widget->activateWindow();
+    }
+}
+
+QObject* ProgramWindows::OpenRestVeil(int workedMinutes, std::function<void(RestChoice)> chosen)
 {
     auto* veil = new RestVeil(m_platform.inhibitor);
+    QObject::connect(veil, &RestVeil::Chosen, veil, std::move(chosen));
     QObject::connect(veil, &RestVeil::Ended, veil, &QObject::deleteLater);
-    veil->Open();
+    veil->Open(workedMinutes);
     return veil;
 }
 

@@ -8,7 +8,8 @@ public:
     explicit ProgramWindows(const Platform& platform);
 
     QObject* OpenRingWindow(const AlarmRing& ring, int ringPlayType, Snooze snooze, QObject* above) override;
-    QObject* OpenRestVeil() override;
+    QObject* OpenRestVeil(int workedMinutes, std::function<void(RestChoice)> chosen) override;
+    void GiveKeyboard(QObject* window) override;
     QObject* OpenDesktopClock(std::function<void()> bringMainWindow) override;
     std::unique_ptr<DesktopNotes> OpenDesktopNotes(NoteRegistry& registry, NoteEvents& events) override;
 

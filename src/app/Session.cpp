@@ -42,7 +42,7 @@ Session::Session(const Platform& platform, SessionWindows& windows, QObject* par
 
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
     m_chime = std::make_unique<TimeChime>(m_settings->Values(), m_platform.sound, m_platform.programFolder);
-    m_restReminder = std::make_unique<RestReminder>(m_settings->Values(), [this] { OpenRestVeil(); });
+    m_restReminder = std::make_unique<RestReminder>(m_settings->Values(), [this](int worked) { OpenRestVeil(worked); });
     m_alarmEngine = new AlarmEngine(
         [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);
     // The last moment the engine saw lives in the configuration file, so the next start knows what it missed.
@@ -177,7 +177,16 @@ void Session::OpenRingWindow(const AlarmRing& ring)
         m_alarmEngine->Snooze(id, minute, hours, minutes, m_platform.clock.Now());
     };
     QObject* above = m_ringWindows.empty() ? nullptr : m_ringWindows.back().data();
-    m_ringWindows.emplace_back(m_windows.OpenRingWindow(ring, m_settings->Values().ringPlayType, snooze, above));
+    QObject* window = m_windows.OpenRingWindow(ring, m_settings->Values().ringPlayType, snooze, above);
+    m_ringWindows.emplace_back(window);
+    // A ringing window clicked above a rest veil took the keyboard; once it has gone, the veil takes it back, so its
+    // Esc works as its card says.
+    connect(window, &QObject::destroyed, this, [this] {
+        const std::vector<QObject*> veils = RestVeils();
+        if (!veils.empty()) {
+            m_windows.GiveKeyboard(veils.back());
+        }
+    });
 }
 
 std::vector<QObject*> Session::RestVeils() const
@@ -185,11 +194,15 @@ std::vector<QObject*> Session::RestVeils() const
     return StillOpen(m_restVeils);
 }
 
-void Session::OpenRestVeil()
+void Session::OpenRestVeil(int workedMinutes)
 {
-    // An older veil still on the screen stays until its own Esc; the new one comes above it.
+    // Reminders left unanswered do not stack: while one shows, the next is not opened.
     ForgetClosed(m_restVeils);
-    m_restVeils.emplace_back(m_windows.OpenRestVeil());
+    if (!m_restVeils.empty()) {
+        return;
+    }
+    m_restVeils.emplace_back(
+        m_windows.OpenRestVeil(workedMinutes, [this](RestChoice choice) { m_restReminder->Choose(choice); }));
 }
 
 void Session::FollowSettings()

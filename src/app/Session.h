@@ -25,6 +25,7 @@ class TimerTable;
 class UpdateCheck;
 class WallClockTimer;
 struct AlarmRing;
+enum class RestChoice;
 
 // The windows the session's services open. The program's own builds its real windows; a test hands in stand-ins
 // and runs the session without a display.
@@ -36,8 +37,11 @@ public:
     // Shows a ringing window for ring, below and right of above (the newest one still open, or none). The window
     // deletes itself once its ring has ended.
     virtual QObject* OpenRingWindow(const AlarmRing& ring, int ringPlayType, Snooze snooze, QObject* above) = 0;
-    // Covers the screen with a rest veil; it hides itself on Esc and then deletes itself.
-    virtual QObject* OpenRestVeil() = 0;
+    // Covers the screen with a rest veil showing the minutes worked; it hides itself on Esc or either of its
+    // buttons, tells chosen what the user did, and then deletes itself.
+    virtual QObject* OpenRestVeil(int workedMinutes, std::function<void(RestChoice)> chosen) = 0;
+    // Hands the keyboard to a window the session opened (a rest veil, when a ringing window above it has gone).
+    virtual void GiveKeyboard(QObject* window) = 0;
     // Shows the desktop clock; a double-click on it calls bringMainWindow.
     virtual QObject* OpenDesktopClock(std::function<void()> bringMainWindow) = 0;
     // Puts every stored note on the desktop; the manager keeps the note windows in registry and hears of the notes
@@ -118,7 +122,7 @@ Q_SIGNALS:
 private:
     void StartJob(int timer, int periodMs, std::function<void(const QDateTime& now)> job);
     void OpenRingWindow(const AlarmRing& ring);
-    void OpenRestVeil();
+    void OpenRestVeil(int workedMinutes);
     // The chime and the rest count follow the mirrored settings.
     void FollowSettings();
     // Sets the chime's wake-up to the next full or half hour it is due at.

@@ -128,6 +128,8 @@ public:
         StartWaiting();
     }
 
+    bool Busy() const { return !m_playing.empty() || !m_waiting.empty(); }
+
 private:
     void StartWaiting();
 
@@ -410,6 +412,11 @@ GstSoundPlayer::GstSoundPlayer(QString audioSink, QStringList dataFolders, const
 GstSoundPlayer::~GstSoundPlayer()
 {
     StopSequence();
+}
+
+bool GstSoundPlayer::SongPlaying() const
+{
+    return m_songTurns->Busy();
 }
 
 void GstSoundPlayer::PlaySequence(const QStringList& files)

@@ -31,6 +31,7 @@ public:
 
     std::unique_ptr<SongPlayback> Play(const QString& file) override;
     void PlaySequence(const QStringList& files) override;
+    bool SongPlaying() const override;
     // Stops the sequence playing, if any, and waits for its thread.
     void StopSequence();
     void ReportSequences(SequenceReport report) { m_report = std::move(report); }

@@ -31,4 +31,6 @@ public:
     // desktop's bell in its place, and the sequence goes on; one that has not ended a little after its length (an
     // output that does not advance) counts as ended.
     virtual void PlaySequence(const QStringList& files) = 0;
+    // Whether a song plays or waits for its turn.
+    virtual bool SongPlaying() const = 0;
 };

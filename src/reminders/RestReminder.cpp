@@ -10,17 +10,37 @@ RestReminder::RestReminder(const SettingMirrors& mirrors, Open open)
 {
 }
 
+int RestReminder::IntervalMinutes() const
+{
+    // An interval below one hour can only come from a damaged settings row; it would cover the screen every minute.
+    return std::max(m_mirrors.restRemindInterval, 1) * 60;
+}
+
 bool RestReminder::Tick(const QDateTime&)
 {
     if (!m_mirrors.restRemind) {
         return false;
     }
     ++m_count;
-    // An interval below one hour can only come from a damaged settings row; it would cover the screen every minute.
-    if (m_count < std::max(m_mirrors.restRemindInterval, 1) * 60) {
+    ++m_worked;
+    if (m_count < IntervalMinutes()) {
         return false;
     }
     m_count = 0;
-    m_open();
+    m_open(m_worked);
     return true;
+}
+
+void RestReminder::Choose(RestChoice choice)
+{
+    switch (choice) {
+    case RestChoice::Rested:
+        m_worked = 0;
+        break;
+    case RestChoice::PutOff:
+        m_count = std::max(0, IntervalMinutes() - kPutOffMinutes);
+        break;
+    case RestChoice::Skipped:
+        break;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 
@@ -43,16 +45,31 @@ RestVeil::RestVeil(Inhibitor& inhibitor, SeeThroughCheck seeThrough, QWidget* pa
     setAttribute(Qt::WA_NoSystemBackground, m_seeThrough);
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(CardText(u"card_title"));
+
+    m_worked = new QLabel(this);
+    m_worked->setAlignment(Qt::AlignCenter);
+    m_worked->setStyleSheet(u"color: white; font-size: 12pt;"_s);
+    m_putOff = new QPushButton(
+        FillPlaceholders(CardText(u"put_off"), { QString::number(RestReminder::kPutOffMinutes) }), this);
+    m_skip = new QPushButton(CardText(u"skip"), this);
+    // The keyboard stays with the veil, so Esc keeps closing it.
+    m_putOff->setFocusPolicy(Qt::NoFocus);
+    m_skip->setFocusPolicy(Qt::NoFocus);
+    connect(m_putOff, &QPushButton::clicked, this, [this] { Choose(RestChoice::PutOff); });
+    connect(m_skip, &QPushButton::clicked, this, [this] { Choose(RestChoice::Skipped); });
 }
 
 RestVeil::~RestVeil() = default;
 
-void RestVeil::Open()
+void RestVeil::Open(int workedMinutes)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
     BuildPicture(area);
     setGeometry(area.x(), area.y(), area.width() + kOverhang, area.height() + kOverhang);
+    m_worked->setText(FillPlaceholders(CardText(u"worked"),
+        { QString::number(workedMinutes / 60), QString::number(workedMinutes % 60).rightJustified(2, u'0') }));
+    PlaceControls();
     KeepOffTaskbar(*this);
     m_idleBlock = m_inhibitor.BlockIdle(u"A rest reminder is on the screen"_s);
     m_xScreenSaverOff = std::make_unique<XScreenSaverSuspension>();
@@ -93,10 +110,32 @@ void RestVeil::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, m_picture);
 }
 
+void RestVeil::PlaceControls()
+{
+    constexpr int kGap = 12;
+    const int cardBottom = (height() + kRestCardSize.height()) / 2;
+    m_worked->setGeometry(0, cardBottom + kGap, width(), m_worked->sizeHint().height());
+    const QSize putOff = m_putOff->sizeHint().expandedTo(QSize(140, 32));
+    const QSize skip = m_skip->sizeHint().expandedTo(QSize(140, 32));
+    const int top = m_worked->geometry().bottom() + kGap;
+    const int left = (width() - putOff.width() - kGap - skip.width()) / 2;
+    m_putOff->setGeometry(QRect(QPoint(left, top), putOff));
+    m_skip->setGeometry(QRect(QPoint(left + putOff.width() + kGap, top), skip));
+}
+
+void RestVeil::Choose(RestChoice choice)
+{
+    if (!isVisible()) {
+        return;
+    }
+    Q_EMIT Chosen(choice);
+    hide();
+}
+
 void RestVeil::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        hide();
+        Choose(RestChoice::Rested);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -91,6 +91,8 @@ RingWindow::RingWindow(
     , m_options(options)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Above every window, but the keyboard stays where the user types until the window is clicked.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     m_form = LoadLayoutInto(u"dialog_202.ui", this);
     m_designedSize = m_form->size();
     m_time = RequireChild<QLabel>(m_form, u"label_time");

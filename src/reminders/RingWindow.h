@@ -33,7 +33,8 @@ struct RingOptions {
 // the alarm engine. A missed ring says when it was due, and a silent one carries out nothing. Closing (the close
 // box, the dismiss button or Esc) or snoozing ends the ring: the window hides, falls silent and tells Ended, and its
 // owner deletes it. The window sizes itself to its texts within a part of the screen and scrolls the event text
-// beyond it. The window reads nothing from the database, so a busy database never holds up a ring.
+// beyond it. The window reads nothing from the database, so a busy database never holds up a ring. It opens above
+// every window without taking the keyboard from the program the user types in.
 class RingWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RingWindow)

@@ -24,7 +24,8 @@ bool TimeChime::Tick(const QDateTime& now)
     if (time.second() != 0) {
         return false;
     }
-    const bool due = (m_mirrors.hourChime && time.minute() == 0) || (m_mirrors.halfHourChime && time.minute() == 30);
+    const bool due = ((m_mirrors.hourChime && time.minute() == 0) || (m_mirrors.halfHourChime && time.minute() == 30))
+        && !m_sound.SongPlaying();
     if (due) {
         Play(now);
     }

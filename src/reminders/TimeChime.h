@@ -15,7 +15,8 @@ public:
     TimeChime(const SettingMirrors& mirrors, SoundPlayer& sound, const ProgramFolder& folder);
 
     // The chime timer's tick: chimes when now is second 0 of a full or half hour whose chime is on; a tick that
-    // misses that second chimes nothing for it. Returns whether it chimed.
+    // misses that second chimes nothing for it, and neither does one while an alarm's song plays (one sound at a
+    // time). Returns whether it chimed.
     bool Tick(const QDateTime& now);
     // Chimes the time of now at once (the test links of the settings page).
     void Play(const QDateTime& now);

@@ -7,6 +7,8 @@
 #include "notes/DesktopNotes.h"
 #include "store/AlarmStore.h"
 #include "store/ReadyMadeDatabase.h"
+#include "reminders/RestReminder.h"
+#include "store/SettingsStore.h"
 #include "support/FakePlatform.h"
 
 using namespace Qt::StringLiterals;
@@ -30,11 +32,14 @@ public:
         rings.push_back({ ring.alarm->id, ringPlayType, std::move(snooze), above, window });
         return window;
     }
-    QObject* OpenRestVeil() override
+    QObject* OpenRestVeil(int workedMinutes, std::function<void(RestChoice)> chosen) override
     {
         ++restVeils;
+        veilWorked.push_back(workedMinutes);
+        veilChosen = std::move(chosen);
         return new QObject;
     }
+    void GiveKeyboard(QObject* window) override { keyboardGiven.push_back(window); }
     QObject* OpenDesktopClock(std::function<void()> bringMainWindow) override
     {
         ++clocks;
@@ -45,6 +50,9 @@ public:
 
     std::vector<Ring> rings;
     int restVeils = 0;
+    std::vector<int> veilWorked;
+    std::function<void(RestChoice)> veilChosen;
+    std::vector<QObject*> keyboardGiven;
     int clocks = 0;
     std::function<void()> doubleClick;
 };
@@ -136,6 +144,48 @@ TEST_F(SessionTest, TheDesktopClockIsOneAndItsDoubleClickAsksForTheMainWindow)
     EXPECT_TRUE(clock.isNull());
     session.ShowDesktopClock(true);
     EXPECT_EQ(m_windows.clocks, 2);
+}
+
+TEST_F(SessionTest, RestRemindersDoNotStackAndTheVeilsChoiceReachesTheCount)
+{
+    SettingsStore(m_fake.folder.Folder().DatabaseFile()).setRestRemind(true);
+    Session session(m_fake.services, m_windows);
+    session.Start();
+    const auto minutes = [&](int count) {
+        for (int minute = 0; minute < count; ++minute) {
+            session.OnTimer(Session::kRestTimer);
+        }
+    };
+    // Three hours away: one veil, not three.
+    minutes(180);
+    EXPECT_EQ(m_windows.restVeils, 1);
+    EXPECT_EQ(session.RestVeils().size(), 1U);
+    EXPECT_EQ(m_windows.veilWorked, std::vector<int> { 60 });
+
+    // Put off: it closes and the next comes five minutes later, with the work counted since the last break.
+    m_windows.veilChosen(RestChoice::PutOff);
+    delete session.RestVeils().front();
+    minutes(5);
+    EXPECT_EQ(m_windows.restVeils, 2);
+    EXPECT_EQ(m_windows.veilWorked.back(), 185);
+}
+
+TEST_F(SessionTest, ARingingWindowGoneFromAboveARestVeilHandsTheKeyboardBackToIt)
+{
+    SettingsStore(m_fake.folder.Folder().DatabaseFile()).setRestRemind(true);
+    AddAlarm(u"2026-12-08 09:15:00"_s);
+    Session session(m_fake.services, m_windows);
+    session.Start();
+    for (int minute = 0; minute < 60; ++minute) {
+        session.OnTimer(Session::kRestTimer);
+    }
+    ASSERT_EQ(session.RestVeils().size(), 1U);
+    QObject* veil = session.RestVeils().front();
+    session.Alarms().OnTimer(AlarmChecker::kTickTimer);
+    ASSERT_EQ(m_windows.rings.size(), 1U);
+    EXPECT_TRUE(m_windows.keyboardGiven.empty());
+    delete m_windows.rings[0].window;
+    EXPECT_EQ(m_windows.keyboardGiven, std::vector<QObject*> { veil });
 }
 
 } // namespace

@@ -27,7 +27,11 @@ protected:
     SettingMirrors m_mirrors { false, false, true, 1 };
     int m_ticks = 0;
     std::vector<int> m_opened;
-    RestReminder m_reminder { m_mirrors, [this] { m_opened.push_back(m_ticks); } };
+    std::vector<int> m_worked;
+    RestReminder m_reminder { m_mirrors, [this](int worked) {
+                                 m_opened.push_back(m_ticks);
+                                 m_worked.push_back(worked);
+                             } };
 };
 
 TEST_F(RestReminderTest, OpensEveryIntervalOfMinuteTicks)
@@ -55,6 +59,24 @@ TEST_F(RestReminderTest, AShorterIntervalAlreadyReachedOpensAtTheNextTick)
     m_mirrors.restRemindInterval = 1;
     EXPECT_EQ(Run(1), std::vector<int> { 1 });
     EXPECT_EQ(Run(60), std::vector<int> { 60 });
+}
+
+TEST_F(RestReminderTest, PutOffComesBackInFiveMinutesSkippedWaitsTheIntervalAndOnlyABreakEndsTheWork)
+{
+    EXPECT_EQ(Run(60), std::vector<int> { 60 });
+    // Put off two minutes after it opened: it comes back five minutes later.
+    Run(2);
+    m_reminder.Choose(RestChoice::PutOff);
+    EXPECT_EQ(Run(5), std::vector<int> { 5 });
+    // Skipped: the whole interval again, and the minutes of work go on adding up.
+    m_reminder.Choose(RestChoice::Skipped);
+    EXPECT_EQ(Run(60), std::vector<int> { 60 });
+    EXPECT_EQ(m_worked, (std::vector<int> { 60, 67, 127 }));
+    // The break taken: the work counts from then.
+    m_reminder.Choose(RestChoice::Rested);
+    m_worked.clear();
+    EXPECT_EQ(Run(60), std::vector<int> { 60 });
+    EXPECT_EQ(m_worked, std::vector<int> { 60 });
 }
 
 TEST_F(RestReminderTest, AnIntervalBelowOneHourCountsAsOneHour)

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
+#include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
 #include "reminders/RestVeil.h"
 #include "reminders/RestCard.h"
 #include "support/FakeInhibitor.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -58,6 +63,43 @@ TEST_F(RestVeilTest, ThePictureIsTheBackdropWithTheCardInItsMiddle)
         EXPECT_EQ(picture.pixelColor(cardAt + middle), card.pixelColor(middle));
         EXPECT_EQ(picture.pixelColor(cardAt + QPoint(card.width() / 2, 1)).alpha(), 255);
         EXPECT_EQ(popup.testAttribute(Qt::WA_TranslucentBackground), seeThrough);
+    }
+}
+
+TEST_F(RestVeilTest, UnderTheCardItShowsTheWorkAndOffersToPutTheBreakOffOrSkipIt)
+{
+    const struct {
+        const char* way;
+        RestChoice choice;
+    } ways[]
+        = { { "in 5 minutes", RestChoice::PutOff }, { "skip", RestChoice::Skipped }, { "Esc", RestChoice::Rested } };
+    for (const auto& [way, choice] : ways) {
+        SCOPED_TRACE(way);
+        RestVeil popup(m_inhibitor, [] { return true; });
+        QList<RestChoice> chosen;
+        QObject::connect(&popup, &RestVeil::Chosen, [&](RestChoice each) { chosen << each; });
+        popup.Open(125);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+        EXPECT_EQ(popup.WorkedText()->text(), FillPlaceholders(Text(u"ShowRemind", u"worked"), { u"2"_s, u"05"_s }));
+        EXPECT_EQ(popup.PutOffButton()->text(), FillPlaceholders(Text(u"ShowRemind", u"put_off"), { u"5"_s }));
+        EXPECT_EQ(popup.SkipButton()->text(), Text(u"ShowRemind", u"skip"));
+        // Under the card, on the screen.
+        const int cardBottom = (popup.height() + kRestCardSize.height()) / 2;
+        for (const QWidget* control : { static_cast<QWidget*>(popup.WorkedText()),
+                 static_cast<QWidget*>(popup.PutOffButton()), static_cast<QWidget*>(popup.SkipButton()) }) {
+            EXPECT_GT(control->geometry().top(), cardBottom);
+            EXPECT_TRUE(m_screen.contains(control->geometry()));
+            EXPECT_TRUE(control->isVisible());
+        }
+        if (choice == RestChoice::PutOff) {
+            popup.PutOffButton()->click();
+        } else if (choice == RestChoice::Skipped) {
+            popup.SkipButton()->click();
+        } else {
+            QTest::keyClick(&popup, Qt::Key_Escape);
+        }
+        EXPECT_EQ(chosen, QList<RestChoice> { choice });
+        EXPECT_FALSE(popup.isVisible());
     }
 }
 

@@ -264,11 +264,14 @@ TEST(GstSoundPlayerTest, ManySongsAtOnceTakeTurns)
     folder.WriteFile(u"song.wav"_s, SilentWav(300));
     const QString song = folder.Folder().File(u"song.wav");
     GstSoundPlayer player(u"fakesink"_s);
+    EXPECT_FALSE(player.SongPlaying());
     {
         // GStreamer's own start (its registry, its threads) is not counted.
         const std::unique_ptr<SongPlayback> first = player.Play(song);
+        EXPECT_TRUE(player.SongPlaying());
         ASSERT_TRUE(QSignalSpy(first.get(), &SongPlayback::Finished).wait(5000));
     }
+    EXPECT_FALSE(player.SongPlaying());
     const int descriptors = Entries("/proc/self/fd");
     const int threads = Entries("/proc/self/task");
 
@@ -292,7 +295,9 @@ TEST(GstSoundPlayerTest, ManySongsAtOnceTakeTurns)
     songs[3].reset();
     ASSERT_TRUE(finished[4]->wait(5000));
     EXPECT_TRUE(finished[5]->isEmpty());
+    EXPECT_TRUE(player.SongPlaying());
     songs.clear();
+    EXPECT_FALSE(player.SongPlaying());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Entries("/proc/self/fd") <= descriptors; }, 5000));
 }
 

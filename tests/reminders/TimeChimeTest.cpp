@@ -114,6 +114,19 @@ TEST_F(TimeChimeTest, ChimesAtSecondZeroOfTheHoursAndHalfHoursThatAreOn)
     }
 }
 
+TEST_F(TimeChimeTest, ADueChimeIsSkippedWhileAnAlarmsSongPlays)
+{
+    m_mirrors.hourChime = true;
+    std::unique_ptr<SongPlayback> song = m_sound.Play(u"song.mp3"_s);
+    EXPECT_FALSE(m_chime.Tick(At(10, 0, 0)));
+    EXPECT_TRUE(m_sound.sequences.isEmpty());
+    // The settings page's test still speaks.
+    m_chime.Play(At(10, 0, 0));
+    EXPECT_EQ(m_sound.sequences.size(), 1);
+    song.reset();
+    EXPECT_TRUE(m_chime.Tick(At(11, 0, 0)));
+}
+
 TEST_F(TimeChimeTest, PlaysTheRecordingsOfTheProgramFolder)
 {
     m_mirrors.halfHourChime = true;

@@ -23,6 +23,8 @@ public:
     }
 
     void PlaySequence(const QStringList& files) override { sequences.append(files); }
+    // A song plays from Play until its owner lets it go.
+    bool SongPlaying() const override { return !current.isNull(); }
 
     QStringList played;
     // Every sequence asked for, in order.
