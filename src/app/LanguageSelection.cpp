@@ -1,9 +1,9 @@
 #include "app/LanguageSelection.h"
 
 #include "platform/InterfaceLanguage.h"
+#include "platform/LanguageLibrary.h"
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ResourceSource.h"
 
 LanguageChoice SelectLanguage(const ProgramFolder& folder)
 {
@@ -13,6 +13,6 @@ LanguageChoice SelectLanguage(const ProgramFolder& folder)
     choice.textFile = folder.LanguageTextFile(code);
     choice.libraryFile = folder.LanguageLibraryFile(code);
     SetCurrentLanguage(choice.index, choice.textFile);
-    choice.libraryLoaded = ResourceSource::UseLibrary(choice.libraryFile);
+    choice.libraryLoaded = LanguageLibrary::Use(choice.libraryFile);
     return choice;
 }

@@ -1,7 +1,6 @@
 #include "platform/ResourceSource.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -9,32 +8,15 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
-#include <QResource>
 #include <QUiLoader>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/LanguageLibrary.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kLibraryRoot = u"/library"_s;
-// A language library is a few hundred kilobytes; anything far larger is not one.
-constexpr qint64 kMaxLibraryBytes = 64 * 1024 * 1024;
-// Qt's resource registrations belong to the process, so the registered library does too. It is registered from this
-// copy, checked before use, so the file cannot change between the check and the use.
-bool g_libraryInUse = false;
-QByteArray g_libraryData;
-
-// The checksum the build wrote beside a library: the first word of "<file>.sha256".
-QByteArray ExpectedChecksum(const QString& libraryFile)
-{
-    QFile file(libraryFile + u".sha256"_s);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.read(128).trimmed().split(' ').value(0).toLower();
-}
 
 // Our layouts hold only Qt's own widgets, yet QUiLoader's constructor loads every Qt Designer plugin in the library
 // paths, and Debian's Quick widget plugin brings Qt Quick and QML with it, several milliseconds before the first
@@ -53,49 +35,10 @@ QUiLoader& LayoutLoader()
 
 } // namespace
 
-bool ResourceSource::UseLibrary(const QString& libraryFile)
-{
-    if (g_libraryInUse) {
-        return false;
-    }
-    // Qt trusts the offsets inside a resource file: a damaged one crashes the program when it is read. Only a file
-    // exactly as the build made it is used.
-    QFile file(libraryFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLibraryBytes) {
-        return false;
-    }
-    QByteArray data = file.readAll();
-    const QByteArray expected = ExpectedChecksum(libraryFile);
-    if (expected.isEmpty() || QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() != expected) {
-        return false;
-    }
-    g_libraryData = std::move(data);
-    g_libraryInUse
-        = QResource::registerResource(reinterpret_cast<const uchar*>(g_libraryData.constData()), kLibraryRoot);
-    if (!g_libraryInUse) {
-        g_libraryData.clear();
-    }
-    return g_libraryInUse;
-}
-
-void ResourceSource::ReleaseLibrary()
-{
-    if (g_libraryInUse) {
-        QResource::unregisterResource(reinterpret_cast<const uchar*>(g_libraryData.constData()), kLibraryRoot);
-        g_libraryInUse = false;
-        g_libraryData.clear();
-    }
-}
-
-bool ResourceSource::LibraryInUse()
-{
-    return g_libraryInUse;
-}
-
 QString ResourceSource::Path(QStringView name)
 {
-    if (g_libraryInUse) {
-        const QString inLibrary = u':' + kLibraryRoot + u'/' + name.toString();
+    if (LanguageLibrary::InUse()) {
+        const QString inLibrary = LanguageLibrary::ItemPath(name);
         if (QFileInfo::exists(inLibrary)) {
             return inLibrary;
         }

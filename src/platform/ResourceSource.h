@@ -6,16 +6,10 @@ class QDialog;
 class QPixmap;
 class QWidget;
 
-// Where layouts, menus and pictures come from: the language resource library when one was loaded at start-up,
-// otherwise the resources built into the executable (Simplified Chinese).
+// Where layouts, menus and pictures come from: the language resource library when one was loaded at start-up
+// (LanguageLibrary), otherwise the resources built into the executable (Simplified Chinese).
 class ResourceSource final {
 public:
-    // Loads a language resource library (a Qt binary resource file); on success it serves the rest of the run.
-    static bool UseLibrary(const QString& libraryFile);
-    static bool LibraryInUse();
-    // Goes back to the built-in resources; tests that load a library end with it.
-    static void ReleaseLibrary();
-
     // The resource path of a named item ("dialog_144.ui", "menu_134.xml"): from the library when it holds the item,
     // otherwise the built-in one.
     static QString Path(QStringView name);

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "app/LanguageSelection.h"
+#include "platform/LanguageLibrary.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
 #include "support/TempProgramFolder.h"
@@ -30,7 +31,7 @@ protected:
     {
         qputenv("LC_ALL", m_savedLcAll);
         SetCurrentLanguage(kEnglish, QString());
-        ResourceSource::ReleaseLibrary();
+        LanguageLibrary::Release();
     }
 
     void Configure(const QByteArray& language)
@@ -97,7 +98,7 @@ TEST_F(LanguageSelectionTest, SelectsTextFileAndFallsBackToBuiltInResources)
     EXPECT_EQ(choice.libraryFile, m_folder.Path() + u"/language/velmora/zh_tw.rcc"_s);
     // No resource library in the folder: the built-in resources stay, nothing is reported.
     EXPECT_FALSE(choice.libraryLoaded);
-    EXPECT_FALSE(ResourceSource::LibraryInUse());
+    EXPECT_FALSE(LanguageLibrary::InUse());
     EXPECT_EQ(ResourceSource::Path(u"dialog_144.ui"), u":/builtin/dialog_144.ui"_s);
     EXPECT_EQ(Text(u"main", u"HELLO"), u"你好"_s);
 }
@@ -135,15 +136,15 @@ TEST_F(LanguageSelectionTest, ADamagedLibraryIsNeverLoaded)
         SCOPED_TRACE(name);
         m_folder.WriteFile(u"eng.rcc"_s, content);
         m_folder.WriteFile(u"eng.rcc.sha256"_s, checksum);
-        EXPECT_FALSE(ResourceSource::UseLibrary(copy));
+        EXPECT_FALSE(LanguageLibrary::Use(copy));
         EXPECT_EQ(ResourceSource::Path(u"dialog_144.ui"), u":/builtin/dialog_144.ui"_s);
     }
     // Nor is an intact one without its checksum.
     m_folder.WriteFile(u"eng.rcc"_s, library);
     QFile::remove(copy + u".sha256"_s);
-    EXPECT_FALSE(ResourceSource::UseLibrary(copy));
+    EXPECT_FALSE(LanguageLibrary::Use(copy));
     m_folder.WriteFile(u"eng.rcc.sha256"_s, checksum);
-    EXPECT_TRUE(ResourceSource::UseLibrary(copy));
+    EXPECT_TRUE(LanguageLibrary::Use(copy));
 }
 
 } // namespace
