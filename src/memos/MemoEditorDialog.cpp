@@ -37,6 +37,9 @@ MemoEditorDialog::MemoEditorDialog(
     , m_ok(RequireChild<QPushButton>(m_form, u"button_ok"))
     , m_cancel(RequireChild<QPushButton>(m_form, u"button_cancel"))
 {
+    // The editor grows with the dialog (resizeEvent), so this dialog, unlike the others, may be made larger.
+    setMinimumSize(size());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QWidget* place = RequireChild<QWidget>(m_form, placeholder);
     m_editor = new RichTextEditor(platform, m_form);
     m_editor->setObjectName(u"richedit_32819"_s);

@@ -101,7 +101,11 @@ QWidget* LoadLayoutInto(QStringView name, QWidget* host)
 QWidget* LoadDialogLayout(QStringView name, QDialog* dialog)
 {
     dialog->setWindowModality(Qt::WindowModal);
-    return LoadLayoutInto(name, dialog);
+    QWidget* form = LoadLayoutInto(name, dialog);
+    // Its controls stand at fixed places, so the dialog has one size. A resizable one would get the window manager's
+    // resize handle along its bottom edge, a strip that looks like a frame cut off there.
+    dialog->setFixedSize(form->size());
+    return form;
 }
 
 QWidget* RequireChild(const QWidget* root, QStringView objectName)

@@ -34,8 +34,8 @@ QWidget* LoadLayout(QStringView name, QWidget* parent);
 // widget.
 QWidget* LoadLayoutInto(QStringView name, QWidget* host);
 
-// Loads the layout of a dialog into it. While the dialog runs it blocks only the window it belongs to, so the window
-// of an alarm that rings meanwhile can still be answered.
+// Loads the layout of a dialog into it, at the layout's one size. While the dialog runs it blocks only the window it
+// belongs to, so the window of an alarm that rings meanwhile can still be answered.
 QWidget* LoadDialogLayout(QStringView name, QDialog* dialog);
 
 // A widget of a loaded layout by its object name; a missing one stops the program with a message naming it, since

@@ -114,7 +114,8 @@ void RestVeil::PlaceControls()
 {
     constexpr int kGap = 12;
     const int cardBottom = (height() + kRestCardSize.height()) / 2;
-    m_worked->setGeometry(0, cardBottom + kGap, width(), m_worked->sizeHint().height());
+    m_worked->setGeometry(
+        (width() - kRestCardSize.width()) / 2, cardBottom + kGap, kRestCardSize.width(), m_worked->sizeHint().height());
     const QSize putOff = m_putOff->sizeHint().expandedTo(QSize(140, 32));
     const QSize skip = m_skip->sizeHint().expandedTo(QSize(140, 32));
     const int top = m_worked->geometry().bottom() + kGap;

@@ -357,7 +357,9 @@ void RingWindow::FitToText()
     m_eventScroll->setMaximumHeight(QWIDGETSIZE_MAX);
     Relayout(*this);
     const int tallest = std::max(minimumSizeHint().height(), area.height() * 2 / 3);
-    resize(width, std::min(needed, tallest));
+    // One size, fitted to the texts: a resizable window would get the window manager's resize handle along its
+    // bottom edge.
+    setFixedSize(width, std::min(needed, tallest));
 }
 
 void RingWindow::EndRing()

@@ -64,7 +64,8 @@ protected:
         CreateReadyMadeDatabase(m_folder.Folder().DatabaseFile());
         m_folder.WriteFile(u"eng.ini"_s,
             "[Main]\nmy_alarm=Alarms\nmy_note=Notes\nmy_event=Memos\nsettings=Settings\nhomepage=Homepage\n"
-            "help=Help\nmonday=Monday\n[Tray]\nnext_alarm=Next alarm: %s %s\nkeeps_running=Still running\n");
+            "help=Help\nmonday=Monday\n[Tray]\nnext_alarm=Next alarm: %s %s\nkeeps_running=Still running\n"
+            "show_all_notes=Show all notes\n[SoftSetting]\nclock_not_saved=Not saved to %s\n");
         SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
     }
     ~MainWindowTest() override { SetCurrentLanguage(kEnglish, QString()); }
@@ -395,19 +396,20 @@ TEST_F(MainWindowTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
         }
     }
     EXPECT_EQ(captions,
-        (QStringList { u"32780 我的闹钟"_s, u"32782 我的便笺"_s, u"32783 我的记事"_s, u"32785 软件设置"_s,
-            u"32786 趣味工具"_s, u"32788 访问主页"_s, u"32790 帮助"_s, u"32771 退出(&X)"_s }));
+        (QStringList { u"32780 我的闹钟"_s, u"32782 我的便笺"_s, u"32784  Show all notes "_s, u"32783 我的记事"_s,
+            u"32785 软件设置"_s, u"32786 趣味工具"_s, u"32788 访问主页"_s, u"32790 帮助"_s, u"32771 退出(&X)"_s }));
 
     QSignalSpy ended(window.get(), &MainWindow::Ended);
     auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);
-    const int expectedPage[] = { 0, 1, 2, 3, -1, 4, 5 };
-    for (int i = 0; i < 7; ++i) {
+    // -1: the window stays as it is.
+    const int expectedPage[] = { 0, 1, -1, 2, 3, -1, 4, 5 };
+    for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(captions[i].toStdString());
         window->OnCommand(MainWindow::kHide);
         tabs->setCurrentIndex(0);
         commands[i]->trigger();
         if (expectedPage[i] < 0) {
-            // "Fun tools" does nothing.
+            // "Show all notes" is for the desktop; "Fun tools" does nothing.
             EXPECT_FALSE(window->isVisible());
         } else {
             EXPECT_TRUE(window->isVisible());
@@ -489,7 +491,7 @@ TEST_F(MainWindowTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecond
     EXPECT_EQ(m_fake.sound.sequences.size(), 2);
 }
 
-TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalAndEscEndsOnlyTheFocusedOne)
+TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalOneAtATimeUntilEsc)
 {
     SettingsStore(m_folder.Folder().DatabaseFile()).setRestRemind(true);
     const auto window = Open();
@@ -509,23 +511,17 @@ TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalAndEscEndsOnlyThe
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(m_inhibitor.idleHeld, 1);
 
-    // The first is still open when the next comes; both stand until their own Esc.
+    // Left unanswered, the next interval opens no second veil over the first.
     tick(60);
-    ASSERT_EQ(m_session->RestVeils().size(), 2u);
-    const QPointer<RestVeil> second = veil(1);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
-    EXPECT_EQ(m_inhibitor.idleHeld, 2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(second && second->isVisible());
-    EXPECT_TRUE(first->isVisible());
+    ASSERT_EQ(m_session->RestVeils().size(), 1u);
+    EXPECT_EQ(veil(0), first.data());
     EXPECT_EQ(m_inhibitor.idleHeld, 1);
-    first->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(first));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(first && first->isVisible());
     EXPECT_EQ(m_inhibitor.idleHeld, 0);
     // A veil ended by Esc is gone, with its screen-sized window, and the session holds none.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull() && second.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
     EXPECT_TRUE(m_session->RestVeils().empty());
 
     // Switched off, the count stops where it stands and its timer with it.
@@ -654,16 +650,9 @@ TEST_F(MainWindowTest, WithoutANotificationAreaEveryWayBackUnminimisesTheWindow)
     }
 }
 
-TEST_F(MainWindowTest, TheTrayMenuOffersShowAllNotesAfterTheNotesPage)
+TEST_F(MainWindowTest, TheTrayMenusShowAllNotesAsksTheDesktopNotes)
 {
     const auto window = Open();
-    QList<int> commands;
-    for (const QAction* item : window->TrayIcon()->contextMenu()->actions()) {
-        commands.append(item->data().toInt());
-    }
-    const qsizetype notes = commands.indexOf(MainWindow::kOpenNotes);
-    ASSERT_GE(notes, 0);
-    EXPECT_EQ(commands.value(notes + 1), MainWindow::kShowAllNotes);
     QSignalSpy asked(&m_session->NoteChanges(), &NoteEvents::ShowAllWanted);
     window->OnCommand(MainWindow::kShowAllNotes);
     EXPECT_EQ(asked.count(), 1);
@@ -746,11 +735,12 @@ TEST_F(MainWindowTest, AClockSettingThatCannotBeWrittenIsToldAndTheBoxShowsWhatI
     const QString config = m_folder.Folder().ConfigFile();
     QFile::remove(config);
     ASSERT_TRUE(QDir().mkpath(config));
+    m_messageBoxes.Expect(MessageAnswer::Ok);
     box->click();
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(m_session->DesktopClock(), nullptr);
     ASSERT_EQ(m_messageBoxes.shown.size(), 1);
-    EXPECT_TRUE(m_messageBoxes.shown[0].text.contains(config));
+    EXPECT_EQ(m_messageBoxes.shown[0].text, u" Not saved to %1 "_s.arg(config));
 }
 
 } // namespace

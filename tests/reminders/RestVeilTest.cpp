@@ -11,6 +11,7 @@
 #include "reminders/RestVeil.h"
 #include "reminders/RestCard.h"
 #include "support/FakeInhibitor.h"
+#include "support/TempProgramFolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +74,9 @@ TEST_F(RestVeilTest, UnderTheCardItShowsTheWorkAndOffersToPutTheBreakOffOrSkipIt
         RestChoice choice;
     } ways[]
         = { { "in 5 minutes", RestChoice::PutOff }, { "skip", RestChoice::Skipped }, { "Esc", RestChoice::Rested } };
+    TempProgramFolder folder;
+    folder.WriteFile(u"eng.ini"_s, "[ShowRemind]\nput_off=Later %s\nskip=Skip\nworked=Worked %s:%s\n");
+    SetCurrentLanguage(kEnglish, folder.Folder().File(u"eng.ini"));
     for (const auto& [way, choice] : ways) {
         SCOPED_TRACE(way);
         RestVeil popup(m_inhibitor, [] { return true; });
@@ -80,9 +84,9 @@ TEST_F(RestVeilTest, UnderTheCardItShowsTheWorkAndOffersToPutTheBreakOffOrSkipIt
         QObject::connect(&popup, &RestVeil::Chosen, [&](RestChoice each) { chosen << each; });
         popup.Open(125);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
-        EXPECT_EQ(popup.WorkedText()->text(), FillPlaceholders(Text(u"ShowRemind", u"worked"), { u"2"_s, u"05"_s }));
-        EXPECT_EQ(popup.PutOffButton()->text(), FillPlaceholders(Text(u"ShowRemind", u"put_off"), { u"5"_s }));
-        EXPECT_EQ(popup.SkipButton()->text(), Text(u"ShowRemind", u"skip"));
+        EXPECT_EQ(popup.WorkedText()->text(), u"Worked 2:05"_s);
+        EXPECT_EQ(popup.PutOffButton()->text(), u"Later 5"_s);
+        EXPECT_EQ(popup.SkipButton()->text(), u"Skip"_s);
         // Under the card, on the screen.
         const int cardBottom = (popup.height() + kRestCardSize.height()) / 2;
         for (const QWidget* control : { static_cast<QWidget*>(popup.WorkedText()),
@@ -101,6 +105,7 @@ TEST_F(RestVeilTest, UnderTheCardItShowsTheWorkAndOffersToPutTheBreakOffOrSkipIt
         EXPECT_EQ(chosen, QList<RestChoice> { choice });
         EXPECT_FALSE(popup.isVisible());
     }
+    SetCurrentLanguage(kEnglish, QString());
 }
 
 TEST_F(RestVeilTest, EscHidesItAndLetsTheScreenSaverBack)

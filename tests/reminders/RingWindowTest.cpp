@@ -399,6 +399,9 @@ TEST_F(RingWindowTest, WindowFitsItsTextWithinPartOfTheScreenAndScrollsTheRest)
         const int leastWidth = std::max(420, least.width());
         EXPECT_EQ(window->width(), c.widest ? std::max(leastWidth, area.width() / 2) : leastWidth);
         EXPECT_LE(window->height(), std::max(least.height(), area.height() * 2 / 3));
+        // One size, so a window manager draws no resize handle along its bottom.
+        EXPECT_EQ(window->minimumSize(), window->size());
+        EXPECT_EQ(window->maximumSize(), window->size());
         // Every line is laid out, and what the window does not show can be scrolled to.
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return event->height() >= event->heightForWidth(event->width())
