@@ -44,7 +44,7 @@ struct Inert final : Inhibitor, SoundPlayer, Power, ProcessLauncher, Autostart, 
     bool IsOn() const override { return false; }
     bool Set(bool) override { return false; }
     QString EntryPath() const override { return {}; }
-    void OpenInBrowser(const QString&) override { }
+    void OpenInBrowser(const QString&, Failed) override { }
 };
 
 // The page with its store, built once for all benchmarks.

@@ -77,7 +77,7 @@ QSystemTrayIcon* MainWindow::TrayIcon()
         m_trayIcon->setToolTip(NextAlarmToolTip(m_session.Alarms().NextRing()));
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::OnTrayActivated);
         if (QMenu* menu = LoadPopupMenu(u"menu_134.xml", this)) {
-            AddShowAllNotes(menu);
+            CompleteTrayMenu(menu);
             connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
             m_trayIcon->setContextMenu(menu);
         }
@@ -85,10 +85,16 @@ QSystemTrayIcon* MainWindow::TrayIcon()
     return m_trayIcon;
 }
 
-void MainWindow::AddShowAllNotes(QMenu* menu)
+void MainWindow::CompleteTrayMenu(QMenu* menu)
 {
-    // The item follows "My Notes"; its text is the language file's, so every language has it.
     const QList<QAction*> items = menu->actions();
+    // "Fun tools" has nothing behind it: shown, but greyed.
+    for (QAction* item : items) {
+        if (item->data().toInt() == kFunTools) {
+            item->setEnabled(false);
+        }
+    }
+    // "Show all notes" follows "My Notes"; its text is the language file's, so every language has it.
     const auto notes = std::find_if(
         items.begin(), items.end(), [](const QAction* item) { return item->data().toInt() == kOpenNotes; });
     QAction* before = notes != items.end() && notes + 1 != items.end() ? *(notes + 1) : nullptr;

@@ -86,8 +86,8 @@ private:
     void HideWindow();
     // Shows the window, un-minimised, in front of others and with the keyboard.
     void BringForward();
-    // Adds "show all notes" to the notification-area menu, after the notes page's item.
-    static void AddShowAllNotes(QMenu* menu);
+    // Adds "show all notes" to the notification-area menu, after the notes page's item, and greys "fun tools".
+    static void CompleteTrayMenu(QMenu* menu);
     // Starts the program anew (the language changed) and ends this run.
     void RestartProgram();
     void ScheduleFinishStartUp();

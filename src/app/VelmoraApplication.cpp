@@ -100,6 +100,10 @@ int VelmoraApplication::Run()
     connect(mainWindow.get(), &MainWindow::Ended, this, [] { QCoreApplication::exit(0); });
     mainWindow->SetUp();
     startUpReports.reset();
+    // A restart comes from the settings page, where the language was chosen: the window opens where the user was.
+    if (restarted) {
+        mainWindow->ShowPage(MainWindow::kSettingsPage);
+    }
     mainWindow->show();
     // Termination signals are taken over only now: until the main loop runs, a message box of the start-up would
     // swallow the request to end, so up to here a signal ends the program at once, as by default.

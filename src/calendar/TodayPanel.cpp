@@ -1,5 +1,6 @@
 #include "calendar/TodayPanel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -92,7 +93,13 @@ TodayPanel BuildTodayPanel(const PanelMoment& now, const MainTextLookup& mainTex
 {
     TodayPanel panel;
     if (const std::string_view key = WeekdayKey(now.weekday); !key.empty()) {
-        panel.greeting = mainText("hello") + mainText(key);
+        // English texts come with a space on either side: where the greeting meets the weekday, one space stays.
+        std::string hello = mainText("hello");
+        std::string weekday = mainText(key);
+        const bool spaced = (!hello.empty() && hello.back() == ' ') || (!weekday.empty() && weekday.front() == ' ');
+        hello.erase(hello.find_last_not_of(' ') + 1);
+        weekday.erase(0, std::min(weekday.find_first_not_of(' '), weekday.size()));
+        panel.greeting = hello + (spaced ? " " : "") + weekday;
     } else {
         panel.greeting = mainText("hello");
     }

@@ -99,11 +99,14 @@ void NotesPage::OnDelete()
         NoteStore store(m_platform.programFolder.DatabaseFile(), m_platform.clock);
         for (const QString& id : selected) {
             store.remove(id.toStdString());
-            // The other rows keep their numbers until the next refill.
             qDeleteAll(m_list->findItems(id, Qt::MatchExactly, kIdColumn));
             Q_EMIT m_events.Deleted(id);
         }
     });
+    // The rows left are numbered again from 1, as a refill numbers them.
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+        m_list->topLevelItem(row)->setText(kNumberColumn, QString::number(row + 1));
+    }
 }
 
 void NotesPage::OnEdit(const QTreeWidgetItem* row, int column)

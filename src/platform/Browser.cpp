@@ -179,7 +179,7 @@ QString FindDesktopEntry(const QString& id)
     return {};
 }
 
-void SystemBrowser::OpenInBrowser(const QString& address)
+void SystemBrowser::OpenInBrowser(const QString& address, Failed failed)
 {
     auto* process = new QProcess(&m_runs);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -187,16 +187,16 @@ void SystemBrowser::OpenInBrowser(const QString& address)
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(process, &QProcess::finished, process,
-        [this, process, address, started](int exitCode, QProcess::ExitStatus status) {
+        [process, address, started, failed](int exitCode, QProcess::ExitStatus status) {
             if ((status != QProcess::NormalExit || exitCode != 0) && started->elapsed() < kQuickFailureMs) {
-                OpenWithHtmlHandler(address);
+                OpenWithHtmlHandler(address, failed);
             }
             process->deleteLater();
         });
     QObject::connect(
-        process, &QProcess::errorOccurred, process, [this, process, address](QProcess::ProcessError error) {
+        process, &QProcess::errorOccurred, process, [process, address, failed](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart) {
-                OpenWithHtmlHandler(address);
+                OpenWithHtmlHandler(address, failed);
                 process->deleteLater();
             }
         });
@@ -204,16 +204,19 @@ void SystemBrowser::OpenInBrowser(const QString& address)
     process->start(u"xdg-open"_s, { address });
 }
 
-void SystemBrowser::OpenWithHtmlHandler(const QString& address)
+void SystemBrowser::OpenWithHtmlHandler(const QString& address, const Failed& failed)
 {
     const QString id = Run(u"xdg-mime"_s, { u"query"_s, u"default"_s, u"text/html"_s }).section(u'\n', 0, 0);
     const QString entry = FindDesktopEntry(id);
     const QStringList command = BrowserCommand(DesktopEntryExec(entry), address);
     if (command.isEmpty()) {
         qWarning().noquote() << u"No browser could be started for %1."_s.arg(address);
+    } else if (!QProcess::startDetached(command.first(), command.mid(1))) {
+        qWarning().noquote() << u"The browser %1 could not be started."_s.arg(command.first());
+    } else {
         return;
     }
-    if (!QProcess::startDetached(command.first(), command.mid(1))) {
-        qWarning().noquote() << u"The browser %1 could not be started."_s.arg(command.first());
+    if (failed) {
+        failed();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,18 +9,21 @@
 // Opens web addresses in the user's browser.
 class Browser {
 public:
+    // Called, on the calling thread, when no browser could be started for the address.
+    using Failed = std::function<void()>;
+
     virtual ~Browser() = default;
-    virtual void OpenInBrowser(const QString& address) = 0;
+    virtual void OpenInBrowser(const QString& address, Failed failed) = 0;
 };
 
 // xdg-open first; when it cannot be started or fails at once, the text/html handler that
 // `xdg-mime query default text/html` names, run from its desktop entry's Exec line. No shell ever sees the address.
 class SystemBrowser final : public Browser {
 public:
-    void OpenInBrowser(const QString& address) override;
+    void OpenInBrowser(const QString& address, Failed failed) override;
 
 private:
-    void OpenWithHtmlHandler(const QString& address);
+    static void OpenWithHtmlHandler(const QString& address, const Failed& failed);
 
     // Parent of the xdg-open runs still going.
     QObject m_runs;

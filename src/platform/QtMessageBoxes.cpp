@@ -33,6 +33,8 @@ MessageAnswer QtMessageBoxes::Show(
         break;
     }
     QMessageBox box(qtIcon, caption, text, standard, parent);
+    // An address or a path in a message can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (buttons == MessageButtons::YesNo) {
         // A yes-or-no question asks before something is done that cannot be undone: Enter alone must not agree.
         box.setDefaultButton(QMessageBox::No);

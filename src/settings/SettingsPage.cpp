@@ -11,6 +11,7 @@
 #include "password/NewPasswordDialog.h"
 #include "platform/Autostart.h"
 #include "platform/IniFile.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/LocalisedText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
@@ -128,6 +129,11 @@ void SettingsPage::Fill(const SettingsRecord& settings)
     m_language->addItems({ u"English"_s, u"简体中文"_s, u"繁體中文"_s });
     const QString configFile = m_platform.programFolder.ConfigFile();
     QString code = ReadIniValue(configFile, u"settings", u"language");
+    // Before a language is chosen (the first start), or with one the program does not know, the system's locale
+    // chose the window's language: the list shows that one.
+    if (!QStringList { u"eng"_s, u"zh_cn"_s, u"zh_tw"_s, u"zh_hk"_s }.contains(code)) {
+        code = LanguageCode(CurrentLanguageIndex());
+    }
     // Hong Kong's texts are Traditional Chinese as well.
     if (code == u"zh_hk") {
         code = u"zh_tw"_s;

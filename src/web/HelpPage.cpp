@@ -13,7 +13,7 @@ HelpPage::HelpPage(const Platform& platform, QWidget* parent)
     auto* icon = RequireChild<QLabel>(m_form, u"picture_icon");
     icon->setPixmap(QPixmap(ResourceSource::Path(u"icon_32803.png"))
                         .scaled(icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    RequireChild<QLabel>(m_form, u"label_version")->setText(QString::fromStdString(LocalVersion()));
+    RequireChild<QLabel>(m_form, u"label_version")->setText(QString::fromStdString(ShownVersion()));
     // There is no feedback service: its link stays hidden for good.
     RequireChild<QLabel>(m_form, u"link_1064")->hide();
     // The updater makes its own check; the link only starts it.

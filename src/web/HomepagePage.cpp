@@ -4,6 +4,7 @@
 
 #include "platform/Browser.h"
 #include "platform/ResourceSource.h"
+#include "web/OpenLink.h"
 #include "web/WaterPicture.h"
 #include "web/WebAddresses.h"
 
@@ -22,5 +23,6 @@ HomepagePage::HomepagePage(const Platform& platform, QWidget* parent)
     auto* link = RequireChild<QLabel>(m_form, u"link_1064");
     const QString address = HomepageAddress().toHtmlEscaped();
     link->setText(u"<a href=\"%1\">%1</a>"_s.arg(address));
-    connect(link, &QLabel::linkActivated, this, [this] { m_platform.browser.OpenInBrowser(HomepageAddress()); });
+    connect(link, &QLabel::linkActivated, this,
+        [this] { OpenLink(m_platform.browser, m_platform.messageBoxes, this, HomepageAddress()); });
 }

@@ -8,6 +8,7 @@
 #include "web/UpdateCheck.h"
 
 class Browser;
+class MessageBoxes;
 class QLabel;
 class QPushButton;
 
@@ -18,8 +19,8 @@ class UpdaterWindow final : public QWidget {
     Q_DISABLE_COPY_MOVE(UpdaterWindow)
 
 public:
-    UpdaterWindow(Browser& browser, QString server, QString downloadPage, int timeLimitMs = kVersionTimeLimitMs,
-        QWidget* parent = nullptr);
+    UpdaterWindow(Browser& browser, MessageBoxes& messageBoxes, QString server, QString downloadPage,
+        int timeLimitMs = kVersionTimeLimitMs, QWidget* parent = nullptr);
 
     // Asks the update server for its newest version; the window shows the answer when it comes, or that the server
     // could not be reached once timeLimitMs have passed.
@@ -29,6 +30,7 @@ private:
     void ShowAnswer(const std::optional<std::string>& remoteVersion);
 
     Browser& m_browser;
+    MessageBoxes& m_messageBoxes;
     QString m_downloadPage;
     QLabel* m_available = nullptr;
     QLabel* m_status = nullptr;

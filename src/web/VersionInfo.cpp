@@ -99,6 +99,11 @@ std::string LocalVersion()
     return version;
 }
 
+std::string ShownVersion()
+{
+    return VELMORA_VERSION;
+}
+
 std::optional<std::string> RemoteVersionFromAnswer(const std::string& answer)
 {
     if (std::int64_t(answer.size()) > kMaxVersionAnswerBytes

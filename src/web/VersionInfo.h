@@ -19,6 +19,8 @@ bool IsNewerVersion(std::string_view local, std::string_view remote);
 
 // The version of this program as major.minor.build.revision.
 std::string LocalVersion();
+// The version as the user reads it, the same everywhere: velmora --version, the Help page and the updater.
+std::string ShownVersion();
 
 // The newest version named by the update information: the text of the root element's first child element. None
 // when the answer is longer than kMaxVersionAnswerBytes, nested deeper than kMaxVersionNesting (or otherwise unsafe

@@ -409,8 +409,9 @@ TEST_F(MainWindowTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
         tabs->setCurrentIndex(0);
         commands[i]->trigger();
         if (expectedPage[i] < 0) {
-            // "Show all notes" is for the desktop; "Fun tools" does nothing.
+            // "Show all notes" is for the desktop; "Fun tools" is greyed and does nothing.
             EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(commands[i]->isEnabled(), commands[i]->data().toInt() != MainWindow::kFunTools);
         } else {
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(tabs->currentIndex(), expectedPage[i]);

@@ -232,15 +232,21 @@ TEST_F(ProgramProcessTest, RestartedProgramWaitsUntilItsPredecessorHasEnded)
 TEST_F(ProgramProcessTest, HelpVersionAndAWrongCommandLineAnswerWithoutADisplay)
 {
     struct Case {
+        QString executable;
         QStringList arguments;
         int exitCode;
         QByteArray out;
         QByteArray error;
     };
+    const QString updater = QString::fromUtf8(VELMORA_APP_DIR) + u"/velmora-updater"_s;
     const Case cases[] = {
-        { { u"--help"_s }, 0, "Usage: velmora [--help] [--version]\n", {} },
-        { { u"--version"_s }, 0, "velmora " VELMORA_VERSION "\n", {} },
-        { { u"--bogus"_s }, 2, {}, "velmora: unknown option '--bogus'\n\nUsage: velmora [--help] [--version]\n" },
+        { Executable(), { u"--help"_s }, 0, "Usage: velmora [--help] [--version]\n", {} },
+        { Executable(), { u"--version"_s }, 0, "velmora " VELMORA_VERSION "\n", {} },
+        { Executable(), { u"--bogus"_s }, 2, {},
+            "velmora: unknown option '--bogus'\n\nUsage: velmora [--help] [--version]\n" },
+        // The updater too, with the same version.
+        { updater, { u"--help"_s }, 0, "Usage: velmora-updater\n", {} },
+        { updater, { u"--version"_s }, 0, "velmora-updater " VELMORA_VERSION "\n", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -250,7 +256,7 @@ TEST_F(ProgramProcessTest, HelpVersionAndAWrongCommandLineAnswerWithoutADisplay)
         environment.remove(u"WAYLAND_DISPLAY"_s);
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         process.setProcessEnvironment(environment);
-        process.start(Executable(), c.arguments);
+        process.start(c.executable, c.arguments);
         ASSERT_TRUE(process.waitForFinished(kStartTimeoutMs));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), c.exitCode);

@@ -92,6 +92,13 @@ TEST(TodayPanelTest, GreetingNamesTheDayOfTheWeek)
     for (const Case& c : cases) {
         EXPECT_EQ(BuildTodayPanel(c.moment, KeyText).greeting, c.greeting) << c.moment.weekday;
     }
+    // English texts, each with a space on either side, meet with one space between them; Chinese ones with none.
+    const auto english
+        = [](std::string_view key) { return " " + std::string(key == "hello" ? "Hello! Today is" : "Sunday") + " "; };
+    const auto chinese = [](std::string_view key) { return std::string(key == "hello" ? "你好！今天是" : "星期日"); };
+    const PanelMoment sunday = PanelMoment::At(2012, 12, 9, 8, 0);
+    EXPECT_EQ(BuildTodayPanel(sunday, english).greeting, " Hello! Today is Sunday ");
+    EXPECT_EQ(BuildTodayPanel(sunday, chinese).greeting, "你好！今天是星期日");
 }
 
 // Filling the panel sets the date and time of the four pillars calendar, which writes its dump, and builds the

@@ -1,6 +1,7 @@
 // Switches the interface language of the running program ten times in a row, as a user does on the settings page
 // (the mouse wheel over the tab bar, then over the language list), and checks after each switch that exactly one
-// copy of the program runs, that it is a new process, and that it read the new language's files. The program runs
+// copy of the program runs, that it is a new process, and that it read the new language's files. Each restart opens on
+// the settings page: the next switch wheels over the language list alone. The program runs
 // under strace, which follows it into the process it restarts as, to see which files it opens.
 #include <gtest/gtest.h>
 
@@ -139,8 +140,9 @@ protected:
             QString::number(point.y()), u"click"_s, QString::number(button) });
     }
 
-    // Turns to the settings page and the language list one step in the given direction.
-    void SwitchLanguage(qint64 pid, const QString& fromCode, int button)
+    // Turns to the settings page (unless the window is on it) and the language list one step in the given
+    // direction.
+    void SwitchLanguage(qint64 pid, const QString& fromCode, int button, bool onSettingsPage)
     {
         const QStringList windows = m_display.VisibleWindows({ u"--pid"_s, QString::number(pid) });
         ASSERT_FALSE(windows.isEmpty());
@@ -150,7 +152,7 @@ protected:
         ASSERT_FALSE(tabs.isEmpty());
         ASSERT_FALSE(list.isEmpty());
         // The settings page is the fourth: three notches from the first.
-        for (int notch = 0; notch < 3; ++notch) {
+        for (int notch = 0; notch < (onSettingsPage ? 0 : 3); ++notch) {
             WheelAt(windows[0], tabs.topLeft() + QPoint(20, 10), kWheelDown);
         }
         WheelAt(windows[0], tabs.topLeft() + kPageOffset + list.center(), button);
@@ -189,7 +191,8 @@ TEST_F(LanguageSwitchEndToEndTest, EachSwitchRestartsIntoTheNewLanguageWithOnePr
         if (position + direction < 0 || position + direction >= int(kCodes.size())) {
             direction = -direction;
         }
-        SwitchLanguage(pid, kCodes[position], direction > 0 ? kWheelDown : kWheelUp);
+        // The first start opens on the alarms; each restart on the settings page, where the language was chosen.
+        SwitchLanguage(pid, kCodes[position], direction > 0 ? kWheelDown : kWheelUp, round > 1);
         position += direction;
         const qint64 next = WaitForOneProgramWithWindow(pid);
         ASSERT_GT(next, 0);

@@ -3,6 +3,7 @@
 // wrote must be in the database all the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QDeadlineTimer>
@@ -129,6 +130,23 @@ protected:
         return true;
     }
 
+    // Moves the pointer to a place and waits until a window of the program is under it (the note may be mapped a
+    // moment after the main window), then clicks there with a button.
+    bool ClickOnProgram(int x, int y, int button)
+    {
+        Xdotool({ u"mousemove"_s, QString::number(x), QString::number(y) });
+        const bool over = WaitUntil([&] {
+            const QStringList location = Xdotool({ u"getmouselocation"_s, u"--shell"_s });
+            const auto window = std::find_if(
+                location.begin(), location.end(), [](const QString& line) { return line.startsWith(u"WINDOW="_s); });
+            return window != location.end()
+                && m_display.VisibleWindows({ u"--pid"_s, QString::number(m_program.processId()) })
+                       .contains(window->mid(7));
+        });
+        Xdotool({ u"click"_s, QString::number(button) });
+        return over;
+    }
+
     // The window that has the keyboard focus.
     QString FocusedWindow() const { return Xdotool({ u"getwindowfocus"_s }).value(0); }
     int ProgramWindows() const { return VisibleWindows({ u"--pid"_s, QString::number(m_program.processId()) }); }
@@ -147,7 +165,7 @@ TEST_F(NotesEndToEndTest, TypedAndAddedNotesSurviveAKillRightAfterTheChange)
     // Typing on the desktop note once the click gave it the keyboard, then the program is killed once the typing
     // pause is over.
     const QString focusBefore = FocusedWindow();
-    Xdotool({ u"mousemove"_s, QString::number(kNoteLeft + 120), u"180"_s, u"click"_s, u"1"_s });
+    ASSERT_TRUE(ClickOnProgram(kNoteLeft + 120, 180, 1)) << "the note is not under the pointer";
     ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() != focusBefore; })) << "the note did not take the focus";
     Xdotool({ u"type"_s, u"--delay"_s, u"40"_s, u" typed"_s });
     // Killed the moment the text is stored: a busy machine may take longer than the typing pause to get there.
@@ -160,7 +178,7 @@ TEST_F(NotesEndToEndTest, TypedAndAddedNotesSurviveAKillRightAfterTheChange)
     StartProgram();
     ASSERT_TRUE(WaitForWindows(2)) << "the program did not come back";
     const int windowsBeforeMenu = ProgramWindows();
-    Xdotool({ u"mousemove"_s, QString::number(kNoteLeft + 60), u"240"_s, u"click"_s, u"3"_s });
+    ASSERT_TRUE(ClickOnProgram(kNoteLeft + 60, 240, 3)) << "the note is not under the pointer";
     ASSERT_TRUE(WaitUntil([&] { return ProgramWindows() > windowsBeforeMenu; })) << "the note's menu did not open";
     Xdotool({ u"key"_s, u"Down"_s, u"Return"_s });
     const QStringList dialog { u"--name"_s, u"添加便笺"_s };

@@ -188,7 +188,7 @@ TEST_F(NotesPageTest, EditRefusesOver450UnitsAndOffersTheTextOfADeletedNoteAsANe
     }
 }
 
-TEST_F(NotesPageTest, DeletingRowsTwoAndFourOfFiveLeavesTheOthersNumbersAndTheirDesktopNotes)
+TEST_F(NotesPageTest, DeletingRowsTwoAndFourOfFiveNumbersTheOthersAgainAndKeepsTheirDesktopNotes)
 {
     QStringList ids;
     for (int n = 1; n <= 5; ++n) {
@@ -200,7 +200,7 @@ TEST_F(NotesPageTest, DeletingRowsTwoAndFourOfFiveLeavesTheOthersNumbersAndTheir
     list->topLevelItem(1)->setSelected(true);
     list->topLevelItem(3)->setSelected(true);
     page.OnDelete();
-    EXPECT_EQ(ColumnTexts(list, 0), (QStringList { u"1"_s, u"3"_s, u"5"_s }));
+    EXPECT_EQ(ColumnTexts(list, 0), (QStringList { u"1"_s, u"2"_s, u"3"_s }));
     EXPECT_EQ(ColumnTexts(list, 1), (QStringList { u"1"_s, u"3"_s, u"5"_s }));
     EXPECT_EQ(Stored().size(), 3U);
     EXPECT_EQ(Note(ids[1]), nullptr);

@@ -111,8 +111,9 @@ TEST_F(SettingsPageTest, OpeningShowsWhatIsStored)
 
 TEST_F(SettingsPageTest, LanguageListOffersEveryShippedLanguage)
 {
-    const std::pair<const char*, int> cases[]
-        = { { "eng", 0 }, { "zh_cn", 1 }, { "zh_tw", 2 }, { "zh_hk", 2 }, { "fr", -1 }, { "", -1 } };
+    const std::pair<const char*, int> cases[] = { { "eng", 0 }, { "zh_cn", 1 }, { "zh_tw", 2 }, { "zh_hk", 2 },
+        // None chosen, or one unknown: the language the window is in (Simplified Chinese here).
+        { "fr", 1 }, { "", 1 } };
     for (const auto& [code, position] : cases) {
         m_fake.folder.WriteFile(u"cfg.ini"_s, QByteArray("[settings]\nlanguage=") + code + "\n");
         const auto page = Open();

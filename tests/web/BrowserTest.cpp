@@ -127,7 +127,7 @@ TEST_F(SystemBrowserTest, XdgOpenGetsTheAddressAsOneArgument)
 {
     WriteScript(u"bin/xdg-open"_s, "printf '[%s]\\n' \"$@\" > \"" + File("xdg-open.args") + "\"\n");
     SystemBrowser browser;
-    browser.OpenInBrowser(HostileAddress());
+    browser.OpenInBrowser(HostileAddress(), [] { ADD_FAILURE() << "a browser was started"; });
     EXPECT_EQ(ArgumentsOf("xdg-open.args"), QStringList { u'[' + HostileAddress() + u']' });
     QTest::qWait(200);
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(File("browser.args"))));
@@ -144,8 +144,26 @@ TEST_F(SystemBrowserTest, FailingOrMissingXdgOpenFallsBackToTheHtmlHandler)
             WriteScript(u"bin/xdg-open"_s, "exit 4\n");
         }
         SystemBrowser browser;
-        browser.OpenInBrowser(HostileAddress());
+        browser.OpenInBrowser(HostileAddress(), [] { ADD_FAILURE() << "the html handler was started"; });
         EXPECT_EQ(ArgumentsOf("browser.args"), (QStringList { u"[--new-window]"_s, u'[' + HostileAddress() + u']' }));
+        EXPECT_FALSE(AnyCommandRan());
+    }
+}
+
+TEST_F(SystemBrowserTest, WithoutAnyBrowserTheCallerIsTold)
+{
+    // xdg-open fails at once and there is no text/html handler.
+    WriteScript(u"bin/xdg-open"_s, "exit 3\n");
+    WriteScript(u"bin/xdg-mime"_s, "exit 0\n");
+    for (const bool present : { true, false }) {
+        SCOPED_TRACE(present);
+        if (!present) {
+            QFile::remove(QString::fromUtf8(File("bin/xdg-open")));
+        }
+        SystemBrowser browser;
+        int told = 0;
+        browser.OpenInBrowser(HostileAddress(), [&told] { ++told; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told == 1; }, kWaitMs));
         EXPECT_FALSE(AnyCommandRan());
     }
 }

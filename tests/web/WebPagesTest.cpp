@@ -31,7 +31,8 @@ protected:
     {
         InitBuiltInResources();
         m_fake.folder.WriteFile(u"eng.ini"_s,
-            "[Updater]\nchecking=checking\nunknown=unknown\nunreachable=unreachable\nnewer=newer\nnewest=newest\n");
+            "[Updater]\nchecking=checking\nunknown=unknown\nunreachable=unreachable\nnewer=newer\nnewest=newest\n"
+            "[Main]\nlink_not_opened=No browser for %s\n");
         SetCurrentLanguage(kEnglish, m_fake.folder.Folder().File(u"eng.ini"));
     }
     ~WebPagesTest() override { SetCurrentLanguage(kEnglish, QString()); }
@@ -44,7 +45,7 @@ TEST_F(WebPagesTest, HelpPageShowsTheVersionStartsTheUpdaterAndNeverTheFeedbackL
     HelpPage page(m_fake.services);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    EXPECT_EQ(page.findChild<QLabel*>(u"label_version"_s)->text(), QString::fromStdString(LocalVersion()));
+    EXPECT_EQ(page.findChild<QLabel*>(u"label_version"_s)->text(), QString::fromStdString(ShownVersion()));
     EXPECT_FALSE(page.findChild<QLabel*>(u"link_1064"_s)->isVisible());
     page.hide();
     page.show();
@@ -70,6 +71,13 @@ TEST_F(WebPagesTest, HomepageLinkOpensTheWebSiteAndTheWaterMovesOnlyWhileShown)
     EXPECT_TRUE(link->text().contains(HomepageAddress().toHtmlEscaped()));
     Q_EMIT link->linkActivated(HomepageAddress());
     EXPECT_EQ(m_fake.browser.opened, QStringList { HomepageAddress() });
+    EXPECT_TRUE(m_fake.messageBoxes.shown.isEmpty());
+    // Where no browser opens it, a message gives the address to copy.
+    m_fake.browser.fail = true;
+    m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+    Q_EMIT link->linkActivated(HomepageAddress());
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u" No browser for %1 "_s.arg(HomepageAddress()));
 
     WaterPicture* water = page.Water();
     EXPECT_FALSE(water->IsMoving());
@@ -121,9 +129,9 @@ TEST_F(WebPagesTest, UpdaterShowsBothVersionsAndOffersTheDownloadPage)
         QString status;
     };
     const Case cases[] = {
-        { "<i><v>999.1</v></i>", u"999.1"_s, u" newer "_s },
-        { "<i><v>" + LocalVersion() + "</v></i>", QString::fromStdString(LocalVersion()), u" newest "_s },
-        { "broken", u" unknown "_s, u" unreachable "_s },
+        { "<i><v>999.1</v></i>", u"999.1"_s, u"newer"_s },
+        { "<i><v>" + LocalVersion() + "</v></i>", QString::fromStdString(LocalVersion()), u"newest"_s },
+        { "broken", u"unknown"_s, u"unreachable"_s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -132,13 +140,13 @@ TEST_F(WebPagesTest, UpdaterShowsBothVersionsAndOffersTheDownloadPage)
             answer = c.answer;
         }
         m_fake.browser.opened.clear();
-        UpdaterWindow window(m_fake.browser, server.Address(), u"https://download.example/"_s);
+        UpdaterWindow window(m_fake.browser, m_fake.messageBoxes, server.Address(), u"https://download.example/"_s);
         window.show();
         window.Check();
-        EXPECT_EQ(window.findChild<QLabel*>(u"label_installed"_s)->text(), QString::fromStdString(LocalVersion()));
+        EXPECT_EQ(window.findChild<QLabel*>(u"label_installed"_s)->text(), QString::fromStdString(ShownVersion()));
         auto* available = window.findChild<QLabel*>(u"label_available"_s);
-        EXPECT_EQ(available->text(), u" checking "_s);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return available->text() != u" checking "_s; }, kWaitMs));
+        EXPECT_EQ(available->text(), u"checking"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return available->text() != u"checking"_s; }, kWaitMs));
         EXPECT_EQ(available->text(), c.available);
         EXPECT_EQ(window.findChild<QLabel*>(u"label_status"_s)->text(), c.status);
         window.findChild<QPushButton*>(u"button_download"_s)->click();
@@ -154,17 +162,18 @@ TEST_F(WebPagesTest, UpdaterSaysTheServerCouldNotBeReachedWhenItAnswersWithHarm)
         SCOPED_TRACE(hostile.name);
         LocalHttpServer server;
         server.Route("/appVersion/velmora/versionInfo.xml", hostile.handler);
-        UpdaterWindow window(m_fake.browser, server.Address(), u"https://download.example/"_s, kLimitMs);
+        UpdaterWindow window(
+            m_fake.browser, m_fake.messageBoxes, server.Address(), u"https://download.example/"_s, kLimitMs);
         window.show();
         QElapsedTimer clock;
         clock.start();
         window.Check();
         auto* available = window.findChild<QLabel*>(u"label_available"_s);
         // Answered in its time limit (with room for a loaded machine).
-        ASSERT_TRUE(QTest::qWaitFor([&] { return available->text() != u" checking "_s; }, kLimitMs + 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return available->text() != u"checking"_s; }, kLimitMs + 3000));
         EXPECT_LT(clock.elapsed(), kLimitMs + 3000);
-        EXPECT_EQ(available->text(), u" unknown "_s);
-        EXPECT_EQ(window.findChild<QLabel*>(u"label_status"_s)->text(), u" unreachable "_s);
+        EXPECT_EQ(available->text(), u"unknown"_s);
+        EXPECT_EQ(window.findChild<QLabel*>(u"label_status"_s)->text(), u"unreachable"_s);
     }
 }
 
