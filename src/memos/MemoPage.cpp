@@ -1,6 +1,8 @@
 #include "memos/MemoPage.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "memos/AddMemoDialog.h"
@@ -46,8 +48,12 @@ void MemoPage::SetUpColumns()
         { Text(u"MyEvents", u"number"), u"ID"_s, Text(u"MyEvents", u"notepad"), Text(u"MyEvents", u"date") });
     m_list->setColumnWidth(kNumberColumn, 50);
     m_list->setColumnWidth(kIdColumn, 0);
-    m_list->setColumnWidth(kTitleColumn, 400);
-    m_list->setColumnWidth(kDateColumn, 150);
+    // The date whole, with the gap a column leaves; the title takes what is left of the list's width, so the list
+    // never scrolls sideways.
+    const int margin = 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 16;
+    m_list->setColumnWidth(kDateColumn, m_list->fontMetrics().horizontalAdvance(u"0000-00-00 00:00:00"_s) + margin);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
     // The identifier stays in its hidden column, where delete and edit read it.
     m_list->setColumnHidden(kIdColumn, true);
 }

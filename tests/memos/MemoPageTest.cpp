@@ -1,4 +1,6 @@
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "support/ListColumns.h"
@@ -28,8 +30,12 @@ TEST_F(MemoPageTest, ListsMemosWithNumberHiddenIdTitleAndDate)
     EXPECT_EQ(list->headerItem()->text(3), Text(u"MyEvents", u"date"));
     EXPECT_TRUE(list->isColumnHidden(1));
     EXPECT_EQ(list->columnWidth(0), 50);
-    EXPECT_EQ(list->columnWidth(2), 400);
-    EXPECT_EQ(list->columnWidth(3), 150);
+    // The date shows whole; the title takes the rest of the list, which never scrolls sideways, empty or not.
+    EXPECT_GT(list->columnWidth(3), list->fontMetrics().horizontalAdvance(u"2012-12-02 08:00:05"_s));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->columnWidth(0) + list->columnWidth(2) + list->columnWidth(3), list->viewport()->width());
     EXPECT_EQ(ColumnTexts(list, 0), (QStringList { u"1"_s, u"2"_s }));
     EXPECT_EQ(ColumnTexts(list, 1), (QStringList { QString::fromStdString(first), QString::fromStdString(second) }));
     EXPECT_EQ(ColumnTexts(list, 2), (QStringList { u"  Shopping  "_s, QString::fromUtf8("会议") }));
