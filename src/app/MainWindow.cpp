@@ -129,14 +129,16 @@ void MainWindow::SetUp()
 void MainWindow::FillTodayPanel()
 {
     const QDateTime now = m_platform.clock.Now();
-    TodayPanel panel = BuildTodayPanel(PanelMoment::At(now.date().year(), now.date().month(), now.date().day(),
-                                           now.time().hour(), now.time().minute()),
-        [](std::string_view key) {
-            return Text(u"Main", QString::fromUtf8(key.data(), qsizetype(key.size()))).toStdString();
-        });
+    const PanelMoment moment = PanelMoment::At(
+        now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute());
+    TodayPanel panel = BuildTodayPanel(moment, [](std::string_view key) {
+        return Text(u"Main", QString::fromUtf8(key.data(), qsizetype(key.size()))).toStdString();
+    });
     const int language = CurrentLanguageIndex();
     if (language == kTraditionalChineseTaiwan || language == kTraditionalChineseHongKong) {
         panel = InTraditionalCharacters(std::move(panel));
+    } else if (language == kEnglish) {
+        panel = InEnglish(std::move(panel), moment);
     }
     const std::pair<const char16_t*, const std::string*> lines[] = { { u"edit_1001", &panel.lunarDate },
         { u"edit_1002", &panel.solarTerm }, { u"edit_1003", &panel.springFestival }, { u"edit_1004", &panel.pillars },

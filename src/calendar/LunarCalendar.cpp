@@ -8,17 +8,29 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kAnimals
-    = { "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪" };
+// A name in Chinese and in English, side by side, so the two can never drift apart.
+struct Name {
+    std::string_view chinese;
+    std::string_view english;
+};
+
+constexpr std::array<Name, 12> kAnimals = { { { "鼠", "Rat" }, { "牛", "Ox" }, { "虎", "Tiger" }, { "兔", "Rabbit" },
+    { "龙", "Dragon" }, { "蛇", "Snake" }, { "马", "Horse" }, { "羊", "Goat" }, { "猴", "Monkey" }, { "鸡", "Rooster" },
+    { "狗", "Dog" }, { "猪", "Pig" } } };
 constexpr std::array<std::string_view, 10> kNumbers = { "一", "二", "三", "四", "五", "六", "七", "八", "九", "十" };
 constexpr std::array<std::string_view, 10> kMonthNumbers
     = { "正", "二", "三", "四", "五", "六", "七", "八", "九", "十" };
 // The leading characters of day names: days 1 to 10, 11 to 19, 21 to 29, and of day 30.
 constexpr std::array<std::string_view, 4> kDayTens = { "初", "十", "廿", "三" };
 
-constexpr std::array<std::string_view, 24> kSolarTermNames
-    = { "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至", "小暑", "大暑",
-          "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至" };
+constexpr std::array<Name, 24> kSolarTermNames
+    = { { { "小寒", "Minor Cold" }, { "大寒", "Major Cold" }, { "立春", "Start of Spring" }, { "雨水", "Rain Water" },
+        { "惊蛰", "Awakening of Insects" }, { "春分", "Spring Equinox" }, { "清明", "Clear and Bright" },
+        { "谷雨", "Grain Rain" }, { "立夏", "Start of Summer" }, { "小满", "Grain Buds" }, { "芒种", "Grain in Ear" },
+        { "夏至", "Summer Solstice" }, { "小暑", "Minor Heat" }, { "大暑", "Major Heat" },
+        { "立秋", "Start of Autumn" }, { "处暑", "End of Heat" }, { "白露", "White Dew" }, { "秋分", "Autumn Equinox" },
+        { "寒露", "Cold Dew" }, { "霜降", "Frost's Descent" }, { "立冬", "Start of Winter" }, { "小雪", "Minor Snow" },
+        { "大雪", "Major Snow" }, { "冬至", "Winter Solstice" } } };
 
 // Lunar 1900 ends 49 days after 1901-01-01: its 11th month has 29 days from the 11th on, its 12th month 30.
 constexpr int kFirstNewYearDay = 49;
@@ -141,7 +153,17 @@ std::string LunarYearName(int year)
 {
     // Lunar year 4 was a 甲子 year.
     const int place = year - 4;
-    return CycleName(place).append(" ").append(kAnimals[std::size_t(Mod(place, 12))]).append("年");
+    return CycleName(place).append(" ").append(kAnimals[std::size_t(Mod(place, 12))].chinese).append("年");
+}
+
+std::string LunarYearCycleName(int year)
+{
+    return CycleName(year - 4);
+}
+
+std::string_view LunarYearAnimalInEnglish(int year)
+{
+    return kAnimals[std::size_t(Mod(year - 4, 12))].english;
 }
 
 std::string LunarMonthName(int month)
@@ -172,5 +194,10 @@ std::string LunarDayName(int day)
 
 std::string_view SolarTermName(int index)
 {
-    return index >= 1 && index <= 24 ? kSolarTermNames[std::size_t(index - 1)] : std::string_view();
+    return index >= 1 && index <= 24 ? kSolarTermNames[std::size_t(index - 1)].chinese : std::string_view();
+}
+
+std::string_view SolarTermNameInEnglish(int index)
+{
+    return index >= 1 && index <= 24 ? kSolarTermNames[std::size_t(index - 1)].english : std::string_view();
 }

@@ -28,9 +28,14 @@ int GetLunarDate(int y, int m, int d, int& year, int& month, int& day);
 
 // Such as "壬辰 龙年".
 std::string LunarYearName(int year);
+// Such as "壬辰", and its animal in English, "Dragon".
+std::string LunarYearCycleName(int year);
+std::string_view LunarYearAnimalInEnglish(int year);
 // Three characters wide: "　正月" to "　十月", "十一月", "十二月"; empty outside 1 to 12.
 std::string LunarMonthName(int month);
 // "初一" to "三十"; empty outside 1 to 30.
 std::string LunarDayName(int day);
 // "小寒" (1) to "冬至" (24); empty outside.
 std::string_view SolarTermName(int index);
+// "Minor Cold" (1) to "Winter Solstice" (24); empty outside.
+std::string_view SolarTermNameInEnglish(int index);

@@ -17,6 +17,18 @@ namespace {
 constexpr std::array<std::string_view, 7> kWeekdayKeys
     = { "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday" };
 
+// "1st", "2nd", "3rd", "4th" ... "11th", "12th", "13th" ... "21st", "22nd", "23rd" ...
+std::string Ordinal(int number)
+{
+    const int tens = number % 100 / 10;
+    const int units = number % 10;
+    const char* suffix = tens == 1 || units == 0 || units > 3 ? "th" : units == 1 ? "st" : units == 2 ? "nd" : "rd";
+    return std::to_string(number) + suffix;
+}
+
+constexpr std::array<std::string_view, 7> kEnglishWeekdays
+    = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
+
 std::string FormatDate(const CivilDate& date)
 {
     char text[32];
@@ -172,5 +184,27 @@ TodayPanel InTraditionalCharacters(TodayPanel panel)
     for (std::string* line : { &panel.lunarDate, &panel.solarTerm, &panel.springFestival, &panel.pillars }) {
         *line = Traditional(*line);
     }
+    return panel;
+}
+
+TodayPanel InEnglish(TodayPanel panel, const PanelMoment& now)
+{
+    if (const std::optional<PanelLunarDate> lunar = LunarDateForPanel(now.year, now.month, now.day)) {
+        panel.lunarDate = "Lunar " + Ordinal(lunar->month) + " month, " + Ordinal(lunar->day) + " day, Year of the "
+            + std::string(LunarYearAnimalInEnglish(lunar->year)) + " (" + LunarYearCycleName(lunar->year) + ")";
+        const int term = SolarTermForPanel(now.year, now.month, now.day);
+        panel.solarTerm = term == 0 ? std::string("Solar term: none today")
+                                    : "Solar term: " + std::string(SolarTermNameInEnglish(term)) + " ("
+                + std::string(SolarTermName(term)) + ")";
+    } else {
+        panel.lunarDate = kNoneText;
+        panel.solarTerm = "Solar term: " + std::string(kNoneText);
+    }
+    const int nextYear = now.year + 1;
+    const std::optional<CivilDate> festival = SpringFestival(nextYear);
+    panel.springFestival = "Spring Festival " + std::to_string(nextYear) + ": "
+        + (festival ? std::string(kEnglishWeekdays[std::size_t(WeekdayOf(*festival))]) + ", " + FormatDate(*festival)
+                    : std::string(kNoneText));
+    panel.pillars = "Four pillars: " + panel.pillars;
     return panel;
 }

@@ -164,14 +164,14 @@ TEST_F(MainWindowTest, ChoosingATabBeforeTheFirstFrameBuildsItsPage)
     EXPECT_EQ(tabs->currentIndex(), int(MainWindow::kSettingsPage));
 }
 
-TEST_F(MainWindowTest, TodayPanelIsInTheCharactersOfTheInterfaceLanguage)
+TEST_F(MainWindowTest, TodayPanelIsInTheInterfaceLanguage)
 {
     m_clock.Set(QDateTime(QDate(2012, 12, 21), QTime(9, 0)));
     const std::pair<int, QString> cases[] = {
         { kSimplifiedChinese, u"节气：冬至"_s },
         { kTraditionalChineseTaiwan, u"節氣：冬至"_s },
         { kTraditionalChineseHongKong, u"節氣：冬至"_s },
-        { kEnglish, u"节气：冬至"_s },
+        { kEnglish, u"Solar term: Winter Solstice (冬至)"_s },
     };
     for (const auto& [language, solarTerm] : cases) {
         SetCurrentLanguage(language, m_folder.Folder().File(u"eng.ini"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/SunCalendar.h"
+#include "calendar/LunarCalendar.h"
 #include "calendar/TodayPanel.h"
 
 namespace {
@@ -74,6 +75,62 @@ TEST(TodayPanelTest, TraditionalChineseReadsItsOwnCharacters)
         EXPECT_EQ(panel.greeting, simplified.greeting);
         EXPECT_EQ(panel.dump, simplified.dump);
     }
+}
+
+TEST(TodayPanelTest, InEnglishTheLinesReadInEnglishWithTheChineseNamesBeside)
+{
+    struct Case {
+        PanelMoment moment;
+        const char* lunarDate;
+        const char* solarTerm;
+        const char* springFestival;
+        const char* pillars;
+    };
+    const Case cases[] = {
+        { PanelMoment::At(2026, 12, 13, 11, 17), "Lunar 11th month, 5th day, Year of the Horse (丙午)",
+            "Solar term: none today", "Spring Festival 2027: Saturday, 2027-02-06",
+            "Four pillars: 丙午 庚子 辛酉 甲午" },
+        { PanelMoment::At(2012, 12, 21, 9, 0), "Lunar 11th month, 9th day, Year of the Dragon (壬辰)",
+            "Solar term: Winter Solstice (冬至)", "Spring Festival 2013: Sunday, 2013-02-10",
+            "Four pillars: 壬辰 壬子 丙辰 癸巳" },
+        { PanelMoment::At(2013, 1, 5, 9, 0), "Lunar 11th month, 24th day, Year of the Dragon (壬辰)",
+            "Solar term: Minor Cold (小寒)", "Spring Festival 2014: Friday, 2014-01-31",
+            "Four pillars: 壬辰 癸丑 辛未 癸巳" },
+        // A day of a leap month reads like its namesake.
+        { PanelMoment::At(2020, 5, 23, 12, 0), "Lunar 4th month, 1st day, Year of the Rat (庚子)",
+            "Solar term: none today", "Spring Festival 2021: Friday, 2021-02-12", "Four pillars: 庚子 辛巳 丙寅 甲午" },
+        // Outside the tables.
+        { PanelMoment::At(2200, 1, 1, 9, 0), "---", "Solar term: ---", "Spring Festival 2201: ---",
+            "Four pillars: ---" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moment.year << '-' << c.moment.month << '-' << c.moment.day);
+        const TodayPanel panel = InEnglish(BuildTodayPanel(c.moment, KeyText), c.moment);
+        EXPECT_EQ(panel.lunarDate, c.lunarDate);
+        EXPECT_EQ(panel.solarTerm, c.solarTerm);
+        EXPECT_EQ(panel.springFestival, c.springFestival);
+        EXPECT_EQ(panel.pillars, c.pillars);
+        EXPECT_EQ(panel.greeting, BuildTodayPanel(c.moment, KeyText).greeting);
+    }
+}
+
+TEST(TodayPanelTest, EnglishNamesStandBesideTheirChineseOnes)
+{
+    const std::pair<int, const char*> terms[] = { { 1, "Minor Cold" }, { 3, "Start of Spring" },
+        { 6, "Spring Equinox" }, { 12, "Summer Solstice" }, { 18, "Autumn Equinox" }, { 24, "Winter Solstice" } };
+    const std::pair<int, const char*> chinese[]
+        = { { 1, "小寒" }, { 3, "立春" }, { 6, "春分" }, { 12, "夏至" }, { 18, "秋分" }, { 24, "冬至" } };
+    for (std::size_t i = 0; i < std::size(terms); ++i) {
+        EXPECT_EQ(SolarTermNameInEnglish(terms[i].first), terms[i].second);
+        EXPECT_EQ(SolarTermName(chinese[i].first), chinese[i].second);
+    }
+    EXPECT_EQ(SolarTermNameInEnglish(0), "");
+    EXPECT_EQ(SolarTermNameInEnglish(25), "");
+    // 2012 was a Dragon year (壬辰 龙年), 2026 a Horse year (丙午 马年).
+    EXPECT_EQ(LunarYearAnimalInEnglish(2012), "Dragon");
+    EXPECT_EQ(LunarYearName(2012), "壬辰 龙年");
+    EXPECT_EQ(LunarYearAnimalInEnglish(2026), "Horse");
+    EXPECT_EQ(LunarYearCycleName(2026), "丙午");
 }
 
 TEST(TodayPanelTest, GreetingNamesTheDayOfTheWeek)
