@@ -144,7 +144,10 @@ void MainWindow::FillTodayPanel()
         { u"edit_1002", &panel.solarTerm }, { u"edit_1003", &panel.springFestival }, { u"edit_1004", &panel.pillars },
         { u"edit_1006", &panel.greeting } };
     for (const auto& [name, text] : lines) {
-        RequireChild<QLineEdit>(m_form, name)->setText(QString::fromStdString(*text));
+        auto* line = RequireChild<QLineEdit>(m_form, name);
+        line->setText(QString::fromStdString(*text));
+        // A line longer than its box shows its beginning.
+        line->setCursorPosition(0);
     }
     // The four pillars calendar reports how it built the pillars on standard output.
     std::fputs(panel.dump.c_str(), stdout);

@@ -190,8 +190,8 @@ TodayPanel InTraditionalCharacters(TodayPanel panel)
 TodayPanel InEnglish(TodayPanel panel, const PanelMoment& now)
 {
     if (const std::optional<PanelLunarDate> lunar = LunarDateForPanel(now.year, now.month, now.day)) {
-        panel.lunarDate = "Lunar " + Ordinal(lunar->month) + " month, " + Ordinal(lunar->day) + " day, Year of the "
-            + std::string(LunarYearAnimalInEnglish(lunar->year)) + " (" + LunarYearCycleName(lunar->year) + ")";
+        panel.lunarDate = "Lunar " + Ordinal(lunar->month) + " month " + Ordinal(lunar->day) + ", "
+            + std::string(LunarYearAnimalInEnglish(lunar->year)) + " year (" + LunarYearCycleName(lunar->year) + ")";
         const int term = SolarTermForPanel(now.year, now.month, now.day);
         panel.solarTerm = term == 0 ? std::string("Solar term: none today")
                                     : "Solar term: " + std::string(SolarTermNameInEnglish(term)) + " ("

@@ -44,7 +44,7 @@ TodayPanel BuildTodayPanel(const PanelMoment& now, const MainTextLookup& mainTex
 // language file and the standard-output report is not shown, so both stay as they are.
 TodayPanel InTraditionalCharacters(TodayPanel panel);
 
-// The panel of a moment as an English reader reads it: "Lunar 11th month, 5th day, Year of the Horse (丙午)", "Solar
+// The panel of a moment as an English reader reads it: "Lunar 11th month 5th, Horse year (丙午)", "Solar
 // term: Winter Solstice (冬至)" or "Solar term: none today", "Spring Festival 2027: Saturday, 2027-02-06" and "Four
 // pillars: 丙午 庚子 辛酉 辛卯" (the pillars have no English form). The greeting and the report stay as they are.
 TodayPanel InEnglish(TodayPanel panel, const PanelMoment& now);

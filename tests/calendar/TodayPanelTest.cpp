@@ -87,18 +87,17 @@ TEST(TodayPanelTest, InEnglishTheLinesReadInEnglishWithTheChineseNamesBeside)
         const char* pillars;
     };
     const Case cases[] = {
-        { PanelMoment::At(2026, 12, 13, 11, 17), "Lunar 11th month, 5th day, Year of the Horse (丙午)",
-            "Solar term: none today", "Spring Festival 2027: Saturday, 2027-02-06",
-            "Four pillars: 丙午 庚子 辛酉 甲午" },
-        { PanelMoment::At(2012, 12, 21, 9, 0), "Lunar 11th month, 9th day, Year of the Dragon (壬辰)",
+        { PanelMoment::At(2026, 12, 13, 11, 17), "Lunar 11th month 5th, Horse year (丙午)", "Solar term: none today",
+            "Spring Festival 2027: Saturday, 2027-02-06", "Four pillars: 丙午 庚子 辛酉 甲午" },
+        { PanelMoment::At(2012, 12, 21, 9, 0), "Lunar 11th month 9th, Dragon year (壬辰)",
             "Solar term: Winter Solstice (冬至)", "Spring Festival 2013: Sunday, 2013-02-10",
             "Four pillars: 壬辰 壬子 丙辰 癸巳" },
-        { PanelMoment::At(2013, 1, 5, 9, 0), "Lunar 11th month, 24th day, Year of the Dragon (壬辰)",
+        { PanelMoment::At(2013, 1, 5, 9, 0), "Lunar 11th month 24th, Dragon year (壬辰)",
             "Solar term: Minor Cold (小寒)", "Spring Festival 2014: Friday, 2014-01-31",
             "Four pillars: 壬辰 癸丑 辛未 癸巳" },
         // A day of a leap month reads like its namesake.
-        { PanelMoment::At(2020, 5, 23, 12, 0), "Lunar 4th month, 1st day, Year of the Rat (庚子)",
-            "Solar term: none today", "Spring Festival 2021: Friday, 2021-02-12", "Four pillars: 庚子 辛巳 丙寅 甲午" },
+        { PanelMoment::At(2020, 5, 23, 12, 0), "Lunar 4th month 1st, Rat year (庚子)", "Solar term: none today",
+            "Spring Festival 2021: Friday, 2021-02-12", "Four pillars: 庚子 辛巳 丙寅 甲午" },
         // Outside the tables.
         { PanelMoment::At(2200, 1, 1, 9, 0), "---", "Solar term: ---", "Spring Festival 2201: ---",
             "Four pillars: ---" },
