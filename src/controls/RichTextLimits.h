@@ -1,0 +1,12 @@
+#pragma once
+
+// What a memo's document may hold of the things that cost Qt more than their size to lay out, and what one paste may
+// bring. Qt lays a table out as a whole, and every level of tables nested in it twice over, so a cell of a table
+// nested n levels deep costs as much as 2^(n-1) cells of a table of its own.
+//
+// Tables nested deeper than this are read as the text of their cells.
+constexpr int kMaxTableDepth = 3;
+// The cells one table may hold, nested ones counted by their cost; the rest of a larger table is read as text.
+constexpr int kMaxTableCells = 4000;
+// The cells one paste may bring in all its tables, counted the same way.
+constexpr int kMaxPastedTableCells = 4000;
