@@ -422,8 +422,9 @@ private:
     void OpenTable();
     void NextCell();
     void CloseTable();
-    // Takes a cell at the depth from what tables may hold; false when there is no room left.
-    bool TakeCell(int depth);
+    // Takes cells of a table at the depth from what tables may hold; false when there is no room left. A table
+    // holds a cell at every row and column, whether text came for it or not.
+    bool TakeCells(int depth, int cells);
     // The rest of the table is read as text.
     void Overflow();
     RowDefinition* Defining();
@@ -477,8 +478,8 @@ private:
     int m_borderWidth = 0;
     bool m_borderStyled = false;
     // Cells, counted by their cost: in the outermost open table, and left for all tables.
-    int m_tableCells = 0;
-    int m_cellBudget;
+    qint64 m_tableCells = 0;
+    qint64 m_cellBudget;
     // The cells of a table that had no more room are read as text until a paragraph outside the table.
     bool m_overflow = false;
 };
@@ -766,7 +767,11 @@ void Parser::FormatBlock()
     format.setTopMargin(paragraph.before / kTwipsPerPixel);
     format.setBottomMargin(paragraph.after / kTwipsPerPixel);
     m_cursor.setBlockFormat(format);
-    m_cursor.setBlockCharFormat(State().format);
+    // The first paragraph of a table cell keeps its mark's format where Qt keeps the cell's own (its colour and
+    // alignment), so it takes none from the text.
+    if (m_tables.empty() || m_tables.back().table->cellAt(m_cursor).firstPosition() != m_cursor.block().position()) {
+        m_cursor.setBlockCharFormat(State().format);
+    }
     AddToList(paragraph);
 }
 
@@ -1335,9 +1340,9 @@ void Parser::EnterContent()
     }
 }
 
-bool Parser::TakeCell(int depth)
+bool Parser::TakeCells(int depth, int cells)
 {
-    const int cost = 1 << (depth - 1);
+    const qint64 cost = qint64(cells) << (depth - 1);
     if (m_tableCells + cost > kMaxTableCells || m_cellBudget < cost) {
         return false;
     }
@@ -1360,7 +1365,7 @@ void Parser::OpenTable()
     if (depth == 1) {
         m_tableCells = 0;
     }
-    if (!TakeCell(depth)) {
+    if (!TakeCells(depth, 1)) {
         Overflow();
         return;
     }
@@ -1373,12 +1378,14 @@ void Parser::OpenTable()
 
 void Parser::NextCell()
 {
-    if (!TakeCell(static_cast<int>(m_tables.size()))) {
+    TableState& open = m_tables.back();
+    QTextTable* table = open.table;
+    const int depth = static_cast<int>(m_tables.size());
+    const bool newColumn = !open.rowEnded && open.column + 1 >= table->columns();
+    if ((open.rowEnded && !TakeCells(depth, table->columns())) || (newColumn && !TakeCells(depth, open.row + 1))) {
         Overflow();
         return;
     }
-    TableState& open = m_tables.back();
-    QTextTable* table = open.table;
     if (open.rowEnded) {
         ++open.row;
         open.column = 0;

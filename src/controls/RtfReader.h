@@ -14,8 +14,8 @@ class QTextDocument;
 // tables and the older \pn lists, PNG and JPEG pictures, tables (nested ones too, with merged cells), and links
 // (HYPERLINK fields). Unknown control words and destinations are skipped. Damaged input (unbalanced braces, cut-off
 // text, huge numbers, deep nesting, broken picture data) gives the text that could be read; text that does not start
-// as RTF is taken as plain UTF-8 text. Tables nested deeper than kMaxTableDepth, and the cells of a table beyond
-// kMaxTableCells, are read as text (cells separated by tabs, rows as paragraphs); so are the cells beyond
+// as RTF is taken as plain UTF-8 text. Tables nested deeper than kMaxTableDepth, and the rows of a table that would
+// take it beyond kMaxTableCells, are read as text (cells separated by tabs, rows as paragraphs); so are those beyond
 // tableCellBudget in all tables together. The document's undo history starts empty.
 void ReadRtf(QByteArrayView rtf, QTextDocument& document, int tableCellBudget = INT_MAX);
 

@@ -244,6 +244,15 @@ TEST(RtfReaderTest, TablesTooDeepOrTooLargeAreReadAsText)
     EXPECT_TRUE(rest.startsWith(QStringLiteral("\nr%1c0\tr%1c1\t").arg(rowsKept))) << rest.left(100).toStdString();
     EXPECT_TRUE(rest.endsWith(QStringLiteral("r%1c9\t\nend").arg(rowsKept + 1))) << rest.right(100).toStdString();
 
+    // A table holds a cell at every row and column: one wide row leaves room for few rows.
+    QByteArray wide = "{\\rtf1\\pard\\intbl " + QByteArray("x\\cell ").repeated(1000) + "\\row";
+    wide += QByteArray("\\pard\\intbl y\\cell\\row").repeated(10) + "\\pard end}";
+    QTextDocument widened;
+    ReadRtf(wide, widened);
+    ASSERT_NE(FirstTable(widened), nullptr);
+    EXPECT_EQ(FirstTable(widened)->rows(), kMaxTableCells / 1000);
+    EXPECT_EQ(widened.toPlainText().count(u'y'), 10);
+
     // What a paste may bring in all its tables: here room for three cells.
     QTextDocument pasted;
     ReadRtf("{\\rtf1\\intbl a\\cell b\\cell\\row\\pard x\\par\\intbl c\\cell d\\cell\\row\\pard y}", pasted, 3);
