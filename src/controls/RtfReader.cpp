@@ -419,6 +419,7 @@ private:
     void EndCell(bool nested);
     void EndRow(bool nested);
     void FormatRow(const TableState& open, const RowDefinition& definition);
+    void MergeCells(QTextTable& table, int row, int column, int rows, int columns);
     void OpenTable();
     void NextCell();
     void CloseTable();
@@ -1494,7 +1495,7 @@ void Parser::FormatRow(const TableState& open, const RowDefinition& definition)
         while (column + 1 < columns && definition.cells[column + 1].merged) {
             ++column;
         }
-        table->mergeCells(row, start, 1, column - start + 1);
+        MergeCells(*table, row, start, 1, column - start + 1);
     }
     for (int column = 0; row > 0 && column < columns; ++column) {
         if (!definition.cells[column].verticalMerged || definition.cells[column].merged) {
@@ -1503,8 +1504,29 @@ void Parser::FormatRow(const TableState& open, const RowDefinition& definition)
         const QTextTableCell above = table->cellAt(row - 1, column);
         const QTextTableCell here = table->cellAt(row, column);
         if (above.column() == column) {
-            table->mergeCells(
-                above.row(), column, row - above.row() + 1, std::max(above.columnSpan(), here.columnSpan()));
+            MergeCells(
+                *table, above.row(), column, row - above.row() + 1, std::max(above.columnSpan(), here.columnSpan()));
+        }
+    }
+}
+
+void Parser::MergeCells(QTextTable& table, int row, int column, int rows, int columns)
+{
+    // Qt drops the first cell's paragraphs from a list that has items elsewhere when it merges cells into it; they
+    // keep their places, which come before those of the cells merged in.
+    const QTextTableCell first = table.cellAt(row, column);
+    std::vector<std::pair<int, QTextList*>> listed;
+    for (QTextBlock block = m_document.findBlock(first.firstPosition());
+         block.isValid() && block.position() <= first.lastPosition(); block = block.next()) {
+        if (QTextList* list = block.textList()) {
+            listed.emplace_back(block.position(), list);
+        }
+    }
+    table.mergeCells(row, column, rows, columns);
+    for (const auto& [position, list] : listed) {
+        const QTextBlock block = m_document.findBlock(position);
+        if (block.textList() == nullptr) {
+            list->add(block);
         }
     }
 }

@@ -177,6 +177,22 @@ TEST(RtfReaderTest, TablesOfOtherWriters)
     }
 }
 
+// Qt loses the list of an empty first cell when cells are merged into it, unless the reader keeps it.
+TEST(RtfReaderTest, AnEmptyListItemInAMergedCellStaysInItsList)
+{
+    QTextDocument document;
+    ReadRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid1}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 bread\\par"
+            "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl\\ls1\\cell\\pard\\intbl\\cell\\row\\pard end}",
+        document);
+    const QTextTable* table = FirstTable(document);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+    const QTextList* list = table->cellAt(0, 0).firstCursorPosition().block().textList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, document.begin().textList());
+}
+
 TEST(RtfReaderTest, TableFormatOfOtherWriters)
 {
     QTextDocument document;

@@ -82,7 +82,7 @@ inline void BuildSampleMemo(QTextDocument& document)
     cursor.insertBlock(QTextBlockFormat(), plain);
     QTextListFormat bullets;
     bullets.setStyle(QTextListFormat::ListDisc);
-    cursor.createList(bullets);
+    QTextList* bulletList = cursor.createList(bullets);
     cursor.insertText(QStringLiteral("bread"), plain);
     cursor.insertBlock();
     cursor.insertText(QStringLiteral("milk"), bold);
@@ -124,6 +124,8 @@ inline void BuildSampleMemo(QTextDocument& document)
             }
         }
     }
+    // An item of the list above, in a merged cell.
+    bulletList->add(table->cellAt(0, 0).firstCursorPosition().block());
     QTextCursor inCell = table->cellAt(2, 1).firstCursorPosition();
     inCell.insertText(QStringLiteral("nested:"), plain);
     QTextTable* nested = inCell.insertTable(1, 2, SampleTableFormat({}, 2));
