@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // What a memo's document may hold of the things that cost Qt more than their size to lay out, and what one paste may
 // bring. Qt lays a table out as a whole, and every level of tables nested in it twice over, so a cell of a table
 // nested n levels deep costs as much as 2^(n-1) cells of a table of its own.
@@ -10,3 +12,12 @@ constexpr int kMaxTableDepth = 3;
 constexpr int kMaxTableCells = 4000;
 // The cells one paste may bring in all its tables, counted the same way.
 constexpr int kMaxPastedTableCells = 4000;
+// How deeply the elements of pasted HTML may nest; deeper ones lose their tags. Qt's HTML reader takes time that
+// grows with the square of the nesting.
+constexpr int kMaxPastedHtmlDepth = 40;
+// The largest clipboard data a paste reads with its formatting (HTML in characters, RTF in bytes; RTF is mostly the
+// hexadecimal digits of pictures, which cost little), and the longest plain text it takes; a paste of any size within
+// these takes Qt and the reader well under a second.
+constexpr qsizetype kMaxPastedHtmlSize = 512 * 1024;
+constexpr qsizetype kMaxPastedRtfSize = 16 * 1024 * 1024;
+constexpr qsizetype kMaxPastedTextSize = 4 * 1024 * 1024;
