@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImageReader>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -464,7 +465,8 @@ private:
     std::map<int, int> m_listOverrides;
     int m_overrideListId = 0;
     int m_overrideNumber = 0;
-    std::map<std::pair<int, int>, QTextList*> m_textLists;
+    // Qt deletes a list that loses its last item (as merged table cells can make it), hence guarded pointers.
+    std::map<std::pair<int, int>, QPointer<QTextList>> m_textLists;
     PictureData m_picture;
 
     // The paragraph before ended; the next text starts a new one (unless a table comes first, which then follows the
@@ -726,7 +728,7 @@ void Parser::AddToList(const Paragraph& paragraph)
     }
     // Items of one list stay one list across the paragraphs between them, so their numbers go on.
     const auto known = m_textLists.find(key);
-    if (known != m_textLists.end()) {
+    if (known != m_textLists.end() && known->second != nullptr) {
         known->second->add(m_cursor.block());
         return;
     }
@@ -1515,18 +1517,29 @@ void Parser::MergeCells(QTextTable& table, int row, int column, int rows, int co
     // Qt drops the first cell's paragraphs from a list that has items elsewhere when it merges cells into it; they
     // keep their places, which come before those of the cells merged in.
     const QTextTableCell first = table.cellAt(row, column);
-    std::vector<std::pair<int, QTextList*>> listed;
+    struct Listed {
+        int position;
+        QPointer<QTextList> list;
+        QTextListFormat format;
+    };
+    std::vector<Listed> listed;
     for (QTextBlock block = m_document.findBlock(first.firstPosition());
          block.isValid() && block.position() <= first.lastPosition(); block = block.next()) {
         if (QTextList* list = block.textList()) {
-            listed.emplace_back(block.position(), list);
+            listed.push_back({ block.position(), list, list->format() });
         }
     }
     table.mergeCells(row, column, rows, columns);
-    for (const auto& [position, list] : listed) {
-        const QTextBlock block = m_document.findBlock(position);
-        if (block.textList() == nullptr) {
-            list->add(block);
+    for (const Listed& item : listed) {
+        const QTextBlock block = m_document.findBlock(item.position);
+        if (block.textList() != nullptr) {
+            continue;
+        }
+        // The list itself may be gone with its last item: the paragraph then starts one like it.
+        if (item.list != nullptr) {
+            item.list->add(block);
+        } else {
+            QTextCursor(block).createList(item.format);
         }
     }
 }

@@ -191,6 +191,16 @@ TEST(RtfReaderTest, AnEmptyListItemInAMergedCellStaysInItsList)
     const QTextList* list = table->cellAt(0, 0).firstCursorPosition().block().textList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list, document.begin().textList());
+
+    // A list whose only item goes with the merge is gone from Qt; the next item starts it again.
+    QTextDocument merged;
+    ReadRtf(
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\trowd\\clvmgf\\cellx1000\\pard\\intbl\\ls1\\cell\\row"
+        "\\trowd\\clvmrg\\cellx1000\\pard\\intbl x\\cell\\row\\pard\\ls1 after}",
+        merged);
+    EXPECT_EQ(FirstTable(merged)->cellAt(0, 0).rowSpan(), 2);
+    EXPECT_NE(merged.lastBlock().textList(), nullptr);
 }
 
 TEST(RtfReaderTest, TableFormatOfOtherWriters)
