@@ -1514,34 +1514,27 @@ void Parser::FormatRow(const TableState& open, const RowDefinition& definition)
 
 void Parser::MergeCells(QTextTable& table, int row, int column, int rows, int columns)
 {
-    // Qt drops the first cell's paragraphs from a list that has items elsewhere when it merges cells into it; they
-    // keep their places, which come before those of the cells merged in.
+    // Qt joins the first cell's last paragraph with the first paragraph of each cell merged in, and the joined
+    // paragraph takes that one's format and list. The cells merged in are empty as RTF writes them, so their
+    // paragraphs take the format and list of the first cell's last one beforehand.
     const QTextTableCell first = table.cellAt(row, column);
-    struct Listed {
-        int position;
-        QPointer<QTextList> list;
-        QTextListFormat format;
-    };
-    std::vector<Listed> listed;
-    for (QTextBlock block = m_document.findBlock(first.firstPosition());
-         block.isValid() && block.position() <= first.lastPosition(); block = block.next()) {
-        if (QTextList* list = block.textList()) {
-            listed.push_back({ block.position(), list, list->format() });
+    const QTextBlock last = m_document.findBlock(first.lastPosition());
+    const QTextBlockFormat format = last.blockFormat();
+    QTextList* list = last.textList();
+    for (int r = row; r < row + rows; ++r) {
+        for (int c = column; c < column + columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() == first.row() && cell.column() == first.column()) {
+                continue;
+            }
+            QTextCursor at = cell.firstCursorPosition();
+            at.setBlockFormat(format);
+            if (list != nullptr) {
+                list->add(at.block());
+            }
         }
     }
     table.mergeCells(row, column, rows, columns);
-    for (const Listed& item : listed) {
-        const QTextBlock block = m_document.findBlock(item.position);
-        if (block.textList() != nullptr) {
-            continue;
-        }
-        // The list itself may be gone with its last item: the paragraph then starts one like it.
-        if (item.list != nullptr) {
-            item.list->add(block);
-        } else {
-            QTextCursor(block).createList(item.format);
-        }
-    }
 }
 
 RowDefinition* Parser::Defining()

@@ -201,6 +201,21 @@ TEST(RtfReaderTest, AnEmptyListItemInAMergedCellStaysInItsList)
         merged);
     EXPECT_EQ(FirstTable(merged)->cellAt(0, 0).rowSpan(), 2);
     EXPECT_NE(merged.lastBlock().textList(), nullptr);
+
+    // The first cell's paragraphs keep their own formats, the last one too.
+    QTextDocument twoParagraphs;
+    ReadRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000"
+            "\\pard\\intbl\\qr text\\par\\pard\\intbl\\ls1\\sa180\\cell\\pard\\intbl\\cell\\row\\pard end}",
+        twoParagraphs);
+    const QTextTableCell cell = FirstTable(twoParagraphs)->cellAt(0, 0);
+    const QTextBlock text = cell.firstCursorPosition().block();
+    EXPECT_EQ(text.textList(), nullptr);
+    EXPECT_EQ(text.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    const QTextBlock listed = text.next();
+    EXPECT_NE(listed.textList(), nullptr);
+    EXPECT_EQ(listed.blockFormat().bottomMargin(), 12);
+    EXPECT_EQ(listed.position() + listed.length() - 1, cell.lastPosition());
 }
 
 TEST(RtfReaderTest, TableFormatOfOtherWriters)
