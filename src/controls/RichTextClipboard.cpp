@@ -108,7 +108,11 @@ PastedContent ReadPasted(const QMimeData& data, const QFont& font, int tableCell
             continue;
         }
         pasted.document = NewDocument(font);
-        ReadRtf(rtf, *pasted.document, tableCellBudget);
+        if (!ReadRtf(rtf, *pasted.document, tableCellBudget, kMaxPastedTextSize)) {
+            pasted.document.reset();
+            pasted.formattingLeftOut = true;
+            continue;
+        }
         return pasted;
     }
     for (const QString& format : kHtmlFormats) {

@@ -9,15 +9,15 @@
 // Tables nested deeper than this are read as the text of their cells.
 constexpr int kMaxTableDepth = 3;
 // The cells one table may hold, nested ones counted by their cost; the rest of a larger table is read as text.
-constexpr int kMaxTableCells = 4000;
+constexpr int kMaxTableCells = 2000;
 // The cells one paste may bring in all its tables, counted the same way.
-constexpr int kMaxPastedTableCells = 4000;
+constexpr int kMaxPastedTableCells = 2000;
 // How deeply the elements of pasted HTML may nest; deeper ones lose their tags. Qt's HTML reader takes time that
 // grows with the square of the nesting.
 constexpr int kMaxPastedHtmlDepth = 40;
-// The largest clipboard data a paste reads with its formatting (HTML in characters, RTF in bytes; RTF is mostly the
-// hexadecimal digits of pictures, which cost little), and the longest plain text it takes; a paste of any size within
-// these takes Qt and the reader well under a second.
+// The largest clipboard data a paste reads with its formatting (HTML in characters, RTF in bytes, most of which are
+// usually the hexadecimal digits of pictures, cheap to read), and the most characters a paste may bring, as plain
+// text or read from RTF; a paste within these takes well under a second (bench/MemoBenchmark.cpp).
 constexpr qsizetype kMaxPastedHtmlSize = 512 * 1024;
-constexpr qsizetype kMaxPastedRtfSize = 16 * 1024 * 1024;
-constexpr qsizetype kMaxPastedTextSize = 4 * 1024 * 1024;
+constexpr qsizetype kMaxPastedRtfSize = 32 * 1024 * 1024;
+constexpr qsizetype kMaxPastedTextSize = 1024 * 1024;

@@ -371,17 +371,19 @@ QTextTableFormat TableFormat(const RowDefinition& row, int columns)
 
 class Parser {
 public:
-    Parser(QByteArrayView rtf, QTextDocument& document, int tableCellBudget)
+    Parser(QByteArrayView rtf, QTextDocument& document, int tableCellBudget, qsizetype characterLimit)
         : m_rtf(rtf)
         , m_document(document)
         , m_cursor(&document)
         , m_cellBudget(tableCellBudget)
+        , m_characterLimit(characterLimit)
     {
         m_states.emplace_back();
     }
 
-    // Reads on until the deadline; true once the text is read to its end.
+    // Reads on until the deadline; true once the text is read to its end, or as far as the character limit.
     bool Continue(const QDeadlineTimer& deadline);
+    bool CutShort() const { return m_cutShort; }
 
 private:
     void Finish();
@@ -485,6 +487,8 @@ private:
     qint64 m_cellBudget;
     // The cells of a table that had no more room are read as text until a paragraph outside the table.
     bool m_overflow = false;
+    qsizetype m_characterLimit;
+    bool m_cutShort = false;
 };
 
 QTextCharFormat Parser::PlainFormat() const
@@ -1653,6 +1657,10 @@ bool Parser::Continue(const QDeadlineTimer& deadline)
     while (at < size && m_open) {
         if (++steps == kStepsPerClockLook) {
             steps = 0;
+            if (m_document.characterCount() + m_text.size() > m_characterLimit) {
+                m_cutShort = true;
+                break;
+            }
             if (deadline.hasExpired()) {
                 // Text read so far goes in now, unless a character is still half read.
                 if (m_bytes.isEmpty()) {
@@ -1697,6 +1705,7 @@ bool Parser::Continue(const QDeadlineTimer& deadline)
         }
     }
     Finish();
+    m_cutShort = m_cutShort || m_document.characterCount() > m_characterLimit;
     return true;
 }
 
@@ -1729,10 +1738,11 @@ void Parser::Finish()
 // RTF is read by the parser; anything else is plain UTF-8 text, put in a piece at a time.
 class RtfReading::Reader {
 public:
-    Reader(QByteArray rtf, QTextDocument& document, int tableCellBudget)
+    Reader(QByteArray rtf, QTextDocument& document, int tableCellBudget, qsizetype characterLimit)
         : m_bytes(std::move(rtf))
         , m_document(document)
         , m_undo(document.isUndoRedoEnabled())
+        , m_characterLimit(characterLimit)
     {
         document.setUndoRedoEnabled(false);
         document.clear();
@@ -1741,7 +1751,7 @@ public:
             start = start.sliced(1);
         }
         if (start.startsWith("{\\rtf")) {
-            m_parser.emplace(start, document, tableCellBudget);
+            m_parser.emplace(start, document, tableCellBudget, characterLimit);
         } else {
             m_text.emplace(&document);
             m_text->beginEditBlock();
@@ -1762,8 +1772,10 @@ public:
                     = QByteArrayView(m_bytes).sliced(m_at).first(std::min(kPlainTextPiece, m_bytes.size() - m_at));
                 m_at += piece.size();
                 m_text->insertText(m_decoder.decode(piece));
-            } while (m_at < m_bytes.size() && !deadline.hasExpired());
-            finished = m_at >= m_bytes.size();
+            } while (
+                m_at < m_bytes.size() && !deadline.hasExpired() && m_document.characterCount() <= m_characterLimit);
+            m_cutShort = m_document.characterCount() > m_characterLimit;
+            finished = m_at >= m_bytes.size() || m_cutShort;
             if (finished) {
                 m_text->insertText(m_decoder.decode(QByteArrayView()));
                 m_text->endEditBlock();
@@ -1777,10 +1789,14 @@ public:
         return finished;
     }
 
+    bool CutShort() const { return m_cutShort || (m_parser && m_parser->CutShort()); }
+
 private:
     QByteArray m_bytes;
     QTextDocument& m_document;
     bool m_undo;
+    qsizetype m_characterLimit;
+    bool m_cutShort = false;
     bool m_done = false;
     std::optional<Parser> m_parser;
     std::optional<QTextCursor> m_text;
@@ -1788,8 +1804,8 @@ private:
     qsizetype m_at = 0;
 };
 
-RtfReading::RtfReading(QByteArray rtf, QTextDocument& document, int tableCellBudget)
-    : m_reader(std::make_unique<Reader>(std::move(rtf), document, tableCellBudget))
+RtfReading::RtfReading(QByteArray rtf, QTextDocument& document, int tableCellBudget, qsizetype characterLimit)
+    : m_reader(std::make_unique<Reader>(std::move(rtf), document, tableCellBudget, characterLimit))
 {
 }
 
@@ -1800,8 +1816,15 @@ bool RtfReading::Continue(QDeadlineTimer deadline)
     return m_reader->Continue(deadline);
 }
 
-void ReadRtf(QByteArrayView rtf, QTextDocument& document, int tableCellBudget)
+bool RtfReading::CutShort() const
+{
+    return m_reader->CutShort();
+}
+
+bool ReadRtf(QByteArrayView rtf, QTextDocument& document, int tableCellBudget, qsizetype characterLimit)
 {
     // The bytes are only borrowed for the length of the call.
-    RtfReading(QByteArray::fromRawData(rtf.data(), rtf.size()), document, tableCellBudget).Continue();
+    RtfReading reading(QByteArray::fromRawData(rtf.data(), rtf.size()), document, tableCellBudget, characterLimit);
+    reading.Continue();
+    return !reading.CutShort();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <limits>
 #include <memory>
 
 #include <QByteArray>
@@ -16,21 +17,26 @@ class QTextDocument;
 // text, huge numbers, deep nesting, broken picture data) gives the text that could be read; text that does not start
 // as RTF is taken as plain UTF-8 text. Tables nested deeper than kMaxTableDepth, and the rows of a table that would
 // take it beyond kMaxTableCells, are read as text (cells separated by tabs, rows as paragraphs); so are those beyond
-// tableCellBudget in all tables together. The document's undo history starts empty.
-void ReadRtf(QByteArrayView rtf, QTextDocument& document, int tableCellBudget = INT_MAX);
+// tableCellBudget in all tables together. Reading stops soon after the document has grown beyond characterLimit
+// characters, and then answers false. The document's undo history starts empty.
+bool ReadRtf(QByteArrayView rtf, QTextDocument& document, int tableCellBudget = INT_MAX,
+    qsizetype characterLimit = std::numeric_limits<qsizetype>::max());
 
 // The same reading a slice at a time, so that a long text can be read between other work: the document holds all of
 // it once Continue has returned true. The document must outlive the reading and change only through it meanwhile.
 class RtfReading final {
 public:
     // Empties the document and starts reading into it.
-    RtfReading(QByteArray rtf, QTextDocument& document, int tableCellBudget = INT_MAX);
+    RtfReading(QByteArray rtf, QTextDocument& document, int tableCellBudget = INT_MAX,
+        qsizetype characterLimit = std::numeric_limits<qsizetype>::max());
     ~RtfReading();
     RtfReading(const RtfReading&) = delete;
     RtfReading& operator=(const RtfReading&) = delete;
 
     // Reads on until the deadline has passed (or to the end); true once everything is read.
     bool Continue(QDeadlineTimer deadline = QDeadlineTimer::Forever);
+    // Whether the reading stopped at the character limit.
+    bool CutShort() const;
 
 private:
     class Reader;

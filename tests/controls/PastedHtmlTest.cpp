@@ -143,12 +143,12 @@ TEST(PastedHtmlTest, TablesTooDeepOrTooManyBecomeText)
         EXPECT_TRUE(read.text.contains(QString::fromLatin1(text))) << text;
     }
 
-    // Three tables of 2,000 cells: the paste has room for two.
-    const QString grid
-        = u"<table>"_s + (u"<tr>"_s + u"<td>c</td>"_s.repeated(50) + u"</tr>"_s).repeated(40) + u"</table>"_s;
+    // Three tables of half the cells a paste may bring: it has room for two.
+    const QString grid = u"<table>"_s
+        + (u"<tr>"_s + u"<td>c</td>"_s.repeated(kMaxPastedTableCells / 40) + u"</tr>"_s).repeated(20) + u"</table>"_s;
     read = ReadByQt(Safe(grid + grid + grid));
     EXPECT_EQ(read.tables, 2);
-    EXPECT_EQ(read.text.count(u'c'), 6000);
+    EXPECT_EQ(read.text.count(u'c'), 3 * kMaxPastedTableCells / 2);
 
     // No room at all: every table is text.
     read = ReadByQt(Safe(u"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>"_s, 0));

@@ -371,12 +371,25 @@ TEST_F(RichTextEditorTest, TooLargePastesAreToldOf)
     ASSERT_EQ(m_fake.messageBoxes.notices.size(), 1);
     EXPECT_EQ(m_fake.messageBoxes.notices[0].text, Text(u"RichEdit", u"paste_plain_text").trimmed());
 
+    // RTF is read only as far as the characters a paste may bring.
+    for (const QByteArray& rtf : { "{\\rtf1 " + QByteArray(kMaxPastedTextSize, 'r') + "}",
+             "{\\rtf1 " + QByteArray("line\\par ").repeated(kMaxPastedTextSize / 4) + "}" }) {
+        m_edit->clear();
+        auto* longRtf = new QMimeData;
+        longRtf->setData(u"text/rtf"_s, rtf);
+        longRtf->setText(u"plain long"_s);
+        Paste(longRtf);
+        EXPECT_EQ(m_edit->toPlainText(), u"plain long"_s);
+    }
+    ASSERT_EQ(m_fake.messageBoxes.notices.size(), 3);
+    EXPECT_EQ(m_fake.messageBoxes.notices[2].text, Text(u"RichEdit", u"paste_plain_text").trimmed());
+
     auto* huge = new QMimeData;
     huge->setText(QString(kMaxPastedTextSize + 1, u'x'));
     Paste(huge);
-    EXPECT_EQ(m_edit->toPlainText(), u"plain big"_s);
-    ASSERT_EQ(m_fake.messageBoxes.notices.size(), 2);
-    EXPECT_EQ(m_fake.messageBoxes.notices[1].text, Text(u"RichEdit", u"paste_too_large").trimmed());
+    EXPECT_EQ(m_edit->toPlainText(), u"plain long"_s);
+    ASSERT_EQ(m_fake.messageBoxes.notices.size(), 4);
+    EXPECT_EQ(m_fake.messageBoxes.notices[3].text, Text(u"RichEdit", u"paste_too_large").trimmed());
 }
 
 } // namespace
