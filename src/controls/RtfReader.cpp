@@ -1518,21 +1518,27 @@ void Parser::FormatRow(const TableState& open, const RowDefinition& definition)
 
 void Parser::MergeCells(QTextTable& table, int row, int column, int rows, int columns)
 {
-    // Qt joins the first cell's last paragraph with the first paragraph of each cell merged in, and the joined
-    // paragraph takes that one's format and list. The cells merged in are empty as RTF writes them, so their
-    // paragraphs take the format and list of the first cell's last one beforehand.
+    // Qt merges a cell in by taking out the mark where it starts, which joins its first paragraph to the one before
+    // the mark (the last of the cell before it); the joined paragraph keeps the format and list of the one merged in.
+    // The cells merged in are empty as RTF writes them, so their paragraphs take those of the one before beforehand,
+    // cell by cell in the order Qt takes them.
     const QTextTableCell first = table.cellAt(row, column);
-    const QTextBlock last = m_document.findBlock(first.lastPosition());
-    const QTextBlockFormat format = last.blockFormat();
-    QTextList* list = last.textList();
     for (int r = row; r < row + rows; ++r) {
         for (int c = column; c < column + columns; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.row() == first.row() && cell.column() == first.column()) {
+            if (cell.row() != r || cell.column() != c) {
+                continue;
+            }
+            if (r == first.row() && c == first.column()) {
                 continue;
             }
             QTextCursor at = cell.firstCursorPosition();
-            at.setBlockFormat(format);
+            const QTextBlock before = m_document.findBlock(cell.firstPosition() - 1);
+            QTextList* list = before.textList();
+            if (at.block().textList() != nullptr && at.block().textList() != list) {
+                at.block().textList()->remove(at.block());
+            }
+            at.setBlockFormat(before.blockFormat());
             if (list != nullptr) {
                 list->add(at.block());
             }

@@ -12,6 +12,8 @@
 #include "controls/RtfReader.h"
 #include "controls/RtfWriter.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString Read(const QByteArray& rtf)
@@ -177,8 +179,8 @@ TEST(RtfReaderTest, TablesOfOtherWriters)
     }
 }
 
-// Qt loses the list of an empty first cell when cells are merged into it, unless the reader keeps it.
-TEST(RtfReaderTest, AnEmptyListItemInAMergedCellStaysInItsList)
+// Qt gives the paragraph before a cell it merges in that cell's format and list, unless the reader sees to it.
+TEST(RtfReaderTest, MergedCellsKeepTheFormatsOfTheParagraphsAroundThem)
 {
     QTextDocument document;
     ReadRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid1}}"
@@ -216,6 +218,20 @@ TEST(RtfReaderTest, AnEmptyListItemInAMergedCellStaysInItsList)
     EXPECT_NE(listed.textList(), nullptr);
     EXPECT_EQ(listed.blockFormat().bottomMargin(), 12);
     EXPECT_EQ(listed.position() + listed.length() - 1, cell.lastPosition());
+
+    // A cell merged with the one above is joined to the cell before it in the row, which keeps its format even when
+    // it is empty (Qt would keep the format of the second of two joined paragraphs when the first is empty).
+    QTextDocument vertical;
+    ReadRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\trowd\\cellx1000\\clvmgf\\cellx2000"
+            "\\pard\\intbl a\\cell\\pard\\intbl top\\cell\\row\\trowd\\cellx1000\\clvmrg\\cellx2000"
+            "\\pard\\intbl\\qr\\ls1\\cell\\pard\\intbl\\cell\\row\\pard end}",
+        vertical);
+    EXPECT_EQ(FirstTable(vertical)->cellAt(0, 1).rowSpan(), 2);
+    const QTextBlock left = FirstTable(vertical)->cellAt(1, 0).firstCursorPosition().block();
+    EXPECT_EQ(left.text(), QString());
+    EXPECT_EQ(left.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_NE(left.textList(), nullptr);
 }
 
 TEST(RtfReaderTest, TableFormatOfOtherWriters)
