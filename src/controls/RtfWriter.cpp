@@ -84,10 +84,14 @@ QString FontName(const QString& family)
     return name.trimmed();
 }
 
-// A link address as a quoted argument of a field instruction, where a backslash escapes the next character.
+// A link address as a quoted argument of a field instruction, where a backslash escapes the next character; the
+// characters RTF writes as control words (tabs, line breaks) are percent-encoded, as an address has them.
 QString FieldAddress(QString address)
 {
-    return address.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
+    return address.replace(u'\\', u"\\\\"_s)
+        .replace(u'"', u"\\\""_s)
+        .replace(u'\t', u"%09"_s)
+        .replace(QChar::LineSeparator, u"%E2%80%A8"_s);
 }
 
 void AppendHex(QByteArray& out, const QByteArray& bytes)

@@ -159,6 +159,7 @@ TEST(RtfRoundTripTest, WhatWasReadWritesBackStably)
         "{\\rtf1{\\fonttbl{\\f0 ;}}\\f0\\fs0 empty font name}",
         "{\\rtf1\\ls5\\ilvl12 list without a table\\par\\pard\\li-400\\fi999999 margins}",
         "{\\rtf1{\\colortbl;\\red300\\green-5;}\\cf1\\highlight9 colours}",
+        "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"a\\u9?b\\u8232?c\\~d\"}{\\fldrslt link}}}",
     };
     for (const QByteArray& input : inputs) {
         SCOPED_TRACE(input.toStdString());
