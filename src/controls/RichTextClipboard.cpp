@@ -127,8 +127,10 @@ PastedContent ReadPasted(const QMimeData& data, const QFont& font, int tableCell
         // Qt reads the HTML into a document that loads nothing; what a memo keeps of it is what RTF keeps.
         SelfContainedDocument read;
         read.setDefaultFont(font);
-        const QString safe = SafePastedHtml(html, tableCellBudget, PictureOf(data),
-            [&](const QByteArray& encoded) { return AddPicture(read, encoded); });
+        // The clipboard's picture is what the HTML shows only when it shows one; it is looked at only then.
+        const QByteArray picture = html.count(u"<img", Qt::CaseInsensitive) == 1 ? PictureOf(data) : QByteArray();
+        const QString safe = SafePastedHtml(
+            html, tableCellBudget, picture, [&](const QByteArray& encoded) { return AddPicture(read, encoded); });
         QTextCursor(&read).insertFragment(QTextDocumentFragment::fromHtml(safe, &read));
         pasted.document = NewDocument(font);
         ReadRtf(WriteRtf(read), *pasted.document, tableCellBudget);
