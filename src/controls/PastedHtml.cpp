@@ -70,8 +70,7 @@ bool SkipsContent(const QString& name)
 
 bool IsTablePart(const QString& name)
 {
-    static const QSet<QString> kParts
-        = { u"table"_s, u"tbody"_s, u"thead"_s, u"tfoot"_s, u"tr"_s, u"td"_s, u"th"_s, u"caption"_s, u"colgroup"_s };
+    static const QSet<QString> kParts = { u"table"_s, u"tbody"_s, u"thead"_s, u"tfoot"_s, u"tr"_s, u"td"_s, u"th"_s };
     return kParts.contains(name);
 }
 
@@ -297,6 +296,13 @@ public:
         while (tokenizer.Next(token)) {
             switch (token.kind) {
             case Tokenizer::Kind::Text:
+                // Text goes into a cell: between a table's rows and cells only white space, which goes.
+                if (m_excess.empty() && InTableStructure()) {
+                    if (token.text.trimmed().isEmpty()) {
+                        break;
+                    }
+                    OpenCell();
+                }
                 m_events.push_back({ Event::Text, {}, {}, token.text.toString(), -1, true });
                 break;
             case Tokenizer::Kind::Start:
@@ -410,6 +416,26 @@ private:
         }
     };
 
+    // Whether the innermost open element is the structure of a table (itself, a part holding rows, or a row), where
+    // only rows and cells may go.
+    bool InTableStructure() const
+    {
+        if (m_open.empty() || m_open.back().table < 0) {
+            return false;
+        }
+        const QString& name = m_open.back().name;
+        return name == u"table"_s || name == u"tbody"_s || name == u"thead"_s || name == u"tfoot"_s || name == u"tr"_s;
+    }
+
+    // Opens a cell (in a row of its own when no row is open) for content that came between rows or cells.
+    void OpenCell()
+    {
+        if (m_open.back().name != u"tr"_s) {
+            Start(u"tr"_s, {});
+        }
+        Start(u"td"_s, {});
+    }
+
     // The innermost open table, as an index into the open elements; -1 when none.
     int OpenTableAt() const
     {
@@ -469,10 +495,12 @@ private:
             m_events.push_back({ Event::Void, name, KeptAttributes(name, attributes), {}, -1, true });
             return;
         }
-        if (IsVoid(name)) {
+        if (IsVoid(name) || name == u"colgroup"_s) {
             return;
         }
-        if (!m_excess.empty() || static_cast<int>(m_open.size()) >= kMaxPastedHtmlDepth) {
+        // A table takes room for its body, a row and a cell, so that its content is always within a cell.
+        const int room = name == u"table"_s ? 4 : 1;
+        if (!m_excess.empty() || static_cast<int>(m_open.size()) + room > kMaxPastedHtmlDepth) {
             m_excess.push_back(name);
             if (IsBlock(name)) {
                 m_events.push_back({ Event::Break, {}, {}, {}, -1, true });
@@ -480,6 +508,18 @@ private:
                 m_events.push_back({ Event::Tab, {}, {}, {}, -1, true });
             }
             return;
+        }
+
+        // Within a table only rows and cells (and the parts holding rows) go; anything else goes into a cell, as the
+        // reader makes it of its own. So what Qt reads as a table is what is counted here.
+        if (InTableStructure()) {
+            if (name == u"td"_s || name == u"th"_s) {
+                if (m_open.back().name != u"tr"_s) {
+                    Start(u"tr"_s, {});
+                }
+            } else if (name != u"tr"_s && name != u"tbody"_s && name != u"thead"_s && name != u"tfoot"_s) {
+                OpenCell();
+            }
         }
 
         // What starting this element closes, as HTML has it.

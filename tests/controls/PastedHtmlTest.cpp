@@ -97,6 +97,13 @@ TEST(PastedHtmlTest, WritesOnlyWhatQtKnowsWithEveryElementClosed)
         { "<table><tr><td colspan=3 rowspan=2>w</td></tr></table>",
             "<table><tr><td colspan=\"3\" rowspan=\"2\">w</td></tr></table>" },
         { "<td>stray</td><tr>row</tr>", "stray<span style=\"white-space:pre\">&#9;</span>row<br>" },
+        // Within a table, anything but rows and cells goes into a cell of its own; white space goes.
+        { "<table>\n <tr>\n <td>a</td>\n </tr>\n</table>", "<table><tr><td>a</td></tr></table>" },
+        { "<table><td>x</td></table>", "<table><tr><td>x</td></tr></table>" },
+        { "<table><caption>Title</caption><colgroup><col width=9></colgroup><tr><td>a</td></tr></table>",
+            "<table><tr><td>Title</td></tr><tr><td>a</td></tr></table>" },
+        { "<table><tr>loose<b>bold</b><td>a</td></tr></table>",
+            "<table><tr><td>loose<b>bold</b></td><td>a</td></tr></table>" },
         { "<input value=x><img><embed src=x>text", "text" },
     };
     for (const auto& test : cases) {
@@ -142,6 +149,13 @@ TEST(PastedHtmlTest, TablesTooDeepOrTooManyBecomeText)
     for (const char* text : { "L0", "L1", "L2" }) {
         EXPECT_TRUE(read.text.contains(QString::fromLatin1(text))) << text;
     }
+
+    // Tables whose rows and cells are out of place (found by the fuzz target): Qt reads no deeper nesting than counted.
+    read
+        = ReadByQt(Safe(u"<table><t2<table><tr><td>3<table><tr><td>4<table><tr><td>5</td></tr></table></td></tr>"
+                        "</tab?e></td></tr></table></td></tr><o=\">\nr><td>1<table><tr><td>2<table><tr><td>3<table><tr>"
+                        "<td>4<table><tr><td>5</td></tr></table></td></tr></tab?e></td></tr></table></td></tr>"_s));
+    EXPECT_LE(read.tableDepth, kMaxTableDepth);
 
     // Three tables of half the cells a paste may bring: it has room for two.
     const QString grid = u"<table>"_s
