@@ -1,6 +1,9 @@
 // A memo of about 5 MB of RTF (a long formatted text in English and Chinese with photographs) saved from the editor
 // into the encrypted database and opened from it into the editor again, as the memo dialogs do on OK and on opening;
-// also the memo page's list read with that memo in it.
+// also the memo page's list read with that memo in it. Then what blocks the interface thread: a 50 MB memo opened at
+// once and a slice at a time (the longest stall of the event loop while it opens), and pastes of hostile or large
+// clipboard data into an editor on screen, each measured to the end of the event that follows it (where Qt lays out
+// and draws what came).
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -9,14 +12,20 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
 
 #include "controls/RichTextEditor.h"
+#include "controls/RichTextLimits.h"
 #include "controls/RtfPictures.h"
 #include "platform/Clock.h"
 #include "store/MemoStore.h"
@@ -45,7 +54,7 @@ QByteArray Photograph(int width, int height, unsigned seed)
     return jpeg;
 }
 
-void FillLongMemo(QTextDocument& document)
+void FillLongMemo(QTextDocument& document, int sections = 6)
 {
     QTextCursor cursor(&document);
     QTextCharFormat plain;
@@ -59,7 +68,7 @@ void FillLongMemo(QTextDocument& document)
     chinese.setBackground(QColor(0xff, 0xf0, 0xa0));
     const QString english = u"The quarterly review is on Thursday; bring the figures and the draft plan. "_s;
     const QString hanzi = QString::fromUtf8("周四季度复盘，请带上数据和计划草稿。");
-    for (int section = 0; section < 6; ++section) {
+    for (int section = 0; section < sections; ++section) {
         QTextImageFormat picture;
         picture.setName(AddPicture(document, Photograph(640, 480, section)));
         picture.setWidth(320);
@@ -180,6 +189,189 @@ void ListMemos(benchmark::State& state)
     }
 }
 BENCHMARK(ListMemos)->Unit(benchmark::kMillisecond);
+
+// The longest time the event loop went without a turn, as a timer that wants one every millisecond sees it.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Tick(); });
+        m_clock.start();
+        m_timer.start();
+    }
+    void Tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    double LongestMs() const { return m_longest / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// 50 MB memos: the long memo with ten times the sections (photographs and text), and one of text alone.
+const QByteArray& LargeMemo(bool photographs)
+{
+    static QByteArray pictured;
+    static QByteArray text;
+    QByteArray& rtf = photographs ? pictured : text;
+    if (rtf.isEmpty()) {
+        if (photographs) {
+            FakePlatform fake;
+            RichTextEditor editor(fake.services);
+            FillLongMemo(*editor.TextEdit()->document(), 60);
+            rtf = editor.Rtf();
+        } else {
+            rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\n";
+            const QByteArray paragraph = "\\pard\\plain\\f0\\fs22 The quarterly review is on Thursday; bring the "
+                                         "figures and the {\\b draft plan}. \\u21608?\\u22235?\\par\n";
+            while (rtf.size() < 50'000'000) {
+                rtf += paragraph;
+            }
+            rtf += '}';
+        }
+        std::printf("large memo%s: %.1f MB\n", photographs ? " with photographs" : " of text", rtf.size() / 1e6);
+    }
+    return rtf;
+}
+
+// Opening as the edit dialog did before: the whole memo read at once.
+void OpenLargeMemoAtOnce(benchmark::State& state)
+{
+    const QByteArray& rtf = LargeMemo(state.range(0) != 0);
+    FakePlatform fake;
+    for (auto _ : state) {
+        RichTextEditor editor(fake.services);
+        editor.SetRtf(rtf);
+        benchmark::DoNotOptimize(editor.TextEdit()->document()->blockCount());
+    }
+}
+BENCHMARK(OpenLargeMemoAtOnce)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening as the edit dialog does: a slice at a time into a shown editor, other events between the slices.
+void OpenLargeMemoInSlices(benchmark::State& state)
+{
+    const QByteArray& rtf = LargeMemo(state.range(0) != 0);
+    FakePlatform fake;
+    double longest = 0;
+    for (auto _ : state) {
+        RichTextEditor editor(fake.services);
+        editor.resize(1000, 700);
+        editor.show();
+        QEventLoop loop;
+        QObject::connect(&editor, &RichTextEditor::Loaded, &loop, &QEventLoop::quit);
+        StallMeter meter;
+        QCoreApplication::processEvents();
+        meter.Tick();
+        editor.LoadRtf(rtf);
+        if (editor.IsLoading()) {
+            loop.exec();
+        }
+        // The first layout and drawing of what came.
+        QCoreApplication::processEvents();
+        meter.Tick();
+        longest = std::max(longest, meter.LongestMs());
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(OpenLargeMemoInSlices)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// One paste of the data into an editor on screen that holds a line of text, to the end of the next event.
+void Paste(benchmark::State& state, const std::function<QMimeData*()>& data)
+{
+    FakePlatform fake;
+    fake.messageBoxes.allowUnexpected = true;
+    RichTextEditor editor(fake.services);
+    editor.resize(1000, 700);
+    editor.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.TextEdit()->setPlainText(u"A line of text before the paste."_s);
+        editor.TextEdit()->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setMimeData(data());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        editor.TextEdit()->paste();
+        QCoreApplication::processEvents();
+    }
+    state.counters["characters"] = editor.TextEdit()->document()->characterCount();
+}
+
+QMimeData* Html(const QString& html)
+{
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(u"plain"_s);
+    return data;
+}
+
+QString NestedTables(int depth)
+{
+    QString html;
+    for (int level = 0; level < depth; ++level) {
+        html += u"<table border=1><tr><td>level %1</td><td>"_s.arg(level);
+    }
+    return html + u"deep"_s + u"</td></tr></table>"_s.repeated(depth);
+}
+
+QString Grid(int rows, int columns)
+{
+    return u"<table border=1>"_s + (u"<tr>"_s + u"<td>cell</td>"_s.repeated(columns) + u"</tr>"_s).repeated(rows)
+        + u"</table>"_s;
+}
+
+// Text as a browser copies it, with a style on every element, up to the size pasted with its formatting.
+QString StyledText()
+{
+    const QString paragraph = u"<p style=\"margin:0 0 8px 0;font-family:Arial\">The review is on <b style=\""
+                              u"color:#204080\">Thursday</b>; bring the <i>figures</i>.</p>"_s;
+    return paragraph.repeated(kMaxPastedHtmlSize / paragraph.size());
+}
+
+BENCHMARK_CAPTURE(Paste, nested_tables_20, [] { return Html(NestedTables(20)); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, nested_tables_40, [] { return Html(NestedTables(40)); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, nested_tables_100, [] { return Html(NestedTables(100)); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, nested_tables_2000, [] { return Html(NestedTables(2000)); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, nested_divs_30000, [] {
+    return Html(u"<div><b>"_s.repeated(30000) + u"x"_s + u"</b></div>"_s.repeated(30000));
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, table_at_the_limit, [] {
+    return Html(Grid(kMaxPastedTableCells / 40, 40));
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, table_of_30000_cells_as_text, [] {
+    return Html(Grid(1000, 30));
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, styled_html_at_the_limit, [] { return Html(StyledText()); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, plain_text_at_the_limit, [] {
+    auto* data = new QMimeData;
+    data->setText(u"A line of plain text to paste, long enough to wrap once or twice in the editor.\n"_s.repeated(
+        kMaxPastedTextSize / 80));
+    return data;
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, memo_rtf_with_photographs, [] {
+    auto* data = new QMimeData;
+    data->setData(u"text/rtf"_s, Prepared().rtf);
+    return data;
+})->Unit(benchmark::kMillisecond);
+// Text RTF: what brings nearly as many characters as a paste may, and the largest, which brings too many and so
+// nothing (it has no plain text beside it).
+BENCHMARK_CAPTURE(Paste, text_rtf_near_the_character_limit, [] {
+    auto* data = new QMimeData;
+    data->setData(u"text/rtf"_s, LargeMemo(false).left(kMaxPastedTextSize * 14 / 10) + '}');
+    return data;
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paste, text_rtf_at_the_size_limit, [] {
+    auto* data = new QMimeData;
+    data->setData(u"text/rtf"_s, LargeMemo(false).left(kMaxPastedRtfSize - 1) + '}');
+    return data;
+})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,11 +5,13 @@
 #include <QBuffer>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -17,12 +19,17 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTextTable>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "controls/RichTextClipboard.h"
+#include "controls/RichTextLimits.h"
 #include "controls/RtfPictures.h"
 #include "controls/RtfReader.h"
 #include "controls/RtfWriter.h"
+#include "controls/SelfContainedDocument.h"
 #include "platform/FileChooser.h"
 #include "platform/LocalisedText.h"
 #include "platform/MessageBoxes.h"
@@ -31,40 +38,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How long a long memo is read at a time before other events have their turn.
+constexpr int kLoadingSliceMs = 50;
+
 QString EditorText(QStringView key)
 {
     return Text(u"RichEdit", key).trimmed();
 }
 
-// Pasted or dropped pictures become pictures of the document (kept as PNG), so they are saved with it.
-class PictureTextEdit final : public QTextEdit {
+// The text box: pastes and drops come as a memo keeps them, and copies carry RTF.
+class MemoTextEdit final : public QTextEdit {
 public:
-    PictureTextEdit(RichTextEditor* editor, QWidget* parent)
+    MemoTextEdit(RichTextEditor* editor, QWidget* parent)
         : QTextEdit(parent)
         , m_editor(editor)
     {
     }
 
 protected:
-    bool canInsertFromMimeData(const QMimeData* source) const override
-    {
-        return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
-    }
+    bool canInsertFromMimeData(const QMimeData* source) const override { return CanPaste(*source); }
 
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        if (source->hasImage()) {
-            const QImage image = qvariant_cast<QImage>(source->imageData());
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (!image.isNull() && image.save(&buffer, "PNG")) {
-                m_editor->InsertPicture(png);
-            }
-            return;
-        }
-        QTextEdit::insertFromMimeData(source);
-    }
+    void insertFromMimeData(const QMimeData* source) override { m_editor->Paste(*source); }
+
+    QMimeData* createMimeDataFromSelection() const override { return CopiedSelection(textCursor()).release(); }
 
 private:
     RichTextEditor* m_editor;
@@ -122,13 +118,16 @@ RichTextEditor::RichTextEditor(const Platform& platform, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_toolBar(new QToolBar(this))
-    , m_edit(new PictureTextEdit(this, this))
+    , m_edit(new MemoTextEdit(this, this))
     , m_chooseColor([](QWidget* owner, const QColor& initial) { return QColorDialog::getColor(initial, owner); })
 {
     m_toolBar->setObjectName(u"toolbar_format"_s);
     m_toolBar->setIconSize(QSize(20, 20));
     m_edit->setObjectName(u"edit_rich_text"_s);
     m_edit->setAcceptRichText(true);
+    auto* document = new SelfContainedDocument(m_edit);
+    document->setDefaultFont(m_edit->document()->defaultFont());
+    m_edit->setDocument(document);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -142,6 +141,18 @@ RichTextEditor::RichTextEditor(const Platform& platform, QWidget* parent)
     ShowCharFormat(m_edit->currentCharFormat());
     ShowBlockFormat();
 }
+
+// A memo being read into a document of its own, which the editor shows once it is all there.
+struct RichTextEditor::Loading {
+    explicit Loading(QByteArray rtf)
+        : document(std::make_unique<SelfContainedDocument>())
+        , reading(std::move(rtf), *document)
+    {
+    }
+
+    std::unique_ptr<QTextDocument> document;
+    RtfReading reading;
+};
 
 RichTextEditor::~RichTextEditor() = default;
 
@@ -185,13 +196,11 @@ void RichTextEditor::BuildToolBar()
         format.setFontFamilies({ family });
         MergeFormat(format);
     });
-    connect(m_sizeBox, &QComboBox::textActivated, this, [this](const QString& text) {
-        bool ok = false;
-        const double size = text.toDouble(&ok);
-        if (ok && size > 0 && size <= 1638) {
-            QTextCharFormat format;
-            format.setFontPointSize(size);
-            MergeFormat(format);
+    connect(m_sizeBox, &QComboBox::textActivated, this, &RichTextEditor::ApplySize);
+    // A typed size and Enter: the box itself only reports sizes of its list.
+    connect(m_sizeBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (m_sizeBox->findText(m_sizeBox->currentText()) < 0) {
+            ApplySize(m_sizeBox->currentText());
         }
     });
     m_toolBar->addSeparator();
@@ -295,9 +304,53 @@ void RichTextEditor::SetRtf(QByteArrayView rtf)
     ShowBlockFormat();
 }
 
+void RichTextEditor::LoadRtf(QByteArray rtf)
+{
+    m_loading = std::make_unique<Loading>(std::move(rtf));
+    m_edit->document()->clear();
+    m_edit->setReadOnly(true);
+    m_edit->setPlaceholderText(EditorText(u"opening"));
+    ContinueLoading();
+}
+
+void RichTextEditor::ContinueLoading()
+{
+    if (!m_loading->reading.Continue(QDeadlineTimer(kLoadingSliceMs))) {
+        QTimer::singleShot(0, this, &RichTextEditor::ContinueLoading);
+        return;
+    }
+    const std::unique_ptr<Loading> loading = std::move(m_loading);
+    QTextDocument* shown = m_edit->document();
+    // The editor deletes only the document it made itself.
+    const bool ownShown = shown->parent() == m_edit;
+    loading->document->setDefaultFont(shown->defaultFont());
+    loading->document->setParent(m_edit);
+    m_edit->setDocument(loading->document.release());
+    if (ownShown) {
+        delete shown;
+    }
+    m_edit->setReadOnly(false);
+    m_edit->setPlaceholderText(QString());
+    m_edit->moveCursor(QTextCursor::Start);
+    ShowCharFormat(m_edit->currentCharFormat());
+    ShowBlockFormat();
+    Q_EMIT Loaded();
+}
+
 bool RichTextEditor::IsModified() const
 {
     return m_edit->document()->isModified();
+}
+
+void RichTextEditor::ApplySize(const QString& text)
+{
+    bool ok = false;
+    const double size = text.toDouble(&ok);
+    if (ok && size > 0 && size <= 1638) {
+        QTextCharFormat format;
+        format.setFontPointSize(size);
+        MergeFormat(format);
+    }
 }
 
 void RichTextEditor::MergeFormat(const QTextCharFormat& format)
@@ -409,6 +462,29 @@ bool RichTextEditor::InsertPicture(const QByteArray& encoded)
     m_edit->textCursor().insertImage(format);
     m_edit->setFocus();
     return true;
+}
+
+void RichTextEditor::Paste(const QMimeData& source)
+{
+    QTextCursor cursor = m_edit->textCursor();
+    // A paste into a table cell brings no tables: tables nest no deeper, and the table's room is its own.
+    const int tableCells = cursor.currentTable() != nullptr ? 0 : kMaxPastedTableCells;
+    const PastedContent pasted = ReadPasted(source, m_edit->document()->defaultFont(), tableCells);
+    if (pasted.document) {
+        InsertPasted(cursor, *pasted.document);
+        m_edit->setTextCursor(cursor);
+        m_edit->ensureCursorVisible();
+    } else if (!pasted.picture.isEmpty()) {
+        InsertPicture(pasted.picture);
+    } else if (!pasted.text.isEmpty()) {
+        cursor.insertText(pasted.text);
+        m_edit->setTextCursor(cursor);
+        m_edit->ensureCursorVisible();
+    }
+    if (pasted.tooLarge || pasted.formattingLeftOut) {
+        m_platform.messageBoxes.Notify(
+            this, EditorText(pasted.tooLarge ? u"paste_too_large" : u"paste_plain_text"), Text(u"RichEdit", u"prompt"));
+    }
 }
 
 void RichTextEditor::ShowCharFormat(const QTextCharFormat& format)

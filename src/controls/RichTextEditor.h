@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QByteArray>
 #include <QColor>
@@ -11,13 +12,15 @@
 class QAction;
 class QComboBox;
 class QFontComboBox;
+class QMimeData;
 class QTextCharFormat;
 class QTextEdit;
 class QToolBar;
 
 // A rich-text editor with its formatting toolbar (font family and size, bold, italic, underline, strike-through, text
 // and background colour, alignment, bulleted and numbered lists, picture, undo and redo) whose whole content is read
-// and written as RTF.
+// and written as RTF. It shows only what RTF keeps: a paste brings what the RTF writer keeps of it (ReadPasted).
+// Its document loads nothing by itself (SelfContainedDocument).
 class RichTextEditor final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RichTextEditor)
@@ -32,6 +35,11 @@ public:
     QByteArray Rtf() const;
     // Replaces the content; the editor then counts as unchanged, with nothing to undo.
     void SetRtf(QByteArrayView rtf);
+    // The same, read a slice at a time between other events so that a long text holds nothing up (an alarm due
+    // meanwhile rings on time). Until Loaded the editor shows that it is opening and takes no typing; a short text is
+    // there at once.
+    void LoadRtf(QByteArray rtf);
+    bool IsLoading() const { return m_loading != nullptr; }
     // Whether the content differs from what was last set (undoing every change makes it unchanged again).
     bool IsModified() const;
 
@@ -42,8 +50,18 @@ public:
     void OnInsertPicture();
     // Inserts encoded PNG or JPEG data at the cursor, shown no wider than the editor; false when it is no picture.
     bool InsertPicture(const QByteArray& encoded);
+    // Inserts clipboard or drop data at the cursor as a memo keeps it, and tells the user when it was too large to
+    // paste whole.
+    void Paste(const QMimeData& source);
+
+Q_SIGNALS:
+    void Loaded();
 
 private:
+    struct Loading;
+
+    void ContinueLoading();
+    void ApplySize(const QString& text);
     QAction* AddAction(const char16_t* name, const char16_t* key, const QKeySequence& shortcut, bool checkable);
     void BuildToolBar();
     void MergeFormat(const QTextCharFormat& format);
@@ -69,4 +87,5 @@ private:
     QAction* m_bullets = nullptr;
     QAction* m_numbers = nullptr;
     ColorChooser m_chooseColor;
+    std::unique_ptr<Loading> m_loading;
 };

@@ -10,11 +10,15 @@
 #include <QColor>
 #include <QFont>
 #include <QImageReader>
+#include <QPointer>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
+#include "controls/RichTextLimits.h"
 #include "controls/RtfPictures.h"
 #include "platform/TextConversion.h"
 
@@ -28,6 +32,12 @@ constexpr qint64 kParameterLimit = 1'000'000'000;
 constexpr int kMaxTwips = 31680; // 22 inches
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kListLevels = 9;
+// Cell positions and widths beyond this (about 20,000 pixels) are taken as this.
+constexpr int kMaxTableTwips = 300000;
+// How many steps of reading go by between two looks at the clock.
+constexpr int kStepsPerClockLook = 256;
+// Plain text is put into the document this many bytes at a time.
+constexpr qsizetype kPlainTextPiece = 256 * 1024;
 
 enum class Destination {
     Body,
@@ -42,6 +52,7 @@ enum class Destination {
     ListOverride,
     Pn,
     Picture,
+    FieldInstruction,
 };
 
 struct Paragraph {
@@ -57,7 +68,15 @@ struct Paragraph {
     int pnStyle = 0;
     int pnLevel = 0;
     std::vector<int> tabs;
+    // In a table (\intbl), and how deep its table is nested (\itap; 0 when not given).
+    bool inTable = false;
+    int nesting = 0;
 };
+
+int DepthOf(const Paragraph& paragraph)
+{
+    return paragraph.nesting > 0 ? paragraph.nesting : paragraph.inTable ? 1 : 0;
+}
 
 struct GroupState {
     Destination destination = Destination::Body;
@@ -65,6 +84,52 @@ struct GroupState {
     int font = -1;
     int unicodeSkip = 1;
     Paragraph paragraph;
+    // The address of the link field the group belongs to (read from its instruction), and the address the text of
+    // the group links to (inside the field's result).
+    QString fieldAddress;
+    QString link;
+    // Inside \*\nesttableprops, where the row definition is that of a nested table.
+    bool nestedRowProperties = false;
+};
+
+// A cell as a table row definition describes it (\clNNN words up to \cellx).
+struct CellDefinition {
+    int right = 0;
+    // \clftsWidth: 0 not given, 1 automatic, 2 fiftieths of a percent, 3 twips; and \clwWidth.
+    int widthType = 0;
+    int width = 0;
+    bool mergeFirst = false;
+    bool merged = false;
+    bool verticalFirst = false;
+    bool verticalMerged = false;
+    int background = 0;
+    QTextCharFormat::VerticalAlignment verticalAlignment = QTextCharFormat::AlignTop;
+    // The widest of its borders, in twips.
+    int border = 0;
+};
+
+// A table row definition (\trowd to the row's end).
+struct RowDefinition {
+    std::vector<CellDefinition> cells;
+    CellDefinition next;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int gap = -1;
+    int padding = -1;
+    int widthType = 0;
+    int width = 0;
+    int border = 0;
+};
+
+// A table being read: the cell the text goes into, and whether that cell or its row has ended (the next text then
+// starts the next cell or row).
+struct TableState {
+    QTextTable* table = nullptr;
+    int row = 0;
+    int column = 0;
+    bool cellEnded = false;
+    bool rowEnded = false;
+    // The first row's definition, which gives the table its format.
+    std::optional<RowDefinition> first;
 };
 
 struct FontEntry {
@@ -201,18 +266,127 @@ int Clamp(qint64 value, int low, int high)
     return static_cast<int>(std::clamp<qint64>(value, low, high));
 }
 
+// The address a field instruction links to: HYPERLINK "address" (or a bare address), \l "place" for a place in the
+// document; none for any other field.
+QString LinkAddress(const QString& instruction)
+{
+    QStringView rest = QStringView(instruction).trimmed();
+    constexpr QStringView kHyperlink = u"HYPERLINK";
+    if (!rest.startsWith(kHyperlink, Qt::CaseInsensitive)) {
+        return {};
+    }
+    rest = rest.sliced(kHyperlink.size());
+    QString address;
+    QString place;
+    bool nextIsPlace = false;
+    bool skipNext = false;
+    while (!(rest = rest.trimmed()).isEmpty()) {
+        QString argument;
+        if (rest.front() == u'\\' && rest.size() > 1) {
+            const QChar option = rest[1].toLower();
+            nextIsPlace = option == u'l';
+            skipNext = option == u'o' || option == u't';
+            rest = rest.sliced(2);
+            continue;
+        }
+        if (rest.front() == u'"') {
+            qsizetype at = 1;
+            for (; at < rest.size() && rest[at] != u'"'; ++at) {
+                if (rest[at] == u'\\' && at + 1 < rest.size()) {
+                    ++at;
+                }
+                argument += rest[at];
+            }
+            rest = rest.sliced(std::min(at + 1, rest.size()));
+        } else {
+            qsizetype at = 0;
+            while (at < rest.size() && !rest[at].isSpace()) {
+                ++at;
+            }
+            argument = rest.first(at).toString();
+            rest = rest.sliced(at);
+        }
+        if (skipNext) {
+            skipNext = false;
+        } else if (nextIsPlace) {
+            place = argument;
+            nextIsPlace = false;
+        } else if (address.isEmpty()) {
+            address = argument;
+        }
+    }
+    if (!place.isEmpty()) {
+        address += u'#' + place;
+    }
+    return address;
+}
+
+// A table's format from its first row's definition: the borders as one width, collapsed into a single grid; the
+// cell padding; the table's alignment and width; and each column's width.
+QTextTableFormat TableFormat(const RowDefinition& row, int columns)
+{
+    const auto length = [](int type, int width, int fallbackTwips) {
+        switch (type) {
+        case 1:
+            return QTextLength();
+        case 2:
+            return QTextLength(QTextLength::PercentageLength, std::clamp(width, 0, 5000) / 50.0);
+        case 3:
+            return QTextLength(QTextLength::FixedLength, std::clamp(width, 0, kMaxTableTwips) / kTwipsPerPixel);
+        default:
+            return fallbackTwips > 0 ? QTextLength(QTextLength::FixedLength, fallbackTwips / kTwipsPerPixel)
+                                     : QTextLength();
+        }
+    };
+    QTextTableFormat format;
+    int border = row.border;
+    for (const CellDefinition& cell : row.cells) {
+        border = std::max(border, cell.border);
+    }
+    // Qt draws no grid for a border thinner than a pixel.
+    format.setBorder(border > 0 ? std::max(1.0, border / kTwipsPerPixel) : 0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(Qt::black));
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(std::max(0, row.padding >= 0 ? row.padding : row.gap) / kTwipsPerPixel);
+    format.setAlignment(row.alignment);
+    if (row.widthType >= 2) {
+        format.setWidth(length(row.widthType, row.width, 0));
+    }
+    QList<QTextLength> widths;
+    int left = 0;
+    for (int column = 0; column < columns; ++column) {
+        if (column < static_cast<int>(row.cells.size())) {
+            const CellDefinition& cell = row.cells[column];
+            widths.append(length(cell.widthType, cell.width, cell.right - left));
+            left = std::max(left, cell.right);
+        } else {
+            widths.append(QTextLength());
+        }
+    }
+    format.setColumnWidthConstraints(widths);
+    return format;
+}
+
 class Parser {
 public:
-    explicit Parser(QTextDocument& document)
-        : m_document(document)
+    Parser(QByteArrayView rtf, QTextDocument& document, int tableCellBudget, qsizetype characterLimit)
+        : m_rtf(rtf)
+        , m_document(document)
         , m_cursor(&document)
+        , m_cellBudget(tableCellBudget)
+        , m_characterLimit(characterLimit)
     {
         m_states.emplace_back();
     }
 
-    void Parse(QByteArrayView rtf);
+    // Reads on until the deadline; true once the text is read to its end, or as far as the character limit.
+    bool Continue(const QDeadlineTimer& deadline);
+    bool CutShort() const { return m_cutShort; }
 
 private:
+    void Finish();
     GroupState& State() { return m_states.back(); }
     void OpenGroup();
     // False when the outermost group closed, which ends the document.
@@ -232,12 +406,38 @@ private:
     void Flush();
     void FlushBytes();
     void EndParagraph(bool last);
+    // The present paragraph's format to the block the cursor is in.
+    void FormatBlock();
     void EndFontEntry();
     void EndPicture();
     QTextCharFormat PlainFormat() const;
     int CodePage() const;
     void AddToList(const Paragraph& paragraph);
 
+    // Tables: text of the present paragraph is about to go in, so the cursor moves into the cell (opening, leaving
+    // and moving on through tables as the paragraph's depth says) or to a new paragraph.
+    void EnterContent();
+    int ParagraphDepth() { return DepthOf(State().paragraph); }
+    bool TableWord(std::string_view word, qint64 parameter);
+    void EndCell(bool nested);
+    void EndRow(bool nested);
+    void FormatRow(const TableState& open, const RowDefinition& definition);
+    void MergeCells(QTextTable& table, int row, int column, int rows, int columns);
+    void OpenTable();
+    void NextCell();
+    void CloseTable();
+    // Takes cells of a table at the depth from what tables may hold; false when there is no room left. A table
+    // holds a cell at every row and column, whether text came for it or not.
+    bool TakeCells(int depth, int cells);
+    // The rest of the table is read as text.
+    void Overflow();
+    RowDefinition* Defining();
+    void EndBorder();
+
+    QByteArrayView m_rtf;
+    qsizetype m_at = 0;
+    bool m_open = true;
+    bool m_started = false;
     QTextDocument& m_document;
     QTextCursor m_cursor;
     std::vector<GroupState> m_states;
@@ -267,8 +467,28 @@ private:
     std::map<int, int> m_listOverrides;
     int m_overrideListId = 0;
     int m_overrideNumber = 0;
-    std::map<std::pair<int, int>, QTextList*> m_textLists;
+    // Qt deletes a list that loses its last item (as merged table cells can make it), hence guarded pointers.
+    std::map<std::pair<int, int>, QPointer<QTextList>> m_textLists;
     PictureData m_picture;
+
+    // The paragraph before ended; the next text starts a new one (unless a table comes first, which then follows the
+    // paragraph directly).
+    bool m_pendingBreak = false;
+    std::vector<TableState> m_tables;
+    // The row definitions by table depth, and the depth of the one being defined (0: none).
+    std::array<RowDefinition, kMaxTableDepth + 1> m_rows;
+    int m_defining = 0;
+    // The border being described: of a cell or of a row, with its width so far and whether it has a style.
+    enum class BorderOf { None, Cell, Row } m_borderOf = BorderOf::None;
+    int m_borderWidth = 0;
+    bool m_borderStyled = false;
+    // Cells, counted by their cost: in the outermost open table, and left for all tables.
+    qint64 m_tableCells = 0;
+    qint64 m_cellBudget;
+    // The cells of a table that had no more room are read as text until a paragraph outside the table.
+    bool m_overflow = false;
+    qsizetype m_characterLimit;
+    bool m_cutShort = false;
 };
 
 QTextCharFormat Parser::PlainFormat() const
@@ -306,12 +526,20 @@ void Parser::Flush()
         return;
     }
     switch (State().destination) {
-    case Destination::Body:
-        m_cursor.insertText(m_text, State().format);
+    case Destination::Body: {
+        EnterContent();
+        QTextCharFormat format = State().format;
+        if (!State().link.isEmpty()) {
+            format.setAnchor(true);
+            format.setAnchorHref(State().link);
+        }
+        m_cursor.insertText(m_text, format);
         m_text.clear();
         break;
+    }
     case Destination::FontTable:
     case Destination::LevelText:
+    case Destination::FieldInstruction:
         // Kept until the entry ends.
         break;
     default:
@@ -374,6 +602,7 @@ void Parser::Byte(char byte)
         }
         break;
     case Destination::Body:
+    case Destination::FieldInstruction:
         break;
     default:
         return;
@@ -476,6 +705,7 @@ void Parser::EndPicture()
     };
     format.setWidth(shown(picture.widthGoal, picture.scaleX, pixels.width()));
     format.setHeight(shown(picture.heightGoal, picture.scaleY, pixels.height()));
+    EnterContent();
     m_cursor.insertImage(format);
 }
 
@@ -502,7 +732,7 @@ void Parser::AddToList(const Paragraph& paragraph)
     }
     // Items of one list stay one list across the paragraphs between them, so their numbers go on.
     const auto known = m_textLists.find(key);
-    if (known != m_textLists.end()) {
+    if (known != m_textLists.end() && known->second != nullptr) {
         known->second->add(m_cursor.block());
         return;
     }
@@ -515,6 +745,15 @@ void Parser::AddToList(const Paragraph& paragraph)
 void Parser::EndParagraph(bool last)
 {
     Flush();
+    EnterContent();
+    FormatBlock();
+    if (!last) {
+        m_pendingBreak = true;
+    }
+}
+
+void Parser::FormatBlock()
+{
     const Paragraph& paragraph = State().paragraph;
     QTextBlockFormat format;
     format.setAlignment(paragraph.alignment);
@@ -535,11 +774,12 @@ void Parser::EndParagraph(bool last)
     format.setTopMargin(paragraph.before / kTwipsPerPixel);
     format.setBottomMargin(paragraph.after / kTwipsPerPixel);
     m_cursor.setBlockFormat(format);
-    m_cursor.setBlockCharFormat(State().format);
-    AddToList(paragraph);
-    if (!last) {
-        m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    // The first paragraph of a table cell keeps its mark's format where Qt keeps the cell's own (its colour and
+    // alignment), so it takes none from the text.
+    if (m_tables.empty() || m_tables.back().table->cellAt(m_cursor).firstPosition() != m_cursor.block().position()) {
+        m_cursor.setBlockCharFormat(State().format);
     }
+    AddToList(paragraph);
 }
 
 void Parser::OpenGroup()
@@ -589,6 +829,15 @@ bool Parser::CloseGroup()
             m_list.levels.back().second = m_text;
         }
         break;
+    case Destination::FieldInstruction:
+        // The instruction may be split into groups; it is read as a whole when its own group closes.
+        if (parent == Destination::FieldInstruction) {
+            m_states.pop_back();
+            return true;
+        }
+        FlushBytes();
+        m_states[m_states.size() - 2].fieldAddress = LinkAddress(m_text);
+        break;
     case Destination::List:
         if (parent == Destination::ListTable) {
             m_listDefinitions[m_listId] = std::move(m_list);
@@ -621,11 +870,12 @@ bool Parser::DestinationWord(std::string_view word)
         { "listoverridetable", Destination::ListOverrideTable },
         { "pict", Destination::Picture },
         { "pn", Destination::Pn },
+        { "fldinst", Destination::FieldInstruction },
     };
     // Destinations whose text is not part of the body.
     static const std::string_view kSkipped[] = { "stylesheet", "info", "header", "headerl", "headerr", "headerf",
         "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "nonshppict", "pntext", "listtext",
-        "fldinst", "objdata", "objclass", "xe", "tc", "txe", "rxe", "template", "revtbl", "filetbl", "bkmkstart",
+        "nonesttables", "objdata", "objclass", "xe", "tc", "txe", "rxe", "template", "revtbl", "filetbl", "bkmkstart",
         "bkmkend", "do", "atnid", "atnauthor", "private", "themedata", "colorschememapping", "datastore",
         "latentstyles", "xmlnstbl", "generator", "rsidtbl", "mmathPr", "pgdsctbl", "shpinst", "upr", "ftnsep",
         "ftnsepc", "aftnsep", "aftnsepc", "ftncn", "listpicture", "falt", "panose", "author", "operator", "title",
@@ -635,12 +885,17 @@ bool Parser::DestinationWord(std::string_view word)
     const auto known = kDestinations.find(word);
     if (known != kDestinations.end()) {
         GroupState& state = State();
-        if (known->second == Destination::Picture) {
+        if (known->second == Destination::Picture || known->second == Destination::FieldInstruction) {
             if (state.destination != Destination::Body) {
                 state.destination = Destination::Skip;
                 return true;
             }
-            m_picture = {};
+            if (known->second == Destination::Picture) {
+                m_picture = {};
+            } else {
+                Flush();
+                m_text.clear();
+            }
         }
         // Tables belong in the document's header; one met inside another destination is not read as one.
         if (state.destination == Destination::Skip
@@ -746,6 +1001,10 @@ bool Parser::ParagraphWord(std::string_view word, qint64 parameter)
         paragraph.listOverride = Clamp(parameter, 0, kParameterLimit);
     } else if (word == "ilvl") {
         paragraph.listLevel = Clamp(parameter, 0, kListLevels - 1);
+    } else if (word == "intbl") {
+        paragraph.inTable = true;
+    } else if (word == "itap") {
+        paragraph.nesting = Clamp(parameter, 0, kParameterLimit);
     } else {
         return false;
     }
@@ -875,7 +1134,7 @@ void Parser::Word(std::string_view word, bool hasParameter, qint64 parameter)
         const bool valid = parameter >= -32768 && parameter <= 65535;
         if (valid
             && (state.destination == Destination::Body || state.destination == Destination::FontTable
-                || state.destination == Destination::LevelText)) {
+                || state.destination == Destination::LevelText || state.destination == Destination::FieldInstruction)) {
             Unit(unit);
         }
         m_skipChars = state.unicodeSkip;
@@ -893,6 +1152,13 @@ void Parser::Word(std::string_view word, bool hasParameter, qint64 parameter)
     // Word's picture destination: the picture inside is read as any other.
     if (word == "shppict") {
         return;
+    }
+    // The row definition of a nested table, read as the table's own.
+    if (word == "nesttableprops") {
+        if (state.destination == Destination::Body) {
+            state.nestedRowProperties = true;
+            return;
+        }
     }
     if (ListWord(word, parameter)) {
         return;
@@ -928,12 +1194,19 @@ void Parser::Word(std::string_view word, bool hasParameter, qint64 parameter)
         return;
     }
 
-    if (word == "par" || word == "row" || word == "nestrow") {
+    if (word == "par") {
         EndParagraph(false);
+    } else if (word == "cell" || word == "nestcell") {
+        EndCell(word == "nestcell");
+    } else if (word == "row" || word == "nestrow") {
+        EndRow(word == "nestrow");
     } else if (word == "line") {
         Unit(QChar::LineSeparator);
-    } else if (word == "tab" || word == "cell" || word == "nestcell") {
+    } else if (word == "tab") {
         Unit(u'\t');
+    } else if (word == "fldrslt") {
+        Flush();
+        state.link = state.fieldAddress;
     } else if (word == "emdash") {
         Unit(u'\x2014');
     } else if (word == "endash") {
@@ -962,8 +1235,8 @@ void Parser::Word(std::string_view word, bool hasParameter, qint64 parameter)
         m_defaultFont = Clamp(parameter, -1, kParameterLimit);
     } else {
         Flush();
-        if (!CharacterWord(word, hasParameter, parameter)) {
-            ParagraphWord(word, parameter);
+        if (!CharacterWord(word, hasParameter, parameter) && !ParagraphWord(word, parameter)) {
+            TableWord(word, parameter);
         }
     }
 }
@@ -1036,7 +1309,7 @@ qsizetype Parser::ControlSymbol(QByteArrayView rtf, qsizetype at)
     case '_':
         // Text of the body, a font name or a list level.
         if (State().destination == Destination::Body || State().destination == Destination::FontTable
-            || State().destination == Destination::LevelText) {
+            || State().destination == Destination::LevelText || State().destination == Destination::FieldInstruction) {
             m_starred = false;
             Unit(symbol == '~' ? u'\xa0' : u'\x2011');
         }
@@ -1052,15 +1325,356 @@ qsizetype Parser::ControlSymbol(QByteArrayView rtf, qsizetype at)
     }
 }
 
-void Parser::Parse(QByteArrayView rtf)
+void Parser::EnterContent()
 {
-    // One edit block: the document is laid out once at the end instead of after every piece of text.
-    m_cursor.beginEditBlock();
-    State().format = PlainFormat();
-    qsizetype at = 0;
+    const int depth = ParagraphDepth();
+    if (depth == 0) {
+        m_overflow = false;
+    }
+    const int wanted = m_overflow ? 0 : std::min(depth, kMaxTableDepth);
+    while (static_cast<int>(m_tables.size()) > wanted) {
+        CloseTable();
+    }
+    if (!m_tables.empty() && (m_tables.back().cellEnded || m_tables.back().rowEnded)) {
+        NextCell();
+    }
+    while (!m_overflow && static_cast<int>(m_tables.size()) < wanted) {
+        OpenTable();
+    }
+    if (m_pendingBreak) {
+        m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        m_pendingBreak = false;
+    }
+}
+
+bool Parser::TakeCells(int depth, int cells)
+{
+    const qint64 cost = qint64(cells) << (depth - 1);
+    if (m_tableCells + cost > kMaxTableCells || m_cellBudget < cost) {
+        return false;
+    }
+    m_tableCells += cost;
+    m_cellBudget -= cost;
+    return true;
+}
+
+void Parser::Overflow()
+{
+    while (!m_tables.empty()) {
+        CloseTable();
+    }
+    m_overflow = true;
+}
+
+void Parser::OpenTable()
+{
+    const int depth = static_cast<int>(m_tables.size()) + 1;
+    if (depth == 1) {
+        m_tableCells = 0;
+    }
+    if (!TakeCells(depth, 1)) {
+        Overflow();
+        return;
+    }
+    // The table follows the paragraph that ended before it; Qt keeps a paragraph before and after every table.
+    m_pendingBreak = false;
+    TableState table;
+    table.table = m_cursor.insertTable(1, 1);
+    m_tables.push_back(std::move(table));
+}
+
+void Parser::NextCell()
+{
+    TableState& open = m_tables.back();
+    QTextTable* table = open.table;
+    const int depth = static_cast<int>(m_tables.size());
+    const bool newColumn = !open.rowEnded && open.column + 1 >= table->columns();
+    if ((open.rowEnded && !TakeCells(depth, table->columns())) || (newColumn && !TakeCells(depth, open.row + 1))) {
+        Overflow();
+        return;
+    }
+    if (open.rowEnded) {
+        ++open.row;
+        open.column = 0;
+        // Rows are added in growing numbers, since Qt goes over the whole table for every addition; the ones not
+        // used go when the table ends.
+        if (open.row >= table->rows()) {
+            table->appendRows(table->rows());
+        }
+    } else {
+        ++open.column;
+        if (open.column >= table->columns()) {
+            table->appendColumns(1);
+        }
+    }
+    open.cellEnded = open.rowEnded = false;
+    m_cursor = table->cellAt(open.row, open.column).firstCursorPosition();
+    m_pendingBreak = false;
+}
+
+void Parser::CloseTable()
+{
+    const TableState open = std::move(m_tables.back());
+    m_tables.pop_back();
+    QTextTable* table = open.table;
+    const int rows = open.row + 1;
+    if (table->rows() > rows) {
+        table->removeRows(rows, table->rows() - rows);
+    }
+    table->setFormat(TableFormat(open.first.value_or(RowDefinition()), table->columns()));
+    m_cursor = table->lastCursorPosition();
+    m_cursor.movePosition(QTextCursor::NextCharacter);
+    m_pendingBreak = false;
+}
+
+void Parser::EndCell(bool nested)
+{
+    // A cell's end puts its paragraph into the table even without \intbl.
+    Paragraph& paragraph = State().paragraph;
+    const int depth = nested ? std::max(2, DepthOf(paragraph)) : 1;
+    if (!m_overflow && depth <= kMaxTableDepth) {
+        paragraph.inTable = true;
+        paragraph.nesting = depth;
+        Flush();
+        EnterContent();
+    }
+    if (m_overflow || depth > kMaxTableDepth || m_tables.empty()) {
+        Unit(u'\t');
+        return;
+    }
+    FormatBlock();
+    m_tables.back().cellEnded = true;
+}
+
+void Parser::EndRow(bool nested)
+{
+    const int depth = nested ? std::max(2, ParagraphDepth()) : 1;
+    if (m_overflow || depth > kMaxTableDepth) {
+        EndParagraph(false);
+        return;
+    }
+    Flush();
+    if (static_cast<int>(m_tables.size()) < depth) {
+        return;
+    }
+    while (static_cast<int>(m_tables.size()) > depth) {
+        CloseTable();
+    }
+    EndBorder();
+    TableState& open = m_tables.back();
+    const RowDefinition& definition = m_rows[depth];
+    if (!open.first) {
+        open.first = definition;
+    }
+    FormatRow(open, definition);
+    open.rowEnded = true;
+    open.cellEnded = false;
+}
+
+void Parser::FormatRow(const TableState& open, const RowDefinition& definition)
+{
+    QTextTable* table = open.table;
+    const int row = open.row;
+    const int columns = std::min(static_cast<int>(definition.cells.size()), table->columns());
+    for (int column = 0; column < columns; ++column) {
+        const CellDefinition& cell = definition.cells[column];
+        const bool coloured = cell.background > 0 && cell.background < static_cast<int>(m_colors.size())
+            && m_colors[cell.background].isValid();
+        if (!coloured && cell.verticalAlignment == QTextCharFormat::AlignTop) {
+            continue;
+        }
+        QTextTableCellFormat format;
+        if (coloured) {
+            format.setBackground(m_colors[cell.background]);
+        }
+        if (cell.verticalAlignment != QTextCharFormat::AlignTop) {
+            format.setVerticalAlignment(cell.verticalAlignment);
+        }
+        table->cellAt(row, column).setFormat(format);
+    }
+    // Merged cells: first those within the row, then those with the cells above.
+    for (int column = 1; column < columns; ++column) {
+        if (!definition.cells[column].merged) {
+            continue;
+        }
+        const int start = column - 1;
+        while (column + 1 < columns && definition.cells[column + 1].merged) {
+            ++column;
+        }
+        MergeCells(*table, row, start, 1, column - start + 1);
+    }
+    for (int column = 0; row > 0 && column < columns; ++column) {
+        if (!definition.cells[column].verticalMerged || definition.cells[column].merged) {
+            continue;
+        }
+        const QTextTableCell above = table->cellAt(row - 1, column);
+        const QTextTableCell here = table->cellAt(row, column);
+        if (above.column() == column) {
+            MergeCells(
+                *table, above.row(), column, row - above.row() + 1, std::max(above.columnSpan(), here.columnSpan()));
+        }
+    }
+}
+
+void Parser::MergeCells(QTextTable& table, int row, int column, int rows, int columns)
+{
+    // Qt merges a cell in by taking out the mark where it starts, which joins its first paragraph to the one before
+    // the mark (the last of the cell before it); the joined paragraph keeps the format and list of the one merged in.
+    // The cells merged in are empty as RTF writes them, so their paragraphs take those of the one before beforehand,
+    // cell by cell in the order Qt takes them.
+    const QTextTableCell first = table.cellAt(row, column);
+    for (int r = row; r < row + rows; ++r) {
+        for (int c = column; c < column + columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                continue;
+            }
+            if (r == first.row() && c == first.column()) {
+                continue;
+            }
+            QTextCursor at = cell.firstCursorPosition();
+            const QTextBlock before = m_document.findBlock(cell.firstPosition() - 1);
+            QTextList* list = before.textList();
+            if (at.block().textList() != nullptr && at.block().textList() != list) {
+                at.block().textList()->remove(at.block());
+            }
+            at.setBlockFormat(before.blockFormat());
+            if (list != nullptr) {
+                list->add(at.block());
+            }
+        }
+    }
+    table.mergeCells(row, column, rows, columns);
+}
+
+RowDefinition* Parser::Defining()
+{
+    return m_defining > 0 ? &m_rows[m_defining] : nullptr;
+}
+
+void Parser::EndBorder()
+{
+    if (m_borderStyled) {
+        const int width = m_borderWidth > 0 ? m_borderWidth : 15;
+        if (RowDefinition* row = Defining()) {
+            int& border = m_borderOf == BorderOf::Cell ? row->next.border : row->border;
+            border = std::max(border, width);
+        }
+    }
+    m_borderOf = BorderOf::None;
+    m_borderWidth = 0;
+    m_borderStyled = false;
+}
+
+bool Parser::TableWord(std::string_view word, qint64 parameter)
+{
+    if (word == "trowd") {
+        EndBorder();
+        const int depth = State().nestedRowProperties ? std::max(2, ParagraphDepth()) : 1;
+        m_defining = depth <= kMaxTableDepth ? depth : 0;
+        if (RowDefinition* row = Defining()) {
+            *row = RowDefinition();
+        }
+        return true;
+    }
+    // Borders: \clbrdrX or \trbrdrX names the border, a style word (\brdrs, \brdrdb, ...) and \brdrwN describe it.
+    if (word.starts_with("clbrdr") || word.starts_with("trbrdr")) {
+        EndBorder();
+        m_borderOf = word.starts_with("cl") ? BorderOf::Cell : BorderOf::Row;
+        return true;
+    }
+    if (word.starts_with("brdr")) {
+        if (m_borderOf == BorderOf::None) {
+            return true;
+        }
+        if (word == "brdrw") {
+            m_borderWidth = Clamp(parameter, 0, 255);
+        } else if (word == "brdrnone" || word == "brdrnil" || word == "brdrtbl") {
+            m_borderStyled = false;
+        } else if (word != "brdrcf" && word != "brdrsp" && word != "brdrbtw" && word != "brdrbar") {
+            m_borderStyled = true;
+        }
+        return true;
+    }
+    RowDefinition* row = Defining();
+    if (row == nullptr) {
+        return false;
+    }
+    CellDefinition& cell = row->next;
+    if (word == "cellx") {
+        EndBorder();
+        cell.right = Clamp(parameter, 0, kMaxTableTwips);
+        if (static_cast<int>(row->cells.size()) < kMaxTableCells) {
+            row->cells.push_back(cell);
+        }
+        cell = CellDefinition();
+    } else if (word == "clmgf") {
+        cell.mergeFirst = true;
+    } else if (word == "clmrg") {
+        cell.merged = true;
+    } else if (word == "clvmgf") {
+        cell.verticalFirst = true;
+    } else if (word == "clvmrg") {
+        cell.verticalMerged = true;
+    } else if (word == "clcbpat") {
+        cell.background = Clamp(parameter, 0, kParameterLimit);
+    } else if (word == "clvertalt") {
+        cell.verticalAlignment = QTextCharFormat::AlignTop;
+    } else if (word == "clvertalc") {
+        cell.verticalAlignment = QTextCharFormat::AlignMiddle;
+    } else if (word == "clvertalb") {
+        cell.verticalAlignment = QTextCharFormat::AlignBottom;
+    } else if (word == "clftsWidth") {
+        cell.widthType = Clamp(parameter, 0, 3);
+    } else if (word == "clwWidth") {
+        cell.width = Clamp(parameter, 0, kMaxTableTwips);
+    } else if (word == "trgaph") {
+        row->gap = Clamp(parameter, 0, kMaxTwips);
+    } else if (word == "trpaddl") {
+        row->padding = Clamp(parameter, 0, kMaxTwips);
+    } else if (word == "trql") {
+        row->alignment = Qt::AlignLeft;
+    } else if (word == "trqc") {
+        row->alignment = Qt::AlignHCenter;
+    } else if (word == "trqr") {
+        row->alignment = Qt::AlignRight;
+    } else if (word == "trftsWidth") {
+        row->widthType = Clamp(parameter, 0, 3);
+    } else if (word == "trwWidth") {
+        row->width = Clamp(parameter, 0, kMaxTableTwips);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Parser::Continue(const QDeadlineTimer& deadline)
+{
+    if (!m_started) {
+        m_started = true;
+        // One edit block: the document is laid out once at the end instead of after every piece of text.
+        m_cursor.beginEditBlock();
+        State().format = PlainFormat();
+    }
+    const QByteArrayView rtf = m_rtf;
     const qsizetype size = rtf.size();
-    bool open = true;
-    while (at < size && open) {
+    qsizetype& at = m_at;
+    int steps = 0;
+    while (at < size && m_open) {
+        if (++steps == kStepsPerClockLook) {
+            steps = 0;
+            if (m_document.characterCount() + m_text.size() > m_characterLimit) {
+                m_cutShort = true;
+                break;
+            }
+            if (deadline.hasExpired()) {
+                // Text read so far goes in now, unless a character is still half read.
+                if (m_bytes.isEmpty()) {
+                    Flush();
+                }
+                return false;
+            }
+        }
         const char ch = rtf[at];
         switch (ch) {
         case '{':
@@ -1068,7 +1682,7 @@ void Parser::Parse(QByteArrayView rtf)
             ++at;
             break;
         case '}':
-            open = CloseGroup();
+            m_open = CloseGroup();
             ++at;
             break;
         case '\\':
@@ -1096,6 +1710,13 @@ void Parser::Parse(QByteArrayView rtf)
             break;
         }
     }
+    Finish();
+    m_cutShort = m_cutShort || m_document.characterCount() > m_characterLimit;
+    return true;
+}
+
+void Parser::Finish()
+{
     // Cut-off text: whatever the open groups held so far still counts.
     while (m_states.size() > 1 && State().destination != Destination::Body) {
         if (State().destination == Destination::Picture) {
@@ -1105,26 +1726,111 @@ void Parser::Parse(QByteArrayView rtf)
         m_bytes.clear();
         m_states.pop_back();
     }
+    // A table's last cell or row ended with nothing after it: the document ends after the table.
+    if (!m_tables.empty() && (m_tables.back().cellEnded || m_tables.back().rowEnded) && m_text.isEmpty()
+        && m_bytes.isEmpty()) {
+        State().paragraph.inTable = false;
+        State().paragraph.nesting = 0;
+    }
     EndParagraph(true);
+    while (!m_tables.empty()) {
+        CloseTable();
+    }
     m_cursor.endEditBlock();
 }
 
 } // namespace
 
-void ReadRtf(QByteArrayView rtf, QTextDocument& document)
+// RTF is read by the parser; anything else is plain UTF-8 text, put in a piece at a time.
+class RtfReading::Reader {
+public:
+    Reader(QByteArray rtf, QTextDocument& document, int tableCellBudget, qsizetype characterLimit)
+        : m_bytes(std::move(rtf))
+        , m_document(document)
+        , m_undo(document.isUndoRedoEnabled())
+        , m_characterLimit(characterLimit)
+    {
+        document.setUndoRedoEnabled(false);
+        document.clear();
+        QByteArrayView start = m_bytes;
+        while (!start.isEmpty() && (start.front() == ' ' || start.front() == '\r' || start.front() == '\n')) {
+            start = start.sliced(1);
+        }
+        if (start.startsWith("{\\rtf")) {
+            m_parser.emplace(start, document, tableCellBudget, characterLimit);
+        } else {
+            m_text.emplace(&document);
+            m_text->beginEditBlock();
+        }
+    }
+
+    bool Continue(const QDeadlineTimer& deadline)
+    {
+        if (m_done) {
+            return true;
+        }
+        bool finished = false;
+        if (m_parser) {
+            finished = m_parser->Continue(deadline);
+        } else {
+            do {
+                const QByteArrayView piece
+                    = QByteArrayView(m_bytes).sliced(m_at).first(std::min(kPlainTextPiece, m_bytes.size() - m_at));
+                m_at += piece.size();
+                m_text->insertText(m_decoder.decode(piece));
+            } while (
+                m_at < m_bytes.size() && !deadline.hasExpired() && m_document.characterCount() <= m_characterLimit);
+            m_cutShort = m_document.characterCount() > m_characterLimit;
+            finished = m_at >= m_bytes.size() || m_cutShort;
+            if (finished) {
+                m_text->insertText(m_decoder.decode(QByteArrayView()));
+                m_text->endEditBlock();
+            }
+        }
+        if (finished) {
+            m_done = true;
+            m_document.setUndoRedoEnabled(m_undo);
+            m_document.setModified(false);
+        }
+        return finished;
+    }
+
+    bool CutShort() const { return m_cutShort || (m_parser && m_parser->CutShort()); }
+
+private:
+    QByteArray m_bytes;
+    QTextDocument& m_document;
+    bool m_undo;
+    qsizetype m_characterLimit;
+    bool m_cutShort = false;
+    bool m_done = false;
+    std::optional<Parser> m_parser;
+    std::optional<QTextCursor> m_text;
+    QStringDecoder m_decoder { QStringDecoder::Utf8 };
+    qsizetype m_at = 0;
+};
+
+RtfReading::RtfReading(QByteArray rtf, QTextDocument& document, int tableCellBudget, qsizetype characterLimit)
+    : m_reader(std::make_unique<Reader>(std::move(rtf), document, tableCellBudget, characterLimit))
 {
-    const bool undo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
-    document.clear();
-    QByteArrayView start = rtf;
-    while (!start.isEmpty() && (start.front() == ' ' || start.front() == '\r' || start.front() == '\n')) {
-        start = start.sliced(1);
-    }
-    if (start.startsWith("{\\rtf")) {
-        Parser(document).Parse(start);
-    } else {
-        document.setPlainText(QString::fromUtf8(rtf));
-    }
-    document.setUndoRedoEnabled(undo);
-    document.setModified(false);
+}
+
+RtfReading::~RtfReading() = default;
+
+bool RtfReading::Continue(QDeadlineTimer deadline)
+{
+    return m_reader->Continue(deadline);
+}
+
+bool RtfReading::CutShort() const
+{
+    return m_reader->CutShort();
+}
+
+bool ReadRtf(QByteArrayView rtf, QTextDocument& document, int tableCellBudget, qsizetype characterLimit)
+{
+    // The bytes are only borrowed for the length of the call.
+    RtfReading reading(QByteArray::fromRawData(rtf.data(), rtf.size()), document, tableCellBudget, characterLimit);
+    reading.Continue();
+    return !reading.CutShort();
 }

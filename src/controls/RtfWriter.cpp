@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextTable>
 
 #include "controls/RtfPictures.h"
 
@@ -23,6 +24,8 @@ namespace {
 // RTF measures in twips, the document in pixels of a 96 dpi screen.
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kListLevels = 9;
+// The width of a page's text, in twips, against which tables without fixed widths are written.
+constexpr int kPageTwips = 9638;
 
 int Twips(double pixels)
 {
@@ -81,6 +84,16 @@ QString FontName(const QString& family)
     return name.trimmed();
 }
 
+// A link address as a quoted argument of a field instruction, where a backslash escapes the next character; the
+// characters RTF writes as control words (tabs, line breaks) are percent-encoded, as an address has them.
+QString FieldAddress(QString address)
+{
+    return address.replace(u'\\', u"\\\\"_s)
+        .replace(u'"', u"\\\""_s)
+        .replace(u'\t', u"%09"_s)
+        .replace(QChar::LineSeparator, u"%E2%80%A8"_s);
+}
+
 void AppendHex(QByteArray& out, const QByteArray& bytes)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -112,9 +125,15 @@ private:
     int ColorIndex(const QColor& color);
     int ListIndex(const QTextList* list);
     QByteArray CharacterControls(const QTextCharFormat& format);
+    // The size the text is shown at, in points.
+    double PointSize(const QTextCharFormat& format) const;
     // The same by the document's format number, each worked out once.
     const QByteArray& ControlsOf(int formatIndex, const QTextCharFormat& format);
-    void WriteBlock(const QTextBlock& block, bool last);
+    // The blocks and tables from it to the end of its frame or cell; the last block ends with lastEnding.
+    void WriteContent(QTextFrame::iterator it, int depth, const char* lastEnding);
+    void WriteTable(const QTextTable& table, int depth);
+    QByteArray RowDefinition(const QTextTable& table, int row);
+    void WriteBlock(const QTextBlock& block, int depth, const char* ending);
     void WritePicture(const QTextImageFormat& format);
     QByteArray Header() const;
 
@@ -183,14 +202,7 @@ QByteArray Writer::CharacterControls(const QTextCharFormat& format)
     if (family.isEmpty()) {
         family = FontName(m_document.defaultFont().family());
     }
-    double size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : 0;
-    if (size <= 0) {
-        size = m_document.defaultFont().pointSizeF();
-    }
-    if (size <= 0) {
-        size = 12;
-    }
-
+    const double size = PointSize(format);
     QByteArray controls
         = "\\plain\\f" + QByteArray::number(FontIndex(family)) + "\\fs" + QByteArray::number(std::lround(size * 2));
     if (format.fontWeight() > QFont::Medium) {
@@ -219,6 +231,28 @@ QByteArray Writer::CharacterControls(const QTextCharFormat& format)
     return controls;
 }
 
+double Writer::PointSize(const QTextCharFormat& format) const
+{
+    const QFont base = m_document.defaultFont();
+    double points = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 0.75;
+    if (points <= 0) {
+        points = 12;
+    }
+    // HTML's font sizes, which the layout works out from the document's font by these steps.
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        static constexpr double kSteps[] = { 0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4 };
+        return points * kSteps[std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6)];
+    }
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0) {
+        return format.fontPointSize();
+    }
+    // Pixels of a 96 dpi screen.
+    if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0) {
+        return format.intProperty(QTextFormat::FontPixelSize) * 0.75;
+    }
+    return points;
+}
+
 void Writer::WritePicture(const QTextImageFormat& format)
 {
     const QByteArray bytes = PictureBytes(m_document, format.name());
@@ -239,10 +273,120 @@ void Writer::WritePicture(const QTextImageFormat& format)
     m_body += "\n}";
 }
 
-void Writer::WriteBlock(const QTextBlock& block, bool last)
+void Writer::WriteContent(QTextFrame::iterator it, int depth, const char* lastEnding)
+{
+    while (!it.atEnd()) {
+        QTextFrame* frame = it.currentFrame();
+        const QTextBlock block = it.currentBlock();
+        ++it;
+        if (const auto* table = qobject_cast<const QTextTable*>(frame)) {
+            WriteTable(*table, depth + 1);
+        } else if (frame != nullptr) {
+            // Any other frame: its paragraphs in the flow.
+            WriteContent(frame->begin(), depth, "\\par\n");
+        } else {
+            WriteBlock(block, depth, it.atEnd() ? lastEnding : "\\par\n");
+        }
+    }
+}
+
+void Writer::WriteTable(const QTextTable& table, int depth)
+{
+    // Rows as Word writes them: the definition before the cells of a table in the flow, and after them (in
+    // \nesttableprops) for one nested in a cell; merged-over cells as empty ones.
+    const char* cellEnd = depth == 1 ? "\\cell\n" : "\\nestcell\n";
+    for (int row = 0; row < table.rows(); ++row) {
+        const QByteArray definition = RowDefinition(table, row);
+        if (depth == 1) {
+            m_body += definition;
+        }
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() == row && cell.column() == column) {
+                WriteContent(cell.begin(), depth, cellEnd);
+            } else {
+                m_body += depth == 1 ? "\\pard\\intbl" : "\\pard\\intbl\\itap" + QByteArray::number(depth);
+                m_body += cellEnd;
+            }
+        }
+        if (depth == 1) {
+            m_body += "\\row\n";
+        } else {
+            m_body += "{\\*\\nesttableprops " + definition + "\\nestrow}{\\nonesttables\\par}\n";
+        }
+    }
+}
+
+QByteArray Writer::RowDefinition(const QTextTable& table, int row)
+{
+    const QTextTableFormat format = table.format();
+    const QByteArray padding = QByteArray::number(Twips(format.cellPadding()));
+    QByteArray out
+        = "\\trowd\\trgaph" + padding + "\\trpaddl" + padding + "\\trpaddr" + padding + "\\trpaddfl3\\trpaddfr3";
+    const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+    out += alignment & Qt::AlignHCenter ? "\\trqc" : alignment & Qt::AlignRight ? "\\trqr" : "\\trql";
+    // Widths: \xxftsWidth2 in fiftieths of a percent, 3 in twips, 1 for none.
+    const auto width = [](const QTextLength& length) -> std::pair<int, int> {
+        switch (length.type()) {
+        case QTextLength::PercentageLength:
+            return { 2, static_cast<int>(std::lround(std::clamp(length.rawValue(), 0.0, 100.0) * 50)) };
+        case QTextLength::FixedLength:
+            return { 3, Twips(std::clamp(length.rawValue(), 0.0, 20000.0)) };
+        default:
+            return { 1, 0 };
+        }
+    };
+    if (const auto [type, value] = width(format.width()); type != 1) {
+        out += "\\trftsWidth" + QByteArray::number(type) + "\\trwWidth" + QByteArray::number(value);
+    }
+    const QByteArray border = QByteArray::number(std::clamp(Twips(format.border()), 0, 255));
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    int right = 0;
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        if (cell.row() == row && cell.column() == column) {
+            out += cell.rowSpan() > 1 ? "\\clvmgf" : "";
+            out += cell.columnSpan() > 1 ? "\\clmgf" : "";
+        } else {
+            out += cell.row() < row ? "\\clvmrg" : "";
+            out += cell.column() < column ? "\\clmrg" : "";
+        }
+        const QTextCharFormat cellFormat = cell.format();
+        if (cellFormat.verticalAlignment() == QTextCharFormat::AlignMiddle) {
+            out += "\\clvertalc";
+        } else if (cellFormat.verticalAlignment() == QTextCharFormat::AlignBottom) {
+            out += "\\clvertalb";
+        }
+        if (cellFormat.hasProperty(QTextFormat::BackgroundBrush) && cellFormat.background().style() != Qt::NoBrush) {
+            out += "\\clcbpat" + QByteArray::number(ColorIndex(cellFormat.background().color()));
+        }
+        if (format.border() > 0) {
+            for (const char* side : { "t", "l", "b", "r" }) {
+                out += QByteArray("\\clbrdr") + side + "\\brdrs\\brdrw" + border;
+            }
+        }
+        const QTextLength length = constraints.value(column);
+        const auto [type, value] = width(length);
+        out += "\\clftsWidth" + QByteArray::number(type);
+        if (type != 1) {
+            out += "\\clwWidth" + QByteArray::number(value);
+        }
+        right += std::max(1, type == 3 ? value : type == 2 ? kPageTwips * value / 5000 : kPageTwips / table.columns());
+        out += "\\cellx" + QByteArray::number(right);
+    }
+    return out + '\n';
+}
+
+void Writer::WriteBlock(const QTextBlock& block, int depth, const char* ending)
 {
     const QTextBlockFormat format = block.blockFormat();
     m_body += "\\pard";
+    if (depth > 0) {
+        m_body += "\\intbl";
+    }
+    if (depth > 1) {
+        m_body += "\\itap" + QByteArray::number(depth);
+    }
     const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
     if (alignment & Qt::AlignHCenter) {
         m_body += "\\qc";
@@ -282,16 +426,41 @@ void Writer::WriteBlock(const QTextBlock& block, bool last)
         m_body += "\\tab}";
     }
 
-    // Neighbouring pieces written with the same controls become one run, so how the document happens to split its
-    // text does not change the bytes.
+    // Neighbouring pieces written with the same controls (and link) become one run, so how the document happens to
+    // split its text does not change the bytes. A link is a HYPERLINK field whose result holds its runs.
     QByteArray runControls;
+    QString runLink;
     QString runText;
-    const auto flushRun = [&] {
-        if (!runText.isEmpty()) {
-            m_body += runControls + ' ';
-            AppendText(m_body, runText);
-            runText.clear();
+    bool inField = false;
+    QString fieldLink;
+    // The controls in effect outside any field.
+    QByteArray outside;
+    const auto endField = [&] {
+        if (inField) {
+            m_body += "}}";
+            inField = false;
         }
+    };
+    const auto flushRun = [&] {
+        if (runText.isEmpty()) {
+            return;
+        }
+        if (inField && runLink != fieldLink) {
+            endField();
+        }
+        if (!inField && !runLink.isEmpty()) {
+            m_body += "{\\field{\\*\\fldinst HYPERLINK \"";
+            AppendText(m_body, FieldAddress(runLink));
+            m_body += "\"}{\\fldrslt ";
+            inField = true;
+            fieldLink = runLink;
+        }
+        m_body += runControls + ' ';
+        AppendText(m_body, runText);
+        if (!inField) {
+            outside = runControls;
+        }
+        runText.clear();
     };
     bool empty = true;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -303,6 +472,7 @@ void Writer::WriteBlock(const QTextBlock& block, bool last)
         const QTextCharFormat charFormat = fragment.charFormat();
         if (charFormat.isImageFormat()) {
             flushRun();
+            endField();
             for (const QChar ch : fragment.text()) {
                 if (ch == QChar::ObjectReplacementCharacter) {
                     WritePicture(charFormat.toImageFormat());
@@ -316,21 +486,22 @@ void Writer::WriteBlock(const QTextBlock& block, bool last)
             continue;
         }
         const QByteArray& controls = ControlsOf(fragment.charFormatIndex(), charFormat);
-        if (controls != runControls) {
+        const QString link = charFormat.isAnchor() ? charFormat.anchorHref() : QString();
+        if (controls != runControls || link != runLink) {
             flushRun();
             runControls = controls;
+            runLink = link;
         }
         runText += text;
     }
     flushRun();
+    endField();
     // The paragraph mark's own format, which list markers and an empty line are drawn with.
     const QByteArray& mark = ControlsOf(block.charFormatIndex(), block.charFormat());
-    if (empty || mark != runControls) {
+    if (empty || mark != outside) {
         m_body += mark + ' ';
     }
-    if (!last) {
-        m_body += "\\par\n";
-    }
+    m_body += ending;
 }
 
 QByteArray Writer::Header() const
@@ -408,9 +579,7 @@ QByteArray Writer::Header() const
 
 QByteArray Writer::Write()
 {
-    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        WriteBlock(block, !block.next().isValid());
-    }
+    WriteContent(m_document.rootFrame()->begin(), 0, "");
     m_body += "}\n";
     return m_body.prepend(Header());
 }

@@ -21,7 +21,7 @@ EditMemoDialog::EditMemoDialog(const Platform& platform, std::string id, QWidget
         return;
     }
     // The body is RTF, whose bytes mean what its own code page says, so it is read as stored.
-    Editor()->SetRtf(QByteArray::fromStdString(memo.content));
+    OpenText(QByteArray::fromStdString(memo.content));
     SetOpeningTitle(ShownText(memo.content1));
     QString title = Text(u"EditEvent", u"edit_event") + u"   "_s + Text(u"EditEvent", u"event_add_time")
         + ShownText(memo.addTime) + u"   "_s;

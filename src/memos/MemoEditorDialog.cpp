@@ -49,6 +49,7 @@ MemoEditorDialog::MemoEditorDialog(
     // Enter in the title box goes on to the text rather than closing the dialog.
     connect(m_title, &QLineEdit::returnPressed, m_editor, [this] { m_editor->setFocus(); });
     connect(m_ok, &QPushButton::clicked, this, &MemoEditorDialog::OnOk);
+    connect(m_editor, &RichTextEditor::Loaded, m_ok, [this] { m_ok->setEnabled(true); });
     connect(m_cancel, &QPushButton::clicked, this, &MemoEditorDialog::reject);
     setSizeGripEnabled(true);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -68,8 +69,17 @@ bool MemoEditorDialog::HasChanges() const
     return m_editor->IsModified() || ShownTitle(m_title->text()) != ShownTitle(m_openingTitle);
 }
 
+void MemoEditorDialog::OpenText(QByteArray rtf)
+{
+    m_editor->LoadRtf(std::move(rtf));
+    m_ok->setEnabled(!m_editor->IsLoading());
+}
+
 void MemoEditorDialog::OnOk()
 {
+    if (m_editor->IsLoading()) {
+        return;
+    }
     if (const QStringList lost = UnstorableCharacters(m_title->text()); !lost.isEmpty()) {
         m_platform.messageBoxes.Show(this,
             FillPlaceholders(Text(u"AddEvent", u"unsupported_characters"), { lost.join(u' ') }),

@@ -24,7 +24,8 @@ public:
     // Whether the title or the text differs from what the dialog opened with.
     bool HasChanges() const;
 
-    // Stores the memo and closes; the dialog stays open when the database failed, so nothing typed is lost.
+    // Stores the memo and closes; the dialog stays open when the database failed, so nothing typed is lost. Nothing is
+    // stored while the memo is still being opened.
     void OnOk();
     // Cancel, Esc and the window's close button: changes are thrown away only when the user says so.
     void reject() override;
@@ -36,6 +37,8 @@ protected:
     virtual bool Save(const QByteArray& rtf, const QString& title) = 0;
 
     const Platform& PlatformServices() const { return m_platform; }
+    // Opens the memo's text into the editor; a long one goes on opening while the dialog shows, and OK waits for it.
+    void OpenText(QByteArray rtf);
     // What the dialog opened with, against which changes are told.
     void SetOpeningTitle(const QString& title);
 

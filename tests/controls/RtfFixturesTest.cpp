@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextTable>
 
 #include "RtfTestDocuments.h"
 #include "controls/RtfReader.h"
@@ -39,6 +40,27 @@ protected:
     }
 
     QTextBlock BlockOf(const QString& text) const { return m_document.find(text).block(); }
+
+    // The text of each cell of the table that holds text, row by row (cells separated by |, rows by /).
+    QString TableOf(const QString& text) const
+    {
+        const QTextTable* table = m_document.find(text).currentTable();
+        if (table == nullptr) {
+            return {};
+        }
+        QStringList rows;
+        for (int row = 0; row < table->rows(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                QTextCursor range = cell.firstCursorPosition();
+                range.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+                cells.append(range.selectedText().trimmed());
+            }
+            rows.append(cells.join(u'|'));
+        }
+        return rows.join(u'/');
+    }
 
     int Pictures() const
     {
@@ -95,7 +117,7 @@ TEST_F(RtfFixturesTest, LibreOfficeWriter)
     ExpectListed(QStringLiteral("first step"), true);
     ExpectListed(QStringLiteral("second step"), true);
     EXPECT_EQ(Pictures(), 2);
-    EXPECT_TRUE(m_document.toPlainText().contains(QStringLiteral("cell one\tcell two")));
+    EXPECT_EQ(TableOf(QStringLiteral("cell one")).toStdString(), "cell one|cell two/cell three|cell four");
     ExpectStableRoundTrip();
 }
 
@@ -114,7 +136,7 @@ TEST_F(RtfFixturesTest, AbiWord)
     ExpectListed(QStringLiteral("bread"), false);
     ExpectListed(QStringLiteral("first step"), true);
     EXPECT_EQ(Pictures(), 2);
-    EXPECT_TRUE(m_document.toPlainText().contains(QStringLiteral("cell one\tcell two")));
+    EXPECT_EQ(TableOf(QStringLiteral("cell one")).toStdString(), "cell one|cell two/cell three|cell four");
     ExpectStableRoundTrip();
 }
 
@@ -128,7 +150,7 @@ TEST_F(RtfFixturesTest, Pandoc)
     // Pandoc writes list markers as text.
     EXPECT_TRUE(m_document.toPlainText().contains(QString::fromUtf8("•\tbread")));
     EXPECT_EQ(Pictures(), 1);
-    EXPECT_TRUE(m_document.toPlainText().contains(QStringLiteral("cell one\n\tcell two")));
+    EXPECT_EQ(TableOf(QStringLiteral("cell one")).toStdString(), "cell one|cell two/cell three|cell four");
     ExpectStableRoundTrip();
 }
 

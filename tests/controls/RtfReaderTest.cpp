@@ -4,10 +4,15 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextTable>
 
+#include "RtfTestDocuments.h"
+#include "controls/RichTextLimits.h"
 #include "controls/RtfPictures.h"
 #include "controls/RtfReader.h"
-#include "RtfTestDocuments.h"
+#include "controls/RtfWriter.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -55,8 +60,6 @@ INSTANTIATE_TEST_SUITE_P(OtherWriters, RtfTextTest,
             "{\\rtf1{\\*\\generator Foo;}{\\*\\unknown hidden}{\\info{\\title T}}A}", "A" },
         TextCase { "unknown_words_ignored", "{\\rtf1\\nosuchword12 A\\zzz B}", "AB" },
         TextCase { "field_result", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", "link" },
-        TextCase {
-            "table_cells", "{\\rtf1\\trowd\\cellx100\\cellx200 a\\intbl\\cell b\\cell\\row after}", "a\tb\t\nafter" },
         TextCase { "special_characters",
             "{\\rtf1 a\\tab b\\line c\\~d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\{\\}\\\\}",
             "a\tb\nc d—–•‘’“”{}\\" },
@@ -79,6 +82,297 @@ INSTANTIATE_TEST_SUITE_P(DamagedInput, RtfTextTest,
         TextCase { "bad_hex_escape", "{\\rtf1 a\\'zz b}", "a b" },
         TextCase { "control_characters", QByteArray("{\\rtf1 a\\u0?b\\u10?c\x01\x00 d}", 24), "ab\nc d" }),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+QString TableText(const QTextTable& table);
+
+// The text of a frame's or cell's content: paragraphs by line, a table in brackets.
+QString ContentText(QTextFrame::iterator it)
+{
+    QStringList parts;
+    for (; !it.atEnd(); ++it) {
+        if (const auto* table = qobject_cast<const QTextTable*>(it.currentFrame())) {
+            parts.append(u'[' + TableText(*table) + u']');
+        } else {
+            parts.append(it.currentBlock().text());
+        }
+    }
+    return parts.join(u'\n');
+}
+
+// A table as text: rows separated by "/", cells by "|", a merged cell's span after its text, the cells it covers as
+// "~".
+QString TableText(const QTextTable& table)
+{
+    QStringList rows;
+    for (int row = 0; row < table.rows(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column) {
+                cells.append(QStringLiteral("~"));
+                continue;
+            }
+            QString text = ContentText(cell.begin());
+            if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
+                text += QStringLiteral("<%1x%2>").arg(cell.rowSpan()).arg(cell.columnSpan());
+            }
+            cells.append(text);
+        }
+        rows.append(cells.join(u'|'));
+    }
+    return rows.join(u'/');
+}
+
+QString DocumentText(const QTextDocument& document)
+{
+    return ContentText(document.rootFrame()->begin());
+}
+
+const QTextTable* FirstTable(const QTextDocument& document)
+{
+    const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+    return frames.isEmpty() ? nullptr : qobject_cast<const QTextTable*>(frames.front());
+}
+
+TEST(RtfReaderTest, TablesOfOtherWriters)
+{
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        const char* text;
+    } cases[] = {
+        { "rows",
+            "{\\rtf1 before\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+            "\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\par c2\\cell d\\cell\\row\\pard after}",
+            "before\n[a|b/c\nc2|d]\nafter" },
+        { "at_the_start_and_end", "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row}", "\n[a]\n" },
+        { "rows_of_different_lengths",
+            "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl b\\cell "
+            "c\\cell "
+            "d\\cell\\row\\pard}",
+            "\n[a||/b|c|d]\n" },
+        { "merged_cells",
+            "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000\\intbl wide\\cell\\cell "
+            "tall\\cell\\row"
+            "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\intbl a\\cell b\\cell\\cell\\row"
+            "\\trowd\\clvmgf\\clmgf\\cellx1000\\clvmrg\\clmrg\\cellx2000\\clvmrg\\cellx3000\\intbl "
+            "box\\cell\\cell\\cell\\row"
+            "\\trowd\\clvmrg\\cellx1000\\clvmrg\\clmrg\\cellx2000\\cellx3000\\intbl\\cell\\cell e\\cell\\row\\pard}",
+            "\n[wide<1x2>|~|tall<3x1>/a|b|~/box<2x2>|~|~/~|~|e]\n" },
+        // Word writes a nested table's row definition after its cells, and a paragraph for readers without nested
+        // tables.
+        { "nested",
+            "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap1 outer\\par"
+            "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+            "{\\nonesttables\\par}\\pard\\intbl\\itap2 "
+            "z\\nestcell\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000"
+            "\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 after\\cell b\\cell\\row\\pard end}",
+            "\n[outer\n[x|y/z|]\nafter|b]\nend" },
+        { "cell_end_without_intbl", "{\\rtf1 a\\cell b\\cell\\row\\pard c}", "\n[a|b]\nc" },
+        { "cut_off_in_a_cell", "{\\rtf1\\trowd\\cellx100\\intbl a\\cell b", "\n[a|b]\n" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTextDocument document;
+        ReadRtf(test.rtf, document);
+        EXPECT_EQ(DocumentText(document).toStdString(), test.text);
+    }
+}
+
+// Qt gives the paragraph before a cell it merges in that cell's format and list, unless the reader sees to it.
+TEST(RtfReaderTest, MergedCellsKeepTheFormatsOfTheParagraphsAroundThem)
+{
+    QTextDocument document;
+    ReadRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid1}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 bread\\par"
+            "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl\\ls1\\cell\\pard\\intbl\\cell\\row\\pard end}",
+        document);
+    const QTextTable* table = FirstTable(document);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+    const QTextList* list = table->cellAt(0, 0).firstCursorPosition().block().textList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, document.begin().textList());
+
+    // A list whose only item goes with the merge is gone from Qt; the next item starts it again.
+    QTextDocument merged;
+    ReadRtf(
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\trowd\\clvmgf\\cellx1000\\pard\\intbl\\ls1\\cell\\row"
+        "\\trowd\\clvmrg\\cellx1000\\pard\\intbl x\\cell\\row\\pard\\ls1 after}",
+        merged);
+    EXPECT_EQ(FirstTable(merged)->cellAt(0, 0).rowSpan(), 2);
+    EXPECT_NE(merged.lastBlock().textList(), nullptr);
+
+    // The first cell's paragraphs keep their own formats, the last one too.
+    QTextDocument twoParagraphs;
+    ReadRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000"
+            "\\pard\\intbl\\qr text\\par\\pard\\intbl\\ls1\\sa180\\cell\\pard\\intbl\\cell\\row\\pard end}",
+        twoParagraphs);
+    const QTextTableCell cell = FirstTable(twoParagraphs)->cellAt(0, 0);
+    const QTextBlock text = cell.firstCursorPosition().block();
+    EXPECT_EQ(text.textList(), nullptr);
+    EXPECT_EQ(text.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    const QTextBlock listed = text.next();
+    EXPECT_NE(listed.textList(), nullptr);
+    EXPECT_EQ(listed.blockFormat().bottomMargin(), 12);
+    EXPECT_EQ(listed.position() + listed.length() - 1, cell.lastPosition());
+
+    // A cell merged with the one above is joined to the cell before it in the row, which keeps its format even when
+    // it is empty (Qt would keep the format of the second of two joined paragraphs when the first is empty).
+    QTextDocument vertical;
+    ReadRtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\trowd\\cellx1000\\clvmgf\\cellx2000"
+            "\\pard\\intbl a\\cell\\pard\\intbl top\\cell\\row\\trowd\\cellx1000\\clvmrg\\cellx2000"
+            "\\pard\\intbl\\qr\\ls1\\cell\\pard\\intbl\\cell\\row\\pard end}",
+        vertical);
+    EXPECT_EQ(FirstTable(vertical)->cellAt(0, 1).rowSpan(), 2);
+    const QTextBlock left = FirstTable(vertical)->cellAt(1, 0).firstCursorPosition().block();
+    EXPECT_EQ(left.text(), QString());
+    EXPECT_EQ(left.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_NE(left.textList(), nullptr);
+}
+
+TEST(RtfReaderTest, TableFormatOfOtherWriters)
+{
+    QTextDocument document;
+    ReadRtf("{\\rtf1{\\colortbl;\\red200\\green220\\blue240;}\\trowd\\trgaph108\\trqc\\trftsWidth2\\trwWidth4000"
+            "\\clbrdrt\\brdrs\\clbrdrb\\brdrdb\\brdrw30\\clcbpat1\\clvertalc\\clftsWidth2\\clwWidth2500\\cellx2000"
+            "\\clftsWidth3\\clwWidth1500\\cellx3500\\cellx5000\\cellx5300\\intbl a\\cell b\\cell c\\cell d\\cell\\row}",
+        document);
+    const QTextTable* table = FirstTable(document);
+    ASSERT_NE(table, nullptr);
+    const QTextTableFormat format = table->format();
+    EXPECT_EQ(format.border(), 2);
+    EXPECT_TRUE(format.borderCollapse());
+    EXPECT_DOUBLE_EQ(format.cellPadding(), 108 / 15.0);
+    EXPECT_EQ(format.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(format.width(), QTextLength(QTextLength::PercentageLength, 80));
+    const QList<QTextLength> expected
+        = { QTextLength(QTextLength::PercentageLength, 50), QTextLength(QTextLength::FixedLength, 100),
+              QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 20) };
+    EXPECT_EQ(format.columnWidthConstraints(), expected);
+    const QTextCharFormat shaded = table->cellAt(0, 0).format();
+    EXPECT_EQ(shaded.background().color(), QColor(200, 220, 240));
+    EXPECT_EQ(shaded.verticalAlignment(), QTextCharFormat::AlignMiddle);
+    EXPECT_FALSE(table->cellAt(0, 1).format().hasProperty(QTextFormat::BackgroundBrush));
+}
+
+TEST(RtfReaderTest, TablesTooDeepOrTooLargeAreReadAsText)
+{
+    // Six levels: the three deepest become the text of the third level's cell.
+    QByteArray deep = "{\\rtf1\\trowd\\cellx100";
+    for (int level = 1; level <= 6; ++level) {
+        deep += "\\pard\\intbl\\itap" + QByteArray::number(level) + " L" + QByteArray::number(level) + "\\par";
+    }
+    for (int level = 6; level >= 2; --level) {
+        deep += "\\pard\\intbl\\itap" + QByteArray::number(level)
+            + " c\\nestcell d\\nestcell{\\*\\nesttableprops\\trowd"
+              "\\cellx100\\cellx200\\nestrow}";
+    }
+    deep += "\\pard\\intbl\\itap1 \\cell\\row\\pard end}";
+    QTextDocument nested;
+    ReadRtf(deep, nested);
+    EXPECT_EQ(
+        DocumentText(nested).toStdString(), "\n[L1\n[L2\n[L3\nL4\nL5\nL6\nc\td\t\nc\td\t\nc\td\t\nc|d]\nc|d]\n]\nend");
+
+    // A table with more cells than a table may hold: the rest follows it as lines of text.
+    const int rowsKept = kMaxTableCells / 10;
+    QByteArray large = "{\\rtf1\\trowd";
+    for (int column = 1; column <= 10; ++column) {
+        large += "\\cellx" + QByteArray::number(column * 500);
+    }
+    for (int row = 0; row < rowsKept + 2; ++row) {
+        large += "\\pard\\intbl";
+        for (int column = 0; column < 10; ++column) {
+            large += " r" + QByteArray::number(row) + "c" + QByteArray::number(column) + "\\cell";
+        }
+        large += "\\row";
+    }
+    large += "\\pard end}";
+    QTextDocument big;
+    ReadRtf(large, big);
+    const QTextTable* table = FirstTable(big);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), rowsKept);
+    EXPECT_EQ(table->columns(), 10);
+    const QString rest = DocumentText(big).section(u']', 1);
+    EXPECT_TRUE(rest.startsWith(QStringLiteral("\nr%1c0\tr%1c1\t").arg(rowsKept))) << rest.left(100).toStdString();
+    EXPECT_TRUE(rest.endsWith(QStringLiteral("r%1c9\t\nend").arg(rowsKept + 1))) << rest.right(100).toStdString();
+
+    // A table holds a cell at every row and column: one wide row leaves room for few rows.
+    QByteArray wide = "{\\rtf1\\pard\\intbl " + QByteArray("x\\cell ").repeated(1000) + "\\row";
+    wide += QByteArray("\\pard\\intbl y\\cell\\row").repeated(10) + "\\pard end}";
+    QTextDocument widened;
+    ReadRtf(wide, widened);
+    ASSERT_NE(FirstTable(widened), nullptr);
+    EXPECT_EQ(FirstTable(widened)->rows(), kMaxTableCells / 1000);
+    EXPECT_EQ(widened.toPlainText().count(u'y'), 10);
+
+    // What a paste may bring in all its tables: here room for three cells.
+    QTextDocument pasted;
+    ReadRtf("{\\rtf1\\intbl a\\cell b\\cell\\row\\pard x\\par\\intbl c\\cell d\\cell\\row\\pard y}", pasted, 3);
+    EXPECT_EQ(DocumentText(pasted).toStdString(), "\n[a|b]\nx\n[c]\nd\t\ny");
+}
+
+TEST(RtfReaderTest, LinksOfOtherWriters)
+{
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        const char* address;
+    } cases[] = {
+        { "word",
+            "{\\rtf1 a{\\field{\\*\\fldinst {HYPERLINK \"https://example.org/a b\" }}{\\fldrslt {\\ul\\cf2 link}}}z}",
+            "https://example.org/a b" },
+        { "libreoffice", "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"http://x.example/\" }{\\fldrslt \\plain link}}z}",
+            "http://x.example/" },
+        { "bare_address", "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK mailto:me@example.org}{\\fldrslt link}}z}",
+            "mailto:me@example.org" },
+        { "place_and_tooltip",
+            "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \\\\o \"tip\" \"file.html\" \\\\l \"part 2\"}{\\fldrslt link}}z}",
+            "file.html#part 2" },
+        { "escaped_quote", "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"say \\\\\"hi\\\\\"\"}{\\fldrslt link}}z}",
+            "say \"hi\"" },
+        { "other_field", "{\\rtf1 a{\\field{\\*\\fldinst PAGE}{\\fldrslt link}}z}", "" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTextDocument document;
+        ReadRtf(test.rtf, document);
+        EXPECT_EQ(document.toPlainText(), QStringLiteral("alinkz"));
+        const QTextCharFormat link = FormatOf(document, QStringLiteral("link"));
+        EXPECT_EQ(link.isAnchor(), *test.address != 0);
+        EXPECT_EQ(link.anchorHref().toStdString(), test.address);
+        EXPECT_FALSE(FormatOf(document, QStringLiteral("z")).isAnchor());
+    }
+}
+
+// Read a slice at a time, with other work between the slices, the memo becomes the same document.
+TEST(RtfReaderTest, ReadingInSlicesGivesTheSameDocument)
+{
+    QTextDocument sample;
+    BuildSampleMemo(sample);
+    const QByteArray inputs[]
+        = { WriteRtf(sample), QByteArray("plain text\r\nof \xe4\xb8\xad\xe6\x96\x87 ").repeated(40000) };
+    for (const QByteArray& input : inputs) {
+        QTextDocument whole;
+        ReadRtf(input, whole);
+        QTextDocument sliced;
+        sliced.setPlainText(QStringLiteral("before"));
+        RtfReading reading(input, sliced);
+        int slices = 1;
+        while (!reading.Continue(QDeadlineTimer(0))) {
+            ++slices;
+        }
+        EXPECT_GT(slices, 2);
+        EXPECT_EQ(sliced.toPlainText(), whole.toPlainText());
+        EXPECT_EQ(WriteRtf(sliced), WriteRtf(whole));
+        EXPECT_FALSE(sliced.isUndoAvailable());
+        EXPECT_FALSE(sliced.isModified());
+    }
+}
 
 TEST(RtfReaderTest, DeepNestingIsReadWithoutRecursionOrHang)
 {

@@ -1,9 +1,14 @@
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <QTextTable>
 
 #include "MemoGuiFixture.h"
 #include "RtfTestDocuments.h"
+#include "alarms/AlarmEngine.h"
 #include "controls/RtfReader.h"
 #include "controls/RtfWriter.h"
 #include "memos/AddMemoDialog.h"
@@ -200,6 +205,93 @@ TEST_F(MemoEditorTest, AMemoSurvivesSaveAndReopenUnchanged)
     EXPECT_EQ(Stored().front().content, first);
     EditMemoDialog again(m_platform, id);
     EXPECT_TRUE(Rendered(*TextOf(&again)->document()->clone(&again)) == shownFirst);
+}
+
+// What a browser puts on the clipboard for a page with a heading, a link, a table and a picture: the picture's own
+// data beside HTML that names it by its address.
+QMimeData* CopiedPage()
+{
+    auto* data = new QMimeData;
+    data->setHtml(u"<h1>Plan</h1><p>See <a href=\"https://example.org/plan\">the plan</a> and the map:</p>"
+                  "<table border=1><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"
+                  "<p><img src=\"https://example.org/map.png\" width=40 height=30></p>"_s);
+    data->setImageData(QImage::fromData(SamplePng()));
+    return data;
+}
+
+void ExpectPage(const QTextDocument& document)
+{
+    const QTextCursor heading = document.find(u"Plan"_s);
+    ASSERT_FALSE(heading.isNull());
+    EXPECT_EQ(heading.charFormat().fontPointSize(), 2 * document.defaultFont().pointSizeF());
+    EXPECT_EQ(heading.charFormat().fontWeight(), QFont::Bold);
+    const QTextCharFormat link = document.find(u"the plan"_s).charFormat();
+    EXPECT_TRUE(link.isAnchor());
+    EXPECT_EQ(link.anchorHref(), u"https://example.org/plan"_s);
+    const QTextTable* table = document.find(u"d"_s, document.find(u"map"_s)).currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), u"d"_s);
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            pictures += it.fragment().charFormat().isImageFormat() ? it.fragment().length() : 0;
+        }
+    }
+    EXPECT_EQ(pictures, 1);
+}
+
+// The editor shows only what a memo keeps, so a page pasted into a memo looks the same once saved and opened again.
+TEST_F(MemoEditorTest, APastedPageLooksTheSameWhenOpenedAgain)
+{
+    QImage shown;
+    {
+        AddMemoDialog dialog(m_platform);
+        ShowModeless(dialog);
+        QApplication::clipboard()->setMimeData(CopiedPage());
+        TextOf(&dialog)->paste();
+        SCOPED_TRACE("pasted");
+        ExpectPage(*TextOf(&dialog)->document());
+        shown = Rendered(*TextOf(&dialog)->document()->clone(&dialog));
+        Ok(&dialog);
+    }
+    ASSERT_EQ(Stored().size(), 1U);
+    EditMemoDialog reopened(m_platform, Stored().front().id);
+    SCOPED_TRACE("opened again");
+    ExpectPage(*TextOf(&reopened)->document());
+    EXPECT_TRUE(Rendered(*TextOf(&reopened)->document()->clone(&reopened)) == shown);
+}
+
+// The alarm engine checks from the event loop; opening a long memo leaves it its turns, so an alarm due meanwhile
+// rings while the memo is still opening rather than after.
+TEST_F(MemoEditorTest, AnAlarmDueWhileALongMemoOpensRingsOnTime)
+{
+    const QString line = u"\\pard\\plain\\fs20 A line of a long memo, with {\\b bold} words in it.\\par\n"_s;
+    const QString rtf = u"{\\rtf1 "_s + line.repeated(30000) + u"}"_s;
+    const std::string id = Add(rtf, u"Long"_s);
+    QTextDocument whole;
+    ReadRtf(rtf.toUtf8(), whole);
+    const qsizetype length = whole.toPlainText().size();
+
+    std::unique_ptr<EditMemoDialog> dialog;
+    qsizetype shownAtRing = -1;
+    AlarmEngine engine([this] { return m_fake.clock.Now(); },
+        [&](const AlarmRing&) { shownAtRing = TextOf(dialog.get())->toPlainText().size(); });
+    AlarmRecord alarm;
+    alarm.id = "a";
+    alarm.alarmTime = "2012-12-01 10:30:00";
+    engine.Rebuild({ alarm });
+    engine.Start();
+
+    dialog = std::make_unique<EditMemoDialog>(m_platform, id);
+    ShowModeless(*dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(TextOf(dialog.get())->toPlainText().size() == length, 120000);
+    EXPECT_GE(shownAtRing, 0) << "the alarm did not ring";
+    EXPECT_LT(shownAtRing, length) << "the alarm rang only once the memo was open";
+    // The memo opened whole and can be saved; until then OK waited.
+    EXPECT_TRUE(Child<QPushButton>(dialog.get(), "button_ok")->isEnabled());
+    EXPECT_FALSE(dialog->HasChanges());
 }
 
 } // namespace
