@@ -98,10 +98,10 @@ void DesktopNotes::Create(const QString& id, int skin, int k)
             m_registry.erase(found);
         }
     });
-    connect(note, &DesktopNote::MovedByUser, this,
-        [this, id, note] { KeepPlace(m_platform.programFolder.ConfigFile(), kPlacesSection, id, *note); });
-    m_registry[id] = note;
     const QString config = m_platform.programFolder.ConfigFile();
+    connect(
+        note, &DesktopNote::MovedByUser, this, [config, id, note] { KeepPlace(config, kPlacesSection, id, *note); });
+    m_registry[id] = note;
     note->ShowAt(ReadKeptPlace(config, kPlacesSection, id, SkinSize(skin))
                      .value_or(NotePosition(PlacementArea(), SkinSize(skin), k)));
 }
