@@ -242,6 +242,23 @@ const QByteArray& LargeMemo(bool photographs)
     return rtf;
 }
 
+// What the edit dialog does before it opens the memo: read it from the database (on the interface thread).
+void GetLargeMemo(benchmark::State& state)
+{
+    const QByteArray& rtf = LargeMemo(true);
+    FakePlatform fake;
+    const QString database = fake.folder.Folder().DatabaseFile();
+    CreateReadyMadeDatabase(database);
+    std::string id;
+    MemoStore(database, fake.clock).add(rtf, u"Large memo"_s, &id);
+    for (auto _ : state) {
+        MemoRecord memo;
+        MemoStore(database, fake.clock).get(id, memo);
+        benchmark::DoNotOptimize(memo.content.size());
+    }
+}
+BENCHMARK(GetLargeMemo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Opening as the edit dialog did before: the whole memo read at once.
 void OpenLargeMemoAtOnce(benchmark::State& state)
 {
