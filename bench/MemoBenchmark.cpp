@@ -356,8 +356,8 @@ BENCHMARK_CAPTURE(Paste, nested_tables_20, [] { return Html(NestedTables(20)); }
 BENCHMARK_CAPTURE(Paste, nested_tables_40, [] { return Html(NestedTables(40)); })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paste, nested_tables_100, [] { return Html(NestedTables(100)); })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paste, nested_tables_2000, [] { return Html(NestedTables(2000)); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paste, nested_divs_30000, [] {
-    return Html(u"<div><b>"_s.repeated(30000) + u"x"_s + u"</b></div>"_s.repeated(30000));
+BENCHMARK_CAPTURE(Paste, nested_divs_25000, [] {
+    return Html(u"<div><b>"_s.repeated(25000) + u"x"_s + u"</b></div>"_s.repeated(25000));
 })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paste, table_at_the_limit, [] {
     return Html(Grid(kMaxPastedTableCells / 40, 40));
