@@ -242,6 +242,23 @@ const QByteArray& LargeMemo(bool photographs)
     return rtf;
 }
 
+// What the edit dialog does before it opens the memo: read it from the database (on the interface thread).
+void GetLargeMemo(benchmark::State& state)
+{
+    const QByteArray& rtf = LargeMemo(true);
+    FakePlatform fake;
+    const QString database = fake.folder.Folder().DatabaseFile();
+    CreateReadyMadeDatabase(database);
+    std::string id;
+    MemoStore(database, fake.clock).add(rtf, u"Large memo"_s, &id);
+    for (auto _ : state) {
+        MemoRecord memo;
+        MemoStore(database, fake.clock).get(id, memo);
+        benchmark::DoNotOptimize(memo.content.size());
+    }
+}
+BENCHMARK(GetLargeMemo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Opening as the edit dialog did before: the whole memo read at once.
 void OpenLargeMemoAtOnce(benchmark::State& state)
 {
@@ -339,8 +356,8 @@ BENCHMARK_CAPTURE(Paste, nested_tables_20, [] { return Html(NestedTables(20)); }
 BENCHMARK_CAPTURE(Paste, nested_tables_40, [] { return Html(NestedTables(40)); })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paste, nested_tables_100, [] { return Html(NestedTables(100)); })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paste, nested_tables_2000, [] { return Html(NestedTables(2000)); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paste, nested_divs_30000, [] {
-    return Html(u"<div><b>"_s.repeated(30000) + u"x"_s + u"</b></div>"_s.repeated(30000));
+BENCHMARK_CAPTURE(Paste, nested_divs_25000, [] {
+    return Html(u"<div><b>"_s.repeated(25000) + u"x"_s + u"</b></div>"_s.repeated(25000));
 })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paste, table_at_the_limit, [] {
     return Html(Grid(kMaxPastedTableCells / 40, 40));

@@ -303,7 +303,7 @@ public:
                     }
                     OpenCell();
                 }
-                m_events.push_back({ Event::Text, {}, {}, token.text.toString(), -1, true });
+                m_events.push_back({ Event::Text, {}, {}, token.text.toString(), -1 });
                 break;
             case Tokenizer::Kind::Start:
                 Start(token.name, token.attributes);
@@ -366,7 +366,6 @@ private:
         QString text;
         // The table the element is or belongs to, for the parts of tables.
         int table;
-        bool shown;
     };
     struct OpenElement {
         QString name;
@@ -473,7 +472,7 @@ private:
         while (m_open.size() > index) {
             const OpenElement& element = m_open.back();
             const Event& opened = m_events[element.event];
-            m_events.push_back({ Event::Close, opened.name, {}, element.name, element.table, opened.shown });
+            m_events.push_back({ Event::Close, opened.name, {}, element.name, element.table });
             m_open.pop_back();
         }
     }
@@ -485,14 +484,14 @@ private:
             return;
         }
         if (name == u"br"_s) {
-            m_events.push_back({ Event::Break, {}, {}, {}, -1, true });
+            m_events.push_back({ Event::Break, {}, {}, {}, -1 });
             return;
         }
         if (name == u"hr"_s) {
             if (m_excess.empty()) {
                 CloseImplied({ u"p" }, kParagraphScope);
             }
-            m_events.push_back({ Event::Void, name, KeptAttributes(name, attributes), {}, -1, true });
+            m_events.push_back({ Event::Void, name, KeptAttributes(name, attributes), {}, -1 });
             return;
         }
         if (IsVoid(name) || name == u"colgroup"_s) {
@@ -503,9 +502,9 @@ private:
         if (!m_excess.empty() || static_cast<int>(m_open.size()) + room > kMaxPastedHtmlDepth) {
             m_excess.push_back(name);
             if (IsBlock(name)) {
-                m_events.push_back({ Event::Break, {}, {}, {}, -1, true });
+                m_events.push_back({ Event::Break, {}, {}, {}, -1 });
             } else if (name == u"td"_s || name == u"th"_s) {
-                m_events.push_back({ Event::Tab, {}, {}, {}, -1, true });
+                m_events.push_back({ Event::Tab, {}, {}, {}, -1 });
             }
             return;
         }
@@ -567,7 +566,7 @@ private:
             }
         }
         const QString written = WrittenName(name);
-        m_events.push_back({ Event::Open, written, KeptAttributes(name, kept), name, element.table, true });
+        m_events.push_back({ Event::Open, written, KeptAttributes(name, kept), name, element.table });
         m_open.push_back(std::move(element));
     }
 
@@ -626,8 +625,8 @@ private:
             return;
         }
         m_events.push_back({ Event::Void, u"img"_s,
-            u" src=\""_s + Escaped(m_addPicture(encoded), true) + u'"' + KeptAttributes(u"img"_s, attributes), {}, -1,
-            true });
+            u" src=\""_s + Escaped(m_addPicture(encoded), true) + u'"' + KeptAttributes(u"img"_s, attributes), {},
+            -1 });
     }
 
     // Tables are kept in the order they start while the paste has room for their cells.

@@ -103,15 +103,16 @@ PastedContent ReadPasted(const QMimeData& data, const QFont& font, int tableCell
         if (!IsRtf(rtf)) {
             continue;
         }
+        // Too much of it: the other names carry the same, so HTML is tried next.
         if (rtf.size() > kMaxPastedRtfSize) {
             pasted.formattingLeftOut = true;
-            continue;
+            break;
         }
         pasted.document = NewDocument(font);
         if (!ReadRtf(rtf, *pasted.document, tableCellBudget, kMaxPastedTextSize)) {
             pasted.document.reset();
             pasted.formattingLeftOut = true;
-            continue;
+            break;
         }
         return pasted;
     }
@@ -122,7 +123,7 @@ PastedContent ReadPasted(const QMimeData& data, const QFont& font, int tableCell
         const QString html = format == kHtmlFormats[0] ? data.html() : QString::fromUtf8(data.data(format));
         if (html.size() > kMaxPastedHtmlSize) {
             pasted.formattingLeftOut = true;
-            continue;
+            break;
         }
         // Qt reads the HTML into a document that loads nothing; what a memo keeps of it is what RTF keeps.
         SelfContainedDocument read;
@@ -142,15 +143,11 @@ PastedContent ReadPasted(const QMimeData& data, const QFont& font, int tableCell
             return pasted;
         }
     }
-    if (data.hasText()) {
-        QString text = data.text();
-        if (text.size() > kMaxPastedTextSize) {
-            pasted.tooLarge = true;
-        } else {
-            pasted.text = std::move(text);
-        }
-    } else if (pasted.formattingLeftOut) {
+    QString text = data.hasText() ? data.text() : QString();
+    if (text.size() > kMaxPastedTextSize || (pasted.formattingLeftOut && text.isEmpty())) {
         pasted.tooLarge = true;
+    } else {
+        pasted.text = std::move(text);
     }
     return pasted;
 }

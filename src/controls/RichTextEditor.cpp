@@ -298,10 +298,9 @@ QByteArray RichTextEditor::Rtf() const
 
 void RichTextEditor::SetRtf(QByteArrayView rtf)
 {
-    ReadRtf(rtf, *m_edit->document());
-    m_edit->moveCursor(QTextCursor::Start);
-    ShowCharFormat(m_edit->currentCharFormat());
-    ShowBlockFormat();
+    m_loading = std::make_unique<Loading>(rtf.toByteArray());
+    m_loading->reading.Continue();
+    ShowLoaded();
 }
 
 void RichTextEditor::LoadRtf(QByteArray rtf)
@@ -315,10 +314,21 @@ void RichTextEditor::LoadRtf(QByteArray rtf)
 
 void RichTextEditor::ContinueLoading()
 {
+    // Another text may have been set meanwhile.
+    if (!m_loading) {
+        return;
+    }
     if (!m_loading->reading.Continue(QDeadlineTimer(kLoadingSliceMs))) {
         QTimer::singleShot(0, this, &RichTextEditor::ContinueLoading);
         return;
     }
+    ShowLoaded();
+}
+
+void RichTextEditor::ShowLoaded()
+{
+    // Read into a document of its own, which the editor lays out bit by bit once it shows it; read into the shown
+    // one, it would be laid out whole at the end of the reading.
     const std::unique_ptr<Loading> loading = std::move(m_loading);
     QTextDocument* shown = m_edit->document();
     // The editor deletes only the document it made itself.

@@ -61,6 +61,7 @@ private:
     struct Loading;
 
     void ContinueLoading();
+    void ShowLoaded();
     void ApplySize(const QString& text);
     QAction* AddAction(const char16_t* name, const char16_t* key, const QKeySequence& shortcut, bool checkable);
     void BuildToolBar();

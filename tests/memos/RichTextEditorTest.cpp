@@ -390,6 +390,27 @@ TEST_F(RichTextEditorTest, TooLargePastesAreToldOf)
     EXPECT_EQ(m_edit->toPlainText(), u"plain long"_s);
     ASSERT_EQ(m_fake.messageBoxes.notices.size(), 4);
     EXPECT_EQ(m_fake.messageBoxes.notices[3].text, Text(u"RichEdit", u"paste_too_large").trimmed());
+
+    // Too large formatted data with no plain text beside it brings nothing either.
+    auto* onlyRtf = new QMimeData;
+    onlyRtf->setData(u"text/rtf"_s, "{\\rtf1 " + QByteArray(kMaxPastedTextSize, 'r') + "}");
+    Paste(onlyRtf);
+    EXPECT_EQ(m_edit->toPlainText(), u"plain long"_s);
+    ASSERT_EQ(m_fake.messageBoxes.notices.size(), 5);
+    EXPECT_EQ(m_fake.messageBoxes.notices[4].text, Text(u"RichEdit", u"paste_too_large").trimmed());
+}
+
+// A text set while a long one is still opening replaces it; the long one does not come after.
+TEST_F(RichTextEditorTest, ATextSetWhileALongOneOpensReplacesIt)
+{
+    m_editor.LoadRtf("{\\rtf1 " + QByteArray("long\\par ").repeated(200000) + "}");
+    ASSERT_TRUE(m_editor.IsLoading());
+    EXPECT_TRUE(m_edit->isReadOnly());
+    m_editor.SetRtf("{\\rtf1 short}");
+    EXPECT_FALSE(m_editor.IsLoading());
+    QTest::qWait(200);
+    EXPECT_EQ(m_edit->toPlainText(), u"short"_s);
+    EXPECT_FALSE(m_edit->isReadOnly());
 }
 
 } // namespace
