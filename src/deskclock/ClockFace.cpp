@@ -11,6 +11,7 @@
 
 #include "deskclock/ClockSkins.h"
 #include "deskclock/SkinSetting.h"
+#include "platform/PictureNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,8 +94,35 @@ QImage LoadSkinImage(const QString& skinFolder, const QString& file)
     return bytes ? DecodeSkinImage(*bytes) : QImage();
 }
 
-bool ClockFace::LoadSkin(const QString& themeFolder, const QString& name)
+QImage SkinPictureAtRatio(const QString& skinFolder, const QString& file, const QImage& picture, qreal pixelRatio)
 {
+    if (pixelRatio == 1.0 || picture.isNull()) {
+        return picture;
+    }
+    const QSize size(qRound(picture.width() * pixelRatio), qRound(picture.height() * pixelRatio));
+    if (size.isEmpty() || size.width() > kMaxSkinImageSide || size.height() > kMaxSkinImageSide) {
+        return {};
+    }
+    QImage drawn;
+    if (pixelRatio > 1) {
+        drawn = LoadSkinImage(skinFolder, DoublePixelsName(file));
+        if (drawn.size() != picture.size() * 2) {
+            drawn = QImage();
+        }
+    }
+    const QImage& source = drawn.isNull() ? picture : drawn;
+    QImage scaled = source.size() == size ? source
+                                          : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    scaled.setDevicePixelRatio(pixelRatio);
+    return scaled;
+}
+
+bool ClockFace::LoadSkin(const QString& themeFolder, const QString& name, qreal pixelRatio)
+{
+    if (!(pixelRatio > 0)) {
+        pixelRatio = 1;
+    }
     const std::optional<QString> folder = ResolveSkinFolder(themeFolder, name);
     if (!folder) {
         return false;
@@ -105,20 +133,27 @@ bool ClockFace::LoadSkin(const QString& themeFolder, const QString& name)
         return false;
     }
     // Everything is decoded before anything is replaced, so a skin that fails leaves the face as it was.
+    // The 1x pictures set the sizes and the shape; the face is drawn from them at the screen's pixel ratio.
     const auto image = [&folder](const QString& file) { return LoadSkinImage(*folder, file); };
+    const auto atRatio = [&folder, pixelRatio](const QString& file, const QImage& picture) {
+        return SkinPictureAtRatio(*folder, file, picture, pixelRatio);
+    };
     const QImage dial = image(setting->dialFile);
-    const QImage hourHand = image(setting->hour.file);
-    const QImage minuteHand = image(setting->minute.file);
-    const QImage secondHand = image(setting->second.file);
     const bool alternating = IsButterflySkin(name);
     const QImage secondDial = alternating ? image(u"dial1.png"_s) : QImage();
-    if (dial.isNull() || hourHand.isNull() || minuteHand.isNull() || secondHand.isNull()
-        || (alternating && secondDial.isNull())) {
+    const QImage hourHand = atRatio(setting->hour.file, image(setting->hour.file));
+    const QImage minuteHand = atRatio(setting->minute.file, image(setting->minute.file));
+    const QImage secondHand = atRatio(setting->second.file, image(setting->second.file));
+    const QImage shownDial = atRatio(setting->dialFile, dial);
+    const QImage shownSecondDial = atRatio(u"dial1.png"_s, secondDial);
+    if (shownDial.isNull() || hourHand.isNull() || minuteHand.isNull() || secondHand.isNull()
+        || (alternating && (shownSecondDial.isNull() || shownSecondDial.size() != shownDial.size()))) {
         return false;
     }
 
-    m_dial = dial;
-    m_secondDial = secondDial;
+    m_pixelRatio = pixelRatio;
+    m_dial = shownDial;
+    m_secondDial = shownSecondDial;
     m_alternatingDial = alternating;
     m_size = dial.size();
     m_centre = setting->centre;
@@ -140,8 +175,10 @@ void ClockFace::Paint(QImage& target, QTime time) const
     if (!IsLoaded()) {
         return;
     }
-    if (target.size() != m_size || target.format() != QImage::Format_ARGB32_Premultiplied) {
-        target = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
+    if (target.size() != m_dial.size() || target.format() != QImage::Format_ARGB32_Premultiplied
+        || target.devicePixelRatio() != m_pixelRatio) {
+        target = QImage(m_dial.size(), QImage::Format_ARGB32_Premultiplied);
+        target.setDevicePixelRatio(m_pixelRatio);
     }
     // The dial replaces every pixel of the last frame: images of one size and format have the same layout.
     const bool secondDial = m_alternatingDial && time.second() % 2 == 0;
@@ -157,17 +194,18 @@ void ClockFace::Paint(QImage& target, QTime time) const
 void ClockFace::DrawHand(QImage& target, const QImage& hand, QPoint pivot, double angle) const
 {
     // The hand is turned clockwise about its pivot, which lands on the dial's centre; points name pixels, so the
-    // middle of the pivot pixel turns about the middle of the centre pixel. Each pixel the turned hand may cover is
+    // middle of the pivot pixel turns about the middle of the centre pixel, both in logical pixels and so at the
+    // face's pixel ratio in the hand's and the face's own pixels. Each pixel the turned hand may cover is
     // traced back into the hand image and sampled between its four nearest pixels (bilinear), then laid over the
     // face. QPainter does the same, but hands the work of a smoothly transformed image to pooled threads, which
     // would wake them all every second for a few hundred pixels.
     const double radians = angle * std::numbers::pi / 180;
     const double cosine = std::cos(radians);
     const double sine = std::sin(radians);
-    const double centreX = m_centre.x() + 0.5;
-    const double centreY = m_centre.y() + 0.5;
-    const double pivotX = pivot.x() + 0.5;
-    const double pivotY = pivot.y() + 0.5;
+    const double centreX = (m_centre.x() + 0.5) * m_pixelRatio;
+    const double centreY = (m_centre.y() + 0.5) * m_pixelRatio;
+    const double pivotX = (pivot.x() + 0.5) * m_pixelRatio;
+    const double pivotY = (pivot.y() + 0.5) * m_pixelRatio;
 
     // The turned hand's bounds on the face.
     double left = target.width();

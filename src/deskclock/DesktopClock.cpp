@@ -65,8 +65,10 @@ bool X11CompositorRunning()
 void OpaqueCopy(const QImage& from, QImage& to, const QRegion& area)
 {
     QRegion copied = area;
-    if (to.size() != from.size() || to.format() != QImage::Format_ARGB32_Premultiplied) {
+    if (to.size() != from.size() || to.format() != QImage::Format_ARGB32_Premultiplied
+        || to.devicePixelRatio() != from.devicePixelRatio()) {
         to = QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
+        to.setDevicePixelRatio(from.devicePixelRatio());
         copied = from.rect();
     }
     for (const QRect& rect : copied) {
@@ -191,9 +193,11 @@ void DesktopClock::CreateSkinMenu()
 
 bool DesktopClock::LoadSkin(const QString& name)
 {
-    if (!m_face.LoadSkin(ThemeFolder(m_platform.programFolder), name)) {
+    // Drawn with the pixels of the screen the clock is on.
+    if (!m_face.LoadSkin(ThemeFolder(m_platform.programFolder), name, devicePixelRatioF())) {
         return false;
     }
+    m_pixelRatioAsked = devicePixelRatioF();
     m_skinName = name;
     // A new size keeps the window's place.
     resize(m_face.Size());
@@ -231,6 +235,13 @@ void DesktopClock::PaintClock(QTime time)
     if (!m_face.IsLoaded()) {
         return;
     }
+    // On a screen of another pixel ratio (the clock was moved there, or the screen changed) the face is drawn anew
+    // for its pixels.
+    // Asked once for each ratio: a skin too large for the new screen's pixels is not read again every second.
+    if (devicePixelRatioF() != m_pixelRatioAsked && !m_skinName.isEmpty()) {
+        m_pixelRatioAsked = devicePixelRatioF();
+        m_face.LoadSkin(ThemeFolder(m_platform.programFolder), m_skinName, m_pixelRatioAsked);
+    }
     // The frame before is kept to find what changed: the second hand's old and new places, mostly, and a sliver of
     // the minute hand. Only that is copied and put on the screen.
     std::swap(m_frame, m_lastFrame);
@@ -242,7 +253,7 @@ void DesktopClock::PaintClock(QTime time)
     if (m_pixels->Active()) {
         m_pixels->Put(m_composited ? m_frame : m_opaqueFrame, changed);
     } else {
-        update(changed);
+        update(LogicalRegion(changed, m_frame.devicePixelRatio()));
     }
 }
 
@@ -307,17 +318,19 @@ void DesktopClock::paintEvent(QPaintEvent* event)
         return;
     }
     const QImage& frame = m_composited ? m_frame : m_opaqueFrame;
+    const qreal ratio = frame.devicePixelRatio();
     if (m_pixels->Active()) {
-        m_pixels->Put(frame, event->region());
+        m_pixels->Put(frame, DevicePixelRegion(event->region(), ratio));
         return;
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // In bands: clipped by the window's shape, QPainter hands a copy of more than about a hundred rows to pooled
-    // threads, which would wake them every second.
+    // threads, which would wake them every second. The bands are rows of the frame's pixels, each put where its
+    // logical place is.
     for (int top = 0; top < frame.height(); top += kPaintBandRows) {
         const QRect band(0, top, frame.width(), std::min(kPaintBandRows, frame.height() - top));
-        painter.drawImage(band, frame, band);
+        painter.drawImage(QRectF(QPointF(band.topLeft()) / ratio, QSizeF(band.size()) / ratio), frame, band);
     }
 }
 

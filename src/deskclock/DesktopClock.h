@@ -97,6 +97,8 @@ private:
     ClockFace m_face;
     // The folder name of the skin the face shows.
     QString m_skinName;
+    // The device pixel ratio the face was last loaded for.
+    qreal m_pixelRatioAsked = 1;
     QImage m_frame;
     // The frame drawn before m_frame.
     QImage m_lastFrame;

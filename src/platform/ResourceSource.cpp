@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "platform/LanguageLibrary.h"
+#include "platform/PictureNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,14 +58,31 @@ void InitBuiltInResources()
     Q_INIT_RESOURCE(rest_zh_cn);
 }
 
-QPixmap LoadPicture(QStringView name)
+QImage LoadPictureImage(QStringView name, qreal pixelRatio)
 {
     const QString path = ResourceSource::Path(name);
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
+    if (pixelRatio > 1) {
+        const QString doublePath = ResourceSource::Path(DoublePixelsName(name));
+        QImageReader twice(doublePath, QFileInfo(doublePath).suffix().toLatin1());
+        twice.setAutoDetectImageFormat(false);
+        if (QFileInfo::exists(doublePath) && twice.size() == reader.size() * 2) {
+            QImage picture = twice.read();
+            if (!picture.isNull()) {
+                picture.setDevicePixelRatio(2);
+                return picture;
+            }
+        }
+    }
     const QImage picture = reader.read();
     // A format Qt leaves to a plug-in is read the usual way.
-    return QPixmap::fromImage(picture.isNull() ? QImage(path) : picture);
+    return picture.isNull() ? QImage(path) : picture;
+}
+
+QPixmap LoadPicture(QStringView name, qreal pixelRatio)
+{
+    return QPixmap::fromImage(LoadPictureImage(name, pixelRatio));
 }
 
 QWidget* LoadLayout(QStringView name, QWidget* parent)

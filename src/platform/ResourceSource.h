@@ -3,6 +3,7 @@
 #include <QString>
 
 class QDialog;
+class QImage;
 class QPixmap;
 class QWidget;
 
@@ -24,7 +25,12 @@ void InitBuiltInResources();
 // A picture of the current resource source by its name ("bitmap_145.png"). The pictures the program ships are PNG,
 // which Qt decodes itself, so the decoder is chosen by the name alone: Qt's own detection first loads every image
 // format plug-in to ask it about the file, a cost the first frame of the main window need not pay.
-QPixmap LoadPicture(QStringView name);
+//
+// For a screen with more than one pixel to a logical one (pixelRatio above 1) the picture drawn at twice the pixels
+// is taken where the source has one ("bitmap_145@2x.png") exactly twice the size of the other: it carries a device
+// pixel ratio of 2, so it takes the same room as the other, drawn with every pixel of the screen.
+QPixmap LoadPicture(QStringView name, qreal pixelRatio = 1);
+QImage LoadPictureImage(QStringView name, qreal pixelRatio = 1);
 
 // Builds the widgets of a layout file from the current resource source as children of parent. A layout that cannot
 // be loaded is a broken installation: the program stops with a message naming the layout.

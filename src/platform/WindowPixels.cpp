@@ -1,6 +1,7 @@
 #include "platform/WindowPixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -114,6 +115,25 @@ QRegion ChangedArea(const QImage& before, const QImage& after, int bandRows)
     return changed;
 }
 
+QRegion DevicePixelRegion(const QRegion& logical, qreal pixelRatio)
+{
+    if (pixelRatio == 1.0) {
+        return logical;
+    }
+    QRegion pixels;
+    for (const QRect& rect : logical) {
+        const QRectF scaled(QRectF(rect).topLeft() * pixelRatio, QRectF(rect).size() * pixelRatio);
+        pixels += QRect(QPoint(int(std::floor(scaled.left())), int(std::floor(scaled.top()))),
+            QPoint(int(std::ceil(scaled.right())) - 1, int(std::ceil(scaled.bottom())) - 1));
+    }
+    return pixels;
+}
+
+QRegion LogicalRegion(const QRegion& devicePixels, qreal pixelRatio)
+{
+    return DevicePixelRegion(devicePixels, 1 / pixelRatio);
+}
+
 WindowPixels::WindowPixels(QWidget& widget)
     : m_widget(widget)
 {
@@ -151,7 +171,7 @@ bool WindowPixels::Prepare()
         xcb_free_gc(connection, m_context);
         m_context = 0;
     }
-    m_depth = m_widget.devicePixelRatioF() == 1.0 ? ImageCompatibleDepth(connection, window) : 0;
+    m_depth = ImageCompatibleDepth(connection, window);
     if (m_depth == 0) {
         GiveUp();
         return false;
@@ -173,12 +193,14 @@ void WindowPixels::GiveUp()
 
 void WindowPixels::Put(const QImage& image, const QRegion& region)
 {
-    if (!m_active || !m_widget.isVisible() || image.depth() != 32 || !Prepare()) {
+    const qreal ratio = m_widget.devicePixelRatioF();
+    if (!m_active || !m_widget.isVisible() || image.depth() != 32 || image.devicePixelRatio() != ratio || !Prepare()) {
         return;
     }
     xcb_connection_t* connection = X11Connection();
     const std::uint32_t maxBytes = xcb_get_maximum_request_length(connection) * 4 - kPutImageHeaderBytes;
-    for (const QRect& rect : region& image.rect() & m_widget.rect()) {
+    const QRegion window = DevicePixelRegion(m_widget.rect(), ratio);
+    for (const QRect& rect : region& image.rect() & window) {
         const std::uint32_t rowBytes = std::uint32_t(rect.width()) * kBytesPerPixel;
         const int rowsPerPut = std::max(1, int(maxBytes / rowBytes));
         for (int top = rect.top(); top <= rect.bottom(); top += rowsPerPut) {

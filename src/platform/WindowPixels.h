@@ -12,13 +12,20 @@ class QWidget;
 // changed pixel. Images of another size or format (a null one among them) differ everywhere.
 QRegion ChangedArea(const QImage& before, const QImage& after, int bandRows = 8);
 
+// A region of a widget (in its logical pixels) in the pixels of a screen with that many of them to one of the
+// widget's, every rectangle grown to whole pixels; and back, the same way.
+QRegion DevicePixelRegion(const QRegion& logical, qreal pixelRatio);
+QRegion LogicalRegion(const QRegion& devicePixels, qreal pixelRatio);
+
 // Draws a widget by writing an image's pixels straight into its own X11 window: one PutImage request a rectangle,
 // sent at once, with nothing to wait for. Painting through Qt's backing store instead costs each repaint of a
 // place it painted before a round trip to the X server (the shared-memory image may still be being read), a posted
 // update request and a flush through the window's whole clip; for a window that changes every second most of its
 // idle cost. The widget gets a native window of its own (WA_PaintOnScreen) and must return nullptr from
 // paintEngine() while Active(); it then paints in paintEvent, and whenever it likes, with Put. Off X11 (Wayland,
-// offscreen) nothing changes: Active() is false and the widget paints as usual.
+// offscreen) nothing changes: Active() is false and the widget paints as usual. The window has the screen's pixels:
+// at a device pixel ratio of 2 twice as many each way as the widget's size, and the images put are drawn at that
+// ratio.
 class WindowPixels final {
 public:
     explicit WindowPixels(QWidget& widget);
@@ -28,9 +35,10 @@ public:
 
     bool Active() const { return m_active; }
 
-    // Puts the parts of image (4 bytes a pixel, its top left on the widget's) inside region into the window and
-    // sends them. Nothing while the window is not there or not mapped. Should the window's pixels be laid out
-    // otherwise than the image's (another depth, colour masks or byte order), the widget goes back to painting
+    // Puts the parts of image (4 bytes a pixel, its top left on the widget's) inside region, in the image's pixels,
+    // into the window and sends them. Nothing while the window is not there or not mapped, or when the image is not
+    // drawn at the widget's device pixel ratio (its pixels would not be the window's). Should the window's pixels be
+    // laid out otherwise than the image's (another depth, colour masks or byte order), the widget goes back to painting
     // through Qt, for good: Active() turns false and a repaint is asked for.
     void Put(const QImage& image, const QRegion& region);
 

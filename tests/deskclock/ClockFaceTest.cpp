@@ -105,6 +105,97 @@ TEST_F(ClockFaceTest, HandsTurnAboutTheirPivotsOnTheDialsCentre)
     }
 }
 
+// At a device pixel ratio of 2 the face has twice the pixels each way and keeps its logical size; the dial comes
+// from its @2x picture only when that is a sound file of exactly twice the size inside the skin's folder, and from
+// the 1x picture scaled otherwise.
+TEST_F(ClockFaceTest, AtTwiceThePixelsTheDialComesFromItsDoublePixelsPictureWhenSound)
+{
+    const QString doubled = u"Theme/Skin/dial@2x.png"_s;
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        QColor drawnFrom;
+    };
+    std::vector<Case> cases = {
+        { "none", [](const QString&) {}, Qt::white },
+        { "twice the size", [&](const QString&) { m_folder.WriteFile(doubled, FilledPng(QSize(122, 122), Qt::blue)); },
+            Qt::blue },
+        { "another size", [&](const QString&) { m_folder.WriteFile(doubled, FilledPng(QSize(120, 122), Qt::blue)); },
+            Qt::white },
+        { "a link out of the skin's folder",
+            [&](const QString& path) {
+                m_folder.WriteFile(u"Outside/dial@2x.png"_s, FilledPng(QSize(122, 122), Qt::blue));
+                QFile::link(m_folder.Path() + u"/Outside/dial@2x.png"_s, path);
+            },
+            Qt::white },
+    };
+    for (const HostileFile& hostile : kHostileFiles) {
+        cases.push_back({ hostile.name, hostile.make, Qt::white });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Theme() + u"/Skin"_s).removeRecursively();
+        Skin skin;
+        skin.dialColour = Qt::white;
+        WriteSkin(m_folder, u"Skin"_s, skin);
+        c.make(m_folder.Path() + u'/' + doubled);
+
+        ClockFace face;
+        ASSERT_TRUE(face.LoadSkin(Theme(), u"Skin"_s, 2));
+        EXPECT_EQ(face.Size(), QSize(61, 61));
+        EXPECT_EQ(face.PixelRatio(), 2);
+        QImage frame;
+        face.Paint(frame, QTime(0, 0, 0));
+        EXPECT_EQ(frame.size(), QSize(122, 122));
+        EXPECT_EQ(frame.devicePixelRatio(), 2);
+        EXPECT_EQ(frame.deviceIndependentSize(), QSizeF(61, 61));
+        EXPECT_EQ(frame.pixelColor(3, 3), c.drawnFrom);
+        // The shape, the window's, stays in logical pixels.
+        EXPECT_EQ(face.Shape(), QRegion(0, 0, 61, 61));
+    }
+}
+
+TEST_F(ClockFaceTest, AtTwiceThePixelsTheHandsTurnAboutTheirPivotsAtTwiceTheLength)
+{
+    Skin skin;
+    skin.hour.colour = Qt::red;
+    WriteSkin(m_folder, u"Test"_s, skin);
+    // A hand drawn at twice the pixels, in a colour of its own, is the one drawn.
+    m_folder.WriteFile(u"Theme/Test/minute@2x.png"_s, FilledPng(QSize(6, 44), Qt::yellow));
+    ASSERT_TRUE(m_face.LoadSkin(Theme(), u"Test"_s, 2));
+    QImage frame;
+    m_face.Paint(frame, QTime(3, 0, 30));
+    // The middle of the centre pixel (30, 30) is the corner (61, 61) of frame pixels; Along measures from the middle
+    // of the pixel it is given, half a frame pixel from there, well within a hand's width of 6.
+    const QPoint centre(60, 60);
+    // Each hand reaches twice its length in frame pixels (12.5, 20.5 and 24.5 from the centre) and no further.
+    for (int distance = 10; distance < 2 * 12; distance += 4) {
+        EXPECT_EQ(HandAt(frame, Along(centre, 90, distance)), 'h') << distance;
+    }
+    EXPECT_EQ(HandAt(frame, Along(centre, 90, 2 * 13 + 4)), '-');
+    const QColor minute = frame.pixelColor(Along(centre, 0, 2 * 16));
+    EXPECT_GT(minute.red(), 200);
+    EXPECT_GT(minute.green(), 200);
+    EXPECT_LT(minute.blue(), 60);
+    EXPECT_EQ(HandAt(frame, Along(centre, 0, 2 * 20 + 4)), '-');
+    for (int distance = 10; distance < 2 * 23; distance += 6) {
+        EXPECT_EQ(HandAt(frame, Along(centre, 180, distance)), 's') << distance;
+    }
+    EXPECT_EQ(HandAt(frame, Along(centre, 180, 2 * 24 + 4)), '-');
+}
+
+// The limit on a skin's pictures holds for the pixels on the screen: a dial within it at its own size may be too
+// large at twice the pixels.
+TEST_F(ClockFaceTest, APictureBeyondTheLimitAtTheScreensPixelsIsRefused)
+{
+    Skin skin;
+    skin.dialSize = QSize(kMaxSkinImageSide / 2 + 1, 40);
+    skin.centre = QPoint(20, 20);
+    WriteSkin(m_folder, u"Wide"_s, skin);
+    EXPECT_TRUE(m_face.LoadSkin(Theme(), u"Wide"_s, 1));
+    EXPECT_FALSE(ClockFace().LoadSkin(Theme(), u"Wide"_s, 2));
+}
+
 TEST_F(ClockFaceTest, AFailedLoadKeepsTheSkin)
 {
     WriteSkin(m_folder, u"Good"_s);
@@ -265,7 +356,10 @@ TEST_F(ClockFaceTest, AButterflyClockTakesTurnsWithItsSecondDial)
     skin.dialColour = Qt::yellow;
     const QString name = u"Blue Butterfly clock 2"_s;
     WriteSkin(m_folder, name, skin);
-    // Its second dial is one of the files it needs.
+    // Its second dial is one of the files it needs, and it must be of the first one's size: each frame is a copy of
+    // one of them.
+    EXPECT_FALSE(m_face.LoadSkin(Theme(), name));
+    m_folder.WriteFile(u"Theme/"_s + name + u"/dial1.png"_s, FilledPng(skin.dialSize + QSize(9, 9), Qt::magenta));
     EXPECT_FALSE(m_face.LoadSkin(Theme(), name));
 
     m_folder.WriteFile(u"Theme/"_s + name + u"/dial1.png"_s, FilledPng(skin.dialSize, Qt::magenta));

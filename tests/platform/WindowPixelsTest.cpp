@@ -47,4 +47,15 @@ TEST(ChangedAreaTest, AnImageOfAnotherSizeOrFormatOrNoneBeforeDiffersEverywhere)
     }
 }
 
+// A widget's region in a screen's pixels, and back.
+TEST(DevicePixelRegionTest, RectanglesGrowToWholePixelsBothWays)
+{
+    EXPECT_EQ(DevicePixelRegion(QRegion(3, 4, 5, 6), 1), QRegion(3, 4, 5, 6));
+    EXPECT_EQ(
+        DevicePixelRegion(QRegion(3, 4, 5, 6) + QRegion(20, 0, 1, 1), 2), QRegion(6, 8, 10, 12) + QRegion(40, 0, 2, 2));
+    EXPECT_EQ(DevicePixelRegion(QRegion(1, 1, 1, 1), 1.5), QRegion(1, 1, 2, 2));
+    EXPECT_EQ(LogicalRegion(QRegion(7, 8, 1, 3), 2), QRegion(3, 4, 1, 2));
+    EXPECT_EQ(LogicalRegion(QRegion(6, 8, 10, 12), 2), QRegion(3, 4, 5, 6));
+}
+
 } // namespace
