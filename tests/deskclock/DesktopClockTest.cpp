@@ -19,6 +19,7 @@
 #include "deskclock/ClockSkins.h"
 #include "deskclock/SkinFixture.h"
 #include "deskclock/SkinSetting.h"
+#include "platform/PictureNames.h"
 #include "platform/IniFile.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
@@ -414,6 +415,23 @@ TEST(ShippedSkinsTest, EverySkinLoadsAndTurnsItsHandsAboutTheirHubs)
             const QImage image(theme + u'/' + name + u'/' + hand->file);
             EXPECT_GE(image.pixelColor(hand->pivot).alpha(), 250) << hand->file.toStdString();
         }
+        // Every picture is drawn at twice the pixels too, the same picture: the hub is where the pivot says.
+        QStringList pictures { setting->dialFile, setting->hour.file, setting->minute.file, setting->second.file };
+        if (IsButterflySkin(name)) {
+            pictures << u"dial1.png"_s;
+        }
+        for (const QString& file : pictures) {
+            const QImage single(theme + u'/' + name + u'/' + file);
+            const QImage doubled(theme + u'/' + name + u'/' + DoublePixelsName(file));
+            EXPECT_EQ(doubled.size(), single.size() * 2) << file.toStdString();
+        }
+        for (const SkinHand* hand : { &setting->hour, &setting->minute, &setting->second }) {
+            const QImage doubled(theme + u'/' + name + u'/' + DoublePixelsName(hand->file));
+            EXPECT_GE(doubled.pixelColor(hand->pivot * 2 + QPoint(1, 1)).alpha(), 250) << hand->file.toStdString();
+        }
+        ClockFace sharp;
+        ASSERT_TRUE(sharp.LoadSkin(theme, name, 2));
+        EXPECT_EQ(sharp.Size(), face.Size());
     }
 }
 

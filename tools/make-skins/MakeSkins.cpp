@@ -1,6 +1,8 @@
 // make-skins OUTDIR: draws the desktop clock's skins into OUTDIR (the Theme folder of the program folder), one
 // folder per skin with its dial, its three hands and a setting.xml that names them and gives the points they turn
-// about. The build runs this; every picture is drawn here with QPainter, anti-aliased, with soft shadows.
+// about. The build runs this; every picture is drawn here with QPainter, anti-aliased, with soft shadows, once at its
+// size and once at twice its pixels for screens with a device pixel ratio of 2 ("dial@2x.png" beside "dial.png"),
+// from the same drawing in the same logical coordinates, so both have the same sizes, centre and pivots.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -28,16 +30,20 @@ constexpr QPointF kCentre(kDialSize / 2.0, kDialSize / 2.0);
 constexpr QPoint kCentrePixel(kDialSize / 2, kDialSize / 2);
 constexpr double kPi = std::numbers::pi;
 
-QImage Transparent(QSize size)
+// An image of a logical size at a pixel ratio: painted in logical coordinates, it holds ratio times the pixels.
+QImage Transparent(QSize size, double ratio)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
 }
 
-// Three passes of a box blur over the alpha of an image, near enough to a Gaussian for a shadow.
-QImage BlurredAlpha(const QImage& source, int radius)
+// Three passes of a box blur over the alpha of an image, near enough to a Gaussian for a shadow; the radius in
+// logical pixels.
+QImage BlurredAlpha(const QImage& source, int logicalRadius)
 {
+    const int radius = int(std::lround(logicalRadius * source.devicePixelRatio()));
     const int w = source.width();
     const int h = source.height();
     std::vector<double> alpha(size_t(w) * size_t(h));
@@ -73,7 +79,7 @@ QImage BlurredAlpha(const QImage& source, int radius)
         pass(true);
         pass(false);
     }
-    QImage shadow = Transparent(source.size());
+    QImage shadow = Transparent(source.deviceIndependentSize().toSize(), source.devicePixelRatio());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int a = std::clamp(int(std::lround(alpha[size_t(y) * size_t(w) + size_t(x)])), 0, 255);
@@ -145,7 +151,7 @@ struct HandImage {
     QPoint pivot;
 };
 
-HandImage DrawHand(const HandDesign& design)
+HandImage DrawHand(double ratio, const HandDesign& design)
 {
     constexpr int kShadowRadius = 2;
     constexpr int kMargin = 3 * kShadowRadius + 3;
@@ -154,7 +160,7 @@ HandImage DrawHand(const HandDesign& design)
     const QPoint pivot(int(std::ceil(-bounds.left())) + kMargin, int(std::ceil(-bounds.top())) + kMargin);
     const QSize size(pivot.x() + int(std::ceil(bounds.right())) + kMargin + 1,
         pivot.y() + int(std::ceil(bounds.bottom())) + kMargin + 1);
-    QImage image = Transparent(size);
+    QImage image = Transparent(size, ratio);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -213,9 +219,9 @@ QPainterPath WithDisc(QPainterPath path, double at, double radius)
 }
 
 // A dial: its picture drawn on a transparent square, then given a soft shadow below it.
-QImage Dial(const std::function<void(QPainter&)>& draw, double shadowOpacity = 0.5)
+QImage Dial(double ratio, const std::function<void(QPainter&)>& draw, double shadowOpacity = 0.5)
 {
-    QImage image = Transparent(QSize(kDialSize, kDialSize));
+    QImage image = Transparent(QSize(kDialSize, kDialSize), ratio);
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
@@ -270,11 +276,11 @@ const QStringList kArabic
 const QStringList kRoman = { u"I"_s, u"II"_s, u"III"_s, u"IIII"_s, u"V"_s, u"VI"_s, u"VII"_s, u"VIII"_s, u"IX"_s,
     u"X"_s, u"XI"_s, u"XII"_s };
 
-Skin Classic()
+Skin Classic(double ratio)
 {
     const QColor ink(0x1f, 0x2a, 0x44);
     Skin skin { u"Classic"_s, {}, {}, {}, {}, {} };
-    skin.dial = Dial([&](QPainter& p) {
+    skin.dial = Dial(ratio, [&](QPainter& p) {
         Bezel(p, 92, 82, QColor(0xf4, 0xdc, 0x8c), QColor(0x9a, 0x74, 0x28));
         Disc(p, 82, Radial(QColor(0xfd, 0xf8, 0xea), QColor(0xec, 0xe0, 0xc2), 90, kCentre - QPointF(20, 25)));
         for (int minute = 0; minute < 60; ++minute) {
@@ -287,21 +293,23 @@ Skin Classic()
         Numerals(p, kArabic, 58, Font(u"DejaVu Serif"_s, 17), ink);
     });
     const QColor hands(0x18, 0x20, 0x38);
-    skin.hour = DrawHand({ Leaf(44, 10, 11), hands, Qt::NoPen, 6, hands, {} });
-    skin.minute = DrawHand({ Leaf(68, 12, 8), hands, Qt::NoPen, 5, hands, {} });
+    skin.hour = DrawHand(ratio, { Leaf(44, 10, 11), hands, Qt::NoPen, 6, hands, {} });
+    skin.minute = DrawHand(ratio, { Leaf(68, 12, 8), hands, Qt::NoPen, 5, hands, {} });
     const QColor red(0xb8, 0x1d, 0x24);
-    skin.second = DrawHand({ WithDisc(RoundBar(74, 20, 1.6), -16, 3.5), red, Qt::NoPen, 3.5, red, [](QPainter& p) {
-                                p.setBrush(QColor(0xe8, 0xc8, 0x70));
-                                p.drawEllipse(QPointF(0, 0), 1.5, 1.5);
-                            } });
+    skin.second
+        = DrawHand(ratio, { WithDisc(RoundBar(74, 20, 1.6), -16, 3.5), red, Qt::NoPen, 3.5, red, [](QPainter& p) {
+                               p.setBrush(QColor(0xe8, 0xc8, 0x70));
+                               p.drawEllipse(QPointF(0, 0), 1.5, 1.5);
+                           } });
     return skin;
 }
 
-Skin Modern()
+Skin Modern(double ratio)
 {
     Skin skin { u"Modern"_s, {}, {}, {}, {}, {} };
     const QColor graphite(0x33, 0x36, 0x3b);
     skin.dial = Dial(
+        ratio,
         [&](QPainter& p) {
             Disc(p, 90, Radial(QColor(0xff, 0xff, 0xff), QColor(0xee, 0xef, 0xf1), 95, kCentre - QPointF(0, 30)),
                 QPen(QColor(0xd4, 0xd6, 0xda), 1.5));
@@ -310,21 +318,21 @@ Skin Modern()
             }
         },
         0.35);
-    skin.hour = DrawHand({ RoundBar(46, 8, 6), graphite, Qt::NoPen, 5, graphite, {} });
-    skin.minute = DrawHand({ RoundBar(72, 8, 4), graphite, Qt::NoPen, 4.5, graphite, {} });
+    skin.hour = DrawHand(ratio, { RoundBar(46, 8, 6), graphite, Qt::NoPen, 5, graphite, {} });
+    skin.minute = DrawHand(ratio, { RoundBar(72, 8, 4), graphite, Qt::NoPen, 4.5, graphite, {} });
     const QColor orange(0xf2, 0x6b, 0x1d);
-    skin.second = DrawHand({ RoundBar(80, 16, 1.6), orange, Qt::NoPen, 3.5, orange, [](QPainter& p) {
-                                p.setBrush(Qt::white);
-                                p.drawEllipse(QPointF(0, 0), 1.4, 1.4);
-                            } });
+    skin.second = DrawHand(ratio, { RoundBar(80, 16, 1.6), orange, Qt::NoPen, 3.5, orange, [](QPainter& p) {
+                                       p.setBrush(Qt::white);
+                                       p.drawEllipse(QPointF(0, 0), 1.4, 1.4);
+                                   } });
     return skin;
 }
 
-Skin Midnight()
+Skin Midnight(double ratio)
 {
     Skin skin { u"Midnight"_s, {}, {}, {}, {}, {} };
     const QColor lume(0x7d, 0xf9, 0xe1);
-    skin.dial = Dial([&](QPainter& p) {
+    skin.dial = Dial(ratio, [&](QPainter& p) {
         Bezel(p, 92, 84, QColor(0x5b, 0x60, 0x6a), QColor(0x14, 0x16, 0x1a));
         Disc(p, 84, Radial(QColor(0x26, 0x2b, 0x36), QColor(0x0b, 0x0d, 0x12), 88, kCentre - QPointF(0, 20)));
         for (int minute = 0; minute < 60; ++minute) {
@@ -354,9 +362,9 @@ Skin Midnight()
             p.drawLine(QPointF(0, -from), QPointF(0, -to));
         };
     };
-    skin.hour = DrawHand({ Tapered(46, 8, 8, 5), steel, Qt::NoPen, 6, steel, stripe(14, 42) });
-    skin.minute = DrawHand({ Tapered(70, 8, 6, 3.5), steel, Qt::NoPen, 5, steel, stripe(14, 66) });
-    skin.second = DrawHand({ WithDisc(RoundBar(78, 18, 1.4), 60, 3), lume, Qt::NoPen, 3.5, lume, {} });
+    skin.hour = DrawHand(ratio, { Tapered(46, 8, 8, 5), steel, Qt::NoPen, 6, steel, stripe(14, 42) });
+    skin.minute = DrawHand(ratio, { Tapered(70, 8, 6, 3.5), steel, Qt::NoPen, 5, steel, stripe(14, 66) });
+    skin.second = DrawHand(ratio, { WithDisc(RoundBar(78, 18, 1.4), 60, 3), lume, Qt::NoPen, 3.5, lume, {} });
     return skin;
 }
 
@@ -374,20 +382,24 @@ QColor WoodAt(double x, double y)
         float(dark.blueF() + (light.blueF() - dark.blueF()) * k));
 }
 
-Skin Wooden()
+Skin Wooden(double ratio)
 {
     Skin skin { u"Wooden"_s, {}, {}, {}, {}, {} };
-    QImage wood(kDialSize, kDialSize, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < kDialSize; ++y) {
-        for (int x = 0; x < kDialSize; ++x) {
-            wood.setPixelColor(x, y, WoodAt(x, y));
+    // The grain at the dial's pixels, each sampled at its logical place; the brush lays one on each pixel.
+    const int woodSize = int(std::lround(kDialSize * ratio));
+    QImage wood(woodSize, woodSize, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < woodSize; ++y) {
+        for (int x = 0; x < woodSize; ++x) {
+            wood.setPixelColor(x, y, WoodAt(x / ratio, y / ratio));
         }
     }
+    QBrush woodBrush(wood);
+    woodBrush.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     const QColor ink(0x2e, 0x16, 0x06);
-    skin.dial = Dial([&](QPainter& p) {
+    skin.dial = Dial(ratio, [&](QPainter& p) {
         // The round board, darker towards its edge, with a turned groove near the rim.
         p.setPen(Qt::NoPen);
-        p.setBrush(wood);
+        p.setBrush(woodBrush);
         p.drawEllipse(kCentre, 91, 91);
         QRadialGradient vignette(kCentre, 91);
         vignette.setColorAt(0.75, QColor(0, 0, 0, 0));
@@ -411,17 +423,17 @@ Skin Wooden()
     brass.setColorAt(0.5, QColor(0xc4, 0x93, 0x2f));
     brass.setColorAt(1, QColor(0x8c, 0x62, 0x18));
     const QPen edge(QColor(0x5a, 0x3a, 0x0c), 0.8);
-    skin.hour = DrawHand({ Leaf(44, 10, 12), brass, edge, 6, QColor(0xc4, 0x93, 0x2f), {} });
-    skin.minute = DrawHand({ Leaf(66, 12, 9), brass, edge, 5, QColor(0xc4, 0x93, 0x2f), {} });
+    skin.hour = DrawHand(ratio, { Leaf(44, 10, 12), brass, edge, 6, QColor(0xc4, 0x93, 0x2f), {} });
+    skin.minute = DrawHand(ratio, { Leaf(66, 12, 9), brass, edge, 5, QColor(0xc4, 0x93, 0x2f), {} });
     const QColor dark(0x2c, 0x16, 0x08);
-    skin.second = DrawHand({ RoundBar(74, 18, 1.5), dark, Qt::NoPen, 3.5, dark, {} });
+    skin.second = DrawHand(ratio, { RoundBar(74, 18, 1.5), dark, Qt::NoPen, 3.5, dark, {} });
     return skin;
 }
 
-Skin StationClock()
+Skin StationClock(double ratio)
 {
     Skin skin { u"Station clock"_s, {}, {}, {}, {}, {} };
-    skin.dial = Dial([&](QPainter& p) {
+    skin.dial = Dial(ratio, [&](QPainter& p) {
         Bezel(p, 93, 86, QColor(0xe8, 0xea, 0xee), QColor(0x55, 0x5a, 0x62));
         Disc(p, 86, QColor(0xfb, 0xfb, 0xfb));
         for (int minute = 0; minute < 60; ++minute) {
@@ -432,10 +444,10 @@ Skin StationClock()
             }
         }
     });
-    skin.hour = DrawHand({ Tapered(52, 16, 11, 9), QColor(Qt::black), Qt::NoPen, 5, QColor(Qt::black), {} });
-    skin.minute = DrawHand({ Tapered(80, 18, 9, 6.5), QColor(Qt::black), Qt::NoPen, 5, QColor(Qt::black), {} });
+    skin.hour = DrawHand(ratio, { Tapered(52, 16, 11, 9), QColor(Qt::black), Qt::NoPen, 5, QColor(Qt::black), {} });
+    skin.minute = DrawHand(ratio, { Tapered(80, 18, 9, 6.5), QColor(Qt::black), Qt::NoPen, 5, QColor(Qt::black), {} });
     const QColor red(0xd7, 0x1f, 0x1f);
-    skin.second = DrawHand({ WithDisc(RoundBar(58, 24, 2.4), 58, 8), red, Qt::NoPen, 4, red, {} });
+    skin.second = DrawHand(ratio, { WithDisc(RoundBar(58, 24, 2.4), 58, 8), red, Qt::NoPen, 4, red, {} });
     return skin;
 }
 
@@ -479,10 +491,10 @@ void Butterfly(QPainter& p, QPointF at, double open)
     p.restore();
 }
 
-QImage ButterflyDial(double open)
+QImage ButterflyDial(double ratio, double open)
 {
     const QColor violet(0x5b, 0x3f, 0x8c);
-    return Dial([&](QPainter& p) {
+    return Dial(ratio, [&](QPainter& p) {
         Bezel(p, 92, 84, QColor(0xd9, 0xc8, 0xf0), QColor(0x7a, 0x5f, 0xa8));
         QRadialGradient sky(kCentre - QPointF(0, 30), 110);
         sky.setColorAt(0, QColor(0xf4, 0xfb, 0xff));
@@ -511,28 +523,38 @@ QImage ButterflyDial(double open)
     });
 }
 
-Skin ButterflyClock()
+Skin ButterflyClock(double ratio)
 {
-    Skin skin { u"Butterfly clock"_s, ButterflyDial(1), ButterflyDial(0.35), {}, {}, {} };
+    Skin skin { u"Butterfly clock"_s, ButterflyDial(ratio, 1), ButterflyDial(ratio, 0.35), {}, {}, {} };
     const QColor violet(0x4a, 0x2f, 0x78);
-    skin.hour = DrawHand({ RoundBar(42, 8, 6), violet, Qt::NoPen, 5.5, violet, {} });
-    skin.minute = DrawHand({ RoundBar(66, 8, 4), violet, Qt::NoPen, 4.5, violet, {} });
+    skin.hour = DrawHand(ratio, { RoundBar(42, 8, 6), violet, Qt::NoPen, 5.5, violet, {} });
+    skin.minute = DrawHand(ratio, { RoundBar(66, 8, 4), violet, Qt::NoPen, 4.5, violet, {} });
     const QColor pink(0xe0, 0x4f, 0x86);
-    skin.second = DrawHand({ WithDisc(RoundBar(74, 16, 1.4), 66, 3), pink, Qt::NoPen, 3.2, pink, {} });
+    skin.second = DrawHand(ratio, { WithDisc(RoundBar(74, 16, 1.4), 66, 3), pink, Qt::NoPen, 3.2, pink, {} });
     return skin;
 }
 
-bool Write(const QString& folder, const Skin& skin)
+bool SavePictures(const QString& path, const Skin& skin, const QString& mark)
+{
+    const auto save
+        = [&](const QImage& image, const QString& name) { return image.save(path + u'/' + name + mark + u".png"_s); };
+    bool saved = save(skin.dial, u"dial"_s) && save(skin.hour.image, u"hour"_s) && save(skin.minute.image, u"minute"_s)
+        && save(skin.second.image, u"second"_s);
+    if (!skin.secondDial.isNull()) {
+        saved = saved && save(skin.secondDial, u"dial1"_s);
+    }
+    return saved;
+}
+
+// Writes a skin's folder: its pictures at their size and at twice the pixels, and the setting.xml that names the
+// former (the program finds the latter beside them).
+bool Write(const QString& folder, const Skin& skin, const Skin& doubled)
 {
     const QString path = folder + u'/' + skin.name;
     if (!QDir().mkpath(path)) {
         return false;
     }
-    bool saved = skin.dial.save(path + u"/dial.png"_s) && skin.hour.image.save(path + u"/hour.png"_s)
-        && skin.minute.image.save(path + u"/minute.png"_s) && skin.second.image.save(path + u"/second.png"_s);
-    if (!skin.secondDial.isNull()) {
-        saved = saved && skin.secondDial.save(path + u"/dial1.png"_s);
-    }
+    const bool saved = SavePictures(path, skin, QString()) && SavePictures(path, doubled, u"@2x"_s);
     QFile file(path + u"/setting.xml"_s);
     if (!saved || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
@@ -561,8 +583,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    for (const Skin& skin : { Classic(), Modern(), Midnight(), Wooden(), StationClock(), ButterflyClock() }) {
-        if (!Write(folder, skin)) {
+    using Drawing = Skin (*)(double);
+    for (const Drawing draw : { Classic, Modern, Midnight, Wooden, StationClock, ButterflyClock }) {
+        const Skin skin = draw(1);
+        if (!Write(folder, skin, draw(2))) {
             qCritical("cannot write the skin %s", qUtf8Printable(skin.name));
             return 1;
         }
