@@ -59,10 +59,12 @@ DesktopNote::~DesktopNote() = default;
 
 void DesktopNote::LoadPicture()
 {
-    m_picture = QPixmap(ResourceSource::Path(SkinOf(m_skin).picture));
+    // Drawn with the pixels of the screen: at a device pixel ratio of 2 the skin's @2x picture, of the same size.
+    m_picture = ::LoadPicture(SkinOf(m_skin).picture, devicePixelRatioF());
     if (m_picture.isNull()) {
         // A library without the picture still gives a note to read and to grab.
-        QImage plain(SkinSize(m_skin), QImage::Format_ARGB32_Premultiplied);
+        QImage plain(SkinSize(m_skin) * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        plain.setDevicePixelRatio(devicePixelRatioF());
         plain.fill(Qt::transparent);
         QPainter painter(&plain);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -81,7 +83,13 @@ void DesktopNote::UseWindowShape(bool composited)
         return;
     }
     // Half-transparent edges and shadows would show as dark fringes on a window without transparency.
-    setMask(QBitmap::fromImage(m_picture.toImage().createAlphaMask(Qt::ThresholdAlphaDither)));
+    // The mask is in the window's logical pixels, whatever pixels the picture has.
+    const QImage picture = m_picture.toImage();
+    QImage logical = picture.size() == SkinSize(m_skin)
+        ? picture
+        : picture.scaled(SkinSize(m_skin), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    logical.setDevicePixelRatio(1);
+    setMask(QBitmap::fromImage(logical.createAlphaMask(Qt::ThresholdAlphaDither)));
 }
 
 void DesktopNote::ShowAt(const QPoint& topLeft)

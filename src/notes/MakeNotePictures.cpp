@@ -1,7 +1,10 @@
 // velmora_make_note_pictures FOLDER: draws the pictures of the ten desktop-note skins (png_248.png to png_257.png), at
-// the sizes of the skin table, and the notes list's icon (bitmap_164.png) into FOLDER. Each skin is a piece of paper
-// with a soft shadow on a transparent ground; the text area its layout places on it lies on plain paper.
+// the sizes of the skin table, and the notes list's icon (bitmap_164.png) into FOLDER, each also at twice the pixels
+// for screens with a device pixel ratio of 2 (png_248@2x.png), drawn from the same logical coordinates. Each skin is
+// a piece of paper with a soft shadow on a transparent ground; the text area its layout places on it lies on plain
+// paper.
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -14,14 +17,17 @@
 #include <QRadialGradient>
 
 #include "notes/NoteRules.h"
+#include "platform/PictureNames.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Blurs the alpha of a black shadow picture: three box blurs come close to a Gaussian.
-void BlurAlpha(QImage& image, int radius)
+// Blurs the alpha of a black shadow picture: three box blurs come close to a Gaussian. The radius is in logical
+// pixels.
+void BlurAlpha(QImage& image, int logicalRadius)
 {
+    const int radius = int(std::lround(logicalRadius * image.devicePixelRatio()));
     const int width = image.width();
     const int height = image.height();
     std::vector<int> alpha(size_t(width * height));
@@ -63,7 +69,9 @@ void BlurAlpha(QImage& image, int radius)
 // A sheet: its shadow below and to the right, then the paper with a gentle top-to-bottom shade and a fine edge.
 void DrawSheet(QPainter& painter, const QPainterPath& shape, QColor top, QColor bottom, QSize size)
 {
-    QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    QImage shadow(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(ratio);
     shadow.fill(Qt::transparent);
     {
         QPainter shade(&shadow);
@@ -275,9 +283,10 @@ void NoteIcon(QPainter& p, QSize size)
     RuleLines(p, 7, 23, 10, 18, 4, QColor(150, 130, 60));
 }
 
-bool Draw(const QString& file, QSize size, const std::function<void(QPainter&, QSize)>& draw)
+bool Draw(const QString& file, QSize size, double ratio, const std::function<void(QPainter&, QSize)>& draw)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -304,11 +313,14 @@ int main(int argc, char** argv)
     using Drawing = void (*)(QPainter&, QSize);
     const Drawing skins[kNoteSkinCount] = { Skin0, Skin1, Skin2, Skin3, Skin4, Skin5, Skin6, Skin7, Skin8, Skin9 };
     bool ok = true;
+    const auto drawBoth = [&](const QString& name, QSize size, Drawing draw) {
+        ok = Draw(folder + u'/' + name, size, 1, draw) && ok;
+        ok = Draw(folder + u'/' + DoublePixelsName(name), size, 2, draw) && ok;
+    };
     for (int skin = 0; skin < kNoteSkinCount; ++skin) {
         const NoteSkin& table = kNoteSkins[size_t(skin)];
-        ok = Draw(folder + u'/' + QString::fromUtf16(table.picture), QSize(table.width, table.height), skins[skin])
-            && ok;
+        drawBoth(QString::fromUtf16(table.picture), QSize(table.width, table.height), skins[skin]);
     }
-    ok = Draw(folder + u"/bitmap_164.png"_s, QSize(32, 32), NoteIcon) && ok;
+    drawBoth(u"bitmap_164.png"_s, QSize(32, 32), NoteIcon);
     return ok ? 0 : 1;
 }

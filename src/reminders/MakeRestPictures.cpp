@@ -1,7 +1,8 @@
 // Draws the rest reminder's pictures for one language at build time:
 //     velmora-rest-pictures LANGUAGE_FILE OUTDIR
 // writes OUTDIR/bitmap_245.png (the backdrop) and OUTDIR/bitmap_243.png (the card with the texts of section
-// [ShowRemind] of the language file).
+// [ShowRemind] of the language file), and the card at twice the pixels, OUTDIR/bitmap_243@2x.png, for screens with a
+// device pixel ratio of 2. The backdrop is of one colour, stretched over the screen: more pixels would not show.
 #include <cstdio>
 
 #include <QDir>
@@ -32,7 +33,8 @@ int main(int argc, char** argv)
     }
     QDir().mkpath(folder);
     if (!DrawRestBackdrop().save(folder + u"/bitmap_245.png"_s)
-        || !DrawRestCard(texts).save(folder + u"/bitmap_243.png"_s)) {
+        || !DrawRestCard(texts).save(folder + u"/bitmap_243.png"_s)
+        || !DrawRestCard(texts, 2).save(folder + u"/bitmap_243@2x.png"_s)) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder));
         return 1;
     }

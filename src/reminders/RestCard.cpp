@@ -63,14 +63,18 @@ QImage DrawRestBackdrop()
     return backdrop;
 }
 
-QImage DrawRestCard(const RestCardTexts& texts)
+QImage DrawRestCard(const RestCardTexts& texts, qreal pixelRatio)
 {
-    QImage card(kRestCardSize, QImage::Format_ARGB32_Premultiplied);
+    QImage card(kRestCardSize * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    card.setDevicePixelRatio(pixelRatio);
     card.fill(Qt::transparent);
+    // Drawn in logical pixels, the card's size whatever its pixels.
+    const int width = kRestCardSize.width();
+    const int height = kRestCardSize.height();
     QPainter painter(&card);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 
-    const QRectF bounds = QRectF(card.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF bounds = QRectF(0, 0, width, height).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient paper(bounds.topLeft(), bounds.bottomLeft());
     paper.setColorAt(0, QColor(0xFC, 0xFA, 0xF4));
     paper.setColorAt(1, QColor(0xF2, 0xEE, 0xE2));
@@ -78,10 +82,10 @@ QImage DrawRestCard(const RestCardTexts& texts)
     painter.setBrush(paper);
     painter.drawRoundedRect(bounds, kCornerRadius, kCornerRadius);
 
-    DrawCup(painter, QPointF(kMargin + kIconWidth / 2.0 - 8, card.height() / 2.0 - 10));
+    DrawCup(painter, QPointF(kMargin + kIconWidth / 2.0 - 8, height / 2.0 - 10));
 
     const int textLeft = kMargin + kIconWidth;
-    const int textWidth = card.width() - textLeft - kMargin;
+    const int textWidth = width - textLeft - kMargin;
     int y = kMargin + 4;
     painter.setPen(QColor(0x2E, 0x3D, 0x35));
     painter.setFont(CardFont(30, QFont::Bold));
@@ -91,11 +95,11 @@ QImage DrawRestCard(const RestCardTexts& texts)
 
     painter.setPen(QColor(0x4B, 0x57, 0x50));
     painter.setFont(CardFont(17, QFont::Normal));
-    const QRect advice(textLeft, y, textWidth, card.height() - y - kMargin - 34);
+    const QRect advice(textLeft, y, textWidth, height - y - kMargin - 34);
     painter.drawText(advice, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts.advice);
 
     painter.setPen(QPen(QColor(0xD9, 0xD2, 0xC2), 1));
-    const int ruleY = card.height() - kMargin - 26;
+    const int ruleY = height - kMargin - 26;
     painter.drawLine(textLeft, ruleY, textLeft + textWidth, ruleY);
     painter.setPen(QColor(0x7D, 0x85, 0x7E));
     painter.setFont(CardFont(14, QFont::Normal));

@@ -18,4 +18,6 @@ inline constexpr QSize kRestCardSize { 606, 257 };
 inline constexpr int kRestBackdropAlpha = 189;
 
 QImage DrawRestBackdrop();
-QImage DrawRestCard(const RestCardTexts& texts);
+// The card carries pixelRatio and has that many pixels to each of kRestCardSize's (rounded): 2 for screens with twice
+// the pixels.
+QImage DrawRestCard(const RestCardTexts& texts, qreal pixelRatio = 1);

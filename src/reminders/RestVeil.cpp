@@ -25,10 +25,11 @@ QString CardText(QStringView key)
     return Text(u"ShowRemind", key).trimmed();
 }
 
-// A picture of the current resource source, or the one drawn here when the source lacks it.
-QImage ResourcePicture(QStringView name, const std::function<QImage()>& draw)
+// A picture of the current resource source for a screen's pixel ratio, or the one drawn here when the source lacks
+// it.
+QImage ResourcePicture(QStringView name, qreal pixelRatio, const std::function<QImage()>& draw)
 {
-    QImage picture(ResourceSource::Path(name));
+    const QImage picture = LoadPictureImage(name, pixelRatio);
     return picture.isNull() ? draw() : picture;
 }
 
@@ -82,7 +83,10 @@ void RestVeil::Open(int workedMinutes)
 void RestVeil::BuildPicture(const QRect& screen)
 {
     const QSize size(screen.width() + kOverhang, screen.height() + kOverhang);
-    m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // Drawn with the screen's pixels, so the card's text is as sharp as the screen can show it.
+    const qreal ratio = devicePixelRatioF();
+    m_picture = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_picture.setDevicePixelRatio(ratio);
     // An opaque window shows black where the screen's picture does not reach (the part beyond the screen).
     m_picture.fill(m_seeThrough ? Qt::transparent : Qt::black);
     QPainter painter(&m_picture);
@@ -95,12 +99,14 @@ void RestVeil::BuildPicture(const QRect& screen)
         }
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(0, 0), size), ResourcePicture(u"bitmap_245.png", DrawRestBackdrop));
-    const QImage card = ResourcePicture(u"bitmap_243.png", [] {
-        return DrawRestCard({ CardText(u"card_title"), CardText(u"card_advice"), CardText(u"card_hint") });
+    painter.drawImage(QRect(QPoint(0, 0), size), ResourcePicture(u"bitmap_245.png", 1, DrawRestBackdrop));
+    const QImage card = ResourcePicture(u"bitmap_243.png", ratio, [ratio] {
+        return DrawRestCard({ CardText(u"card_title"), CardText(u"card_advice"), CardText(u"card_hint") }, ratio);
     });
-    // The card at its own size, in the middle of the whole veil.
-    painter.drawImage((size.width() - card.width()) / 2, (size.height() - card.height()) / 2, card);
+    // The card at its own (logical) size, in the middle of the whole veil.
+    const QSize cardSize = card.deviceIndependentSize().toSize();
+    painter.drawImage(
+        QRect(QPoint((size.width() - cardSize.width()) / 2, (size.height() - cardSize.height()) / 2), cardSize), card);
 }
 
 void RestVeil::paintEvent(QPaintEvent*)

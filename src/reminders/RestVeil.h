@@ -36,7 +36,7 @@ public:
 
     // Covers the screen and takes the focus; workedMinutes is the work since the last break.
     void Open(int workedMinutes = 0);
-    // What the veil shows, at its own size.
+    // What the veil shows, at its own size in the screen's pixels (carrying its device pixel ratio).
     const QImage& Picture() const { return m_picture; }
 
     QLabel* WorkedText() const { return m_worked; }

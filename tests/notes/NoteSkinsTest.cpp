@@ -1,6 +1,7 @@
 // Every skin's picture, in the executable and in every language library, has the size the placement counts with,
 // and the text area its layout places lies wholly on opaque, light paper, so the black text is always readable; the
 // note window of each skin paints that picture with the note's text in that area.
+#include <cstdlib>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "notes/NotePictures.h"
 #include "notes/NoteRules.h"
 #include "notes/NotesGuiFixture.h"
+#include "platform/PictureNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +78,15 @@ TEST_P(NoteSkinPictures, HaveTheirSizeAndCarryTheTextOnOpaqueLightPaper)
             }
         }
         EXPECT_EQ(notPaper, 0);
+
+        // The same picture at twice the pixels, for screens with a device pixel ratio of 2.
+        const QImage doubled = QImage(Prefix() + DoublePixelsName(QString::fromUtf16(skin.picture)))
+                                   .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(doubled.size(), picture.size() * 2);
+        EXPECT_EQ(qAlpha(doubled.pixel(0, 0)), 0);
+        const QPoint middle = area.center();
+        EXPECT_EQ(qAlpha(doubled.pixel(middle * 2)), 255);
+        EXPECT_LE(std::abs(qGray(doubled.pixel(middle * 2)) - qGray(picture.pixel(middle))), 8);
     }
 }
 

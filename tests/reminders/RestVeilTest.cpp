@@ -45,6 +45,10 @@ TEST_F(RestVeilTest, ThePictureIsTheBackdropWithTheCardInItsMiddle)
 {
     const QImage card(ResourceSource::Path(u"bitmap_243.png"));
     ASSERT_EQ(card.size(), kRestCardSize);
+    // For screens with twice the pixels the card is drawn at twice the pixels, at the same size.
+    const QImage sharpCard = LoadPictureImage(u"bitmap_243.png", 2);
+    EXPECT_EQ(sharpCard.devicePixelRatio(), 2);
+    EXPECT_EQ(sharpCard.deviceIndependentSize(), QSizeF(kRestCardSize));
     for (const bool seeThrough : { true, false }) {
         SCOPED_TRACE(seeThrough ? "see-through" : "opaque");
         RestVeil popup(m_inhibitor, [seeThrough] { return seeThrough; });
