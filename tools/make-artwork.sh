@@ -56,3 +56,19 @@ convert -size 32x32 xc:none \
     -stroke '#4f7fc0' -strokewidth 1.5 -draw 'line 10,13 22,13' -draw 'line 10,17.5 22,17.5' \
     -draw 'line 10,22 18,22' \
     -depth 8 "$out/bitmap_168.png"
+
+# Picture 145 at twice the pixels (bitmap_145@2x.png), for screens with a device pixel ratio of 2: the same banner
+# drawn at 560x180 from an alarm clock face drawn at 128x128 (icon 32803's drawing, every length doubled), so nothing
+# in it is scaled up.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+convert -size 128x128 xc:none \
+    -fill '#d23c3c' -stroke '#7a1d1d' -strokewidth 4 -draw 'circle 28,28 28,8' -draw 'circle 100,28 100,8' \
+    -fill '#f5f1e6' -stroke '#7a1d1d' -strokewidth 8 -draw 'circle 64,72 64,20' \
+    -stroke '#333333' -strokewidth 8 -draw 'line 64,72 44,56' -strokewidth 6 -draw 'line 64,72 88,48' \
+    -fill '#d23c3c' -stroke none -draw 'circle 64,72 64,66' \
+    -depth 8 "$tmp/icon_128.png"
+convert -size 560x180 gradient:'#2c3e70'-'#e08a5c' \
+    \( "$tmp/icon_128.png" -resize 112x112 \) -geometry +28+34 -composite \
+    -fill white -font DejaVu-Sans-Bold -pointsize 60 -annotate +164+112 'Velmora' \
+    -define png:exclude-chunks=date,time -depth 8 "$out/bitmap_145@2x.png"

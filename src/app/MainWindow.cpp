@@ -113,7 +113,8 @@ void MainWindow::SetUp()
 {
     m_form = LoadLayoutInto(u"dialog_144.ui", this);
     setFixedSize(m_form->size());
-    RequireChild<QLabel>(m_form, u"picture_145")->setPixmap(LoadPicture(u"bitmap_145.png"));
+    // The banner with the screen's pixels: at a device pixel ratio of 2 its @2x picture, in the same place.
+    RequireChild<QLabel>(m_form, u"picture_145")->setPixmap(LoadPicture(u"bitmap_145.png", devicePixelRatioF()));
     m_clockText = new ClockLine(RequireChild<QLineEdit>(m_form, u"edit_1000"));
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
