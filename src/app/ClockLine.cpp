@@ -92,7 +92,7 @@ void ClockLine::paintEvent(QPaintEvent* event)
     if (Direct()) {
         const QImage& line = Render();
         Keep(line, QRegion(line.rect()));
-        m_pixels->Put(line, event->region());
+        m_pixels->Put(line, DevicePixelRegion(event->region(), line.devicePixelRatio()));
         return;
     }
     QPainter painter(this);
@@ -112,8 +112,10 @@ void ClockLine::changeEvent(QEvent* event)
 
 QImage ClockLine::Blank() const
 {
-    // The window's own pixel format, at the window's resolution, so the text comes out as it would there.
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    // The window's own pixel format, at the window's resolution and with its pixels (twice as many each way at a
+    // device pixel ratio of 2), so the text comes out as it would there.
+    QImage image(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatioF());
     image.setDotsPerMeterX(qRound(logicalDpiX() / kMetresPerInch));
     image.setDotsPerMeterY(qRound(logicalDpiY() / kMetresPerInch));
     return image;
@@ -121,7 +123,8 @@ QImage ClockLine::Blank() const
 
 const QImage& ClockLine::Render()
 {
-    if (!m_painter || m_canvas.size() != size()) {
+    if (!m_painter || m_canvas.size() != size() * devicePixelRatioF()
+        || m_canvas.devicePixelRatio() != devicePixelRatioF()) {
         m_painter.reset();
         m_canvas = Blank();
         // One painter for as long as the canvas lives: setting one up, with its font, costs more than the text.
@@ -181,7 +184,7 @@ void ClockLine::Prepare()
     {
         QPainter painter(&expected);
         painter.setFont(font());
-        painter.drawText(expected.rect(), int(m_alignment), m_text);
+        painter.drawText(rect(), int(m_alignment), m_text);
     }
     QTextLayout layout(m_text, font(), &expected);
     layout.beginLayout();
