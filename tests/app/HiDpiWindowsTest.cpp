@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 
 #include "deskclock/DesktopClock.h"
 #include "deskclock/SkinFixture.h"
+#include "notes/DesktopNote.h"
+#include "notes/NotePictures.h"
+#include "notes/NoteRules.h"
+#include "notes/NoteTextArea.h"
 #include "platform/IniFile.h"
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
 #include "reminders/RestCard.h"
 #include "reminders/RestVeil.h"
+#include "store/ReadyMadeDatabase.h"
 #include "support/FakeInhibitor.h"
 #include "support/FakePlatform.h"
 
@@ -72,6 +78,34 @@ TEST(HiDpiWindowsTest, TheRestVeilIsDrawnAtTheScreensPixelsWithItsCardAtTheSameS
     EXPECT_LT(picture.pixelColor(middleOfTop - QPoint(0, 2)).alpha(), 255);
     EXPECT_EQ(picture.pixelColor(middleOfTop + QPoint(0, 4)).alpha(), 255);
     veil.hide();
+}
+
+TEST(HiDpiWindowsTest, ADesktopNoteKeepsItsSizeAndPaintsItsPictureAtTheScreensPixels)
+{
+    InitBuiltInResources();
+    InitNotePictures();
+    FakePlatform fake;
+    CreateReadyMadeDatabase(fake.folder.Folder().DatabaseFile());
+    for (const int number : { 0, 5 }) {
+        SCOPED_TRACE(number);
+        const NoteSkin& skin = kNoteSkins[size_t(number)];
+        DesktopNote note(fake.services, u"{00000000-0000-4000-8000-000000000001}"_s, number);
+        EXPECT_EQ(note.size(), QSize(skin.width, skin.height));
+        const QImage picture = LoadPictureImage(skin.picture, 2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(picture.size(), QSize(skin.width, skin.height) * 2);
+        // Outside its text box the window shows the picture at twice the pixels, pixel for pixel.
+        const QImage painted = note.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(painted.size(), picture.size());
+        const QWidget* box = note.TextWindow()->TextBox();
+        const QRect boxArea(box->mapTo(&note, QPoint(0, 0)) * 2, box->size() * 2);
+        int differing = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                differing += !boxArea.contains(x, y) && painted.pixel(x, y) != picture.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace
