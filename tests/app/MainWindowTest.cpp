@@ -396,8 +396,9 @@ TEST_F(MainWindowTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
         }
     }
     EXPECT_EQ(captions,
-        (QStringList { u"32780 我的闹钟"_s, u"32782 我的便笺"_s, u"32784  Show all notes "_s, u"32783 我的记事"_s,
-            u"32785 软件设置"_s, u"32786 趣味工具"_s, u"32788 访问主页"_s, u"32790 帮助"_s, u"32771 退出(&X)"_s }));
+        (QStringList { u"32780 我的闹钟(&A)"_s, u"32782 我的便笺(&N)"_s, u"32784  Show all notes "_s,
+            u"32783 我的记事(&M)"_s, u"32785 软件设置(&T)"_s, u"32786 趣味工具(&F)"_s, u"32788 访问主页(&P)"_s,
+            u"32790 帮助(&H)"_s, u"32771 退出(&X)"_s }));
 
     QSignalSpy ended(window.get(), &MainWindow::Ended);
     auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);
