@@ -149,6 +149,8 @@ RichTextEditor::RichTextEditor(const Platform& platform, QWidget* parent)
     layout->addWidget(m_toolBar);
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
+    // A control that takes the focus (for its text), so a dialog can place it in its tab order.
+    setFocusPolicy(Qt::StrongFocus);
     BuildToolBar();
 
     connect(m_edit, &QTextEdit::currentCharFormatChanged, this, &RichTextEditor::ShowCharFormat);

@@ -83,7 +83,8 @@ TEST_F(MemoPageTest, TheKeyboardCanLeaveTheMemoText)
             // The editor comes between the title and the buttons.
             editor->TitleBox()->setFocus();
             QTest::keyClick(editor->TitleBox(), Qt::Key_Tab);
-            EXPECT_TRUE(editor->Editor()->isAncestorOf(QApplication::focusWidget()));
+            EXPECT_TRUE(editor->Editor()->isAncestorOf(QApplication::focusWidget()))
+                << QApplication::focusWidget()->objectName().toStdString();
             text->setFocus();
             QTest::keyClick(text, Qt::Key_Tab);
             EXPECT_EQ(text->toPlainText(), u"\t"_s);
