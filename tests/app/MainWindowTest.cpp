@@ -16,6 +16,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 
 #include "alarms/AlarmEngine.h"
@@ -380,6 +381,28 @@ TEST_F(MainWindowTest, CloseMinimiseAndHideCommandOnlyHideTheWindow)
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(ended.count(), 0);
+}
+
+// What a screen reader meets in the running window, with the program's own texts: every control of every page that
+// the keyboard reaches has a name, those the code makes as well as those of the layouts.
+TEST_F(MainWindowTest, EveryControlOfEveryPageHasAName)
+{
+    SetCurrentLanguage(kSimplifiedChinese, QString::fromUtf8(VELMORA_LANGUAGE_DIR "/zh_cn.ini"));
+    const auto window = Open();
+    auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        SCOPED_TRACE(tabs->tabText(page).toStdString());
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() || widget->focusProxy() != nullptr) {
+                continue;
+            }
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+                << widget->objectName().toStdString() << " (" << widget->metaObject()->className() << ")";
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
