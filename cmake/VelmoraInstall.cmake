@@ -17,6 +17,11 @@ set(VELMORA_APP_ID org.velmora.Velmora)
 set(VELMORA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 set(VELMORA_MAN_DIR ${PROJECT_SOURCE_DIR}/resources/man)
 set(VELMORA_MAN_DATE "December 2026")
+# The program's own page describes it with the help page's English manual.
+include(${CMAKE_CURRENT_LIST_DIR}/ManualToRoff.cmake)
+set(VELMORA_MANUAL ${PROJECT_SOURCE_DIR}/resources/manual/eng.html)
+velmora_manual_to_roff(${VELMORA_MANUAL} VELMORA_MAN_DESCRIPTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELMORA_MANUAL} ${PROJECT_SOURCE_DIR}/cmake/ManualToRoff.cmake)
 
 # The executable targets whose output lands in the program folder, in every directory of the project.
 function(velmora_collect_programs directory out)

@@ -10,6 +10,7 @@
 #include "alarms/AddAlarmDialog.h"
 #include "alarms/EditAlarmDialog.h"
 #include "platform/Clock.h"
+#include "platform/ListRows.h"
 #include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResourceSource.h"
@@ -48,6 +49,7 @@ AlarmPage::AlarmPage(const Platform& platform, AlarmEngine& engine, QWidget* par
     connect(RequireChild<QPushButton>(m_form, u"button_add"), &QPushButton::clicked, this, &AlarmPage::OnAdd);
     connect(RequireChild<QPushButton>(m_form, u"button_delete"), &QPushButton::clicked, this, &AlarmPage::OnDelete);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* row) { OnEdit(row); });
+    OpenRowsOnEnter(m_list);
     // The rows follow the engine's list: alarms deleted as expired leave it at once, so none can be opened empty.
     connect(&m_engine, &AlarmEngine::AlarmsChanged, this, &AlarmPage::ShowRows);
     SetUpColumns();

@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -61,6 +62,19 @@ protected:
     void insertFromMimeData(const QMimeData* source) override { m_editor->Paste(*source); }
 
     QMimeData* createMimeDataFromSelection() const override { return CopiedSelection(textCursor()).release(); }
+
+    // Tab types a tab into the memo; Ctrl+Tab and Ctrl+Shift+Tab move on to the other controls, so the keyboard is
+    // never held in the text.
+    void keyPressEvent(QKeyEvent* key) override
+    {
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && key->modifiers().testFlag(Qt::ControlModifier)) {
+            const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!back);
+            return;
+        }
+        QTextEdit::keyPressEvent(key);
+    }
 
 private:
     RichTextEditor* m_editor;
@@ -124,6 +138,7 @@ RichTextEditor::RichTextEditor(const Platform& platform, QWidget* parent)
     m_toolBar->setObjectName(u"toolbar_format"_s);
     m_toolBar->setIconSize(QSize(20, 20));
     m_edit->setObjectName(u"edit_rich_text"_s);
+    m_edit->setAccessibleName(EditorText(u"memo_text"));
     m_edit->setAcceptRichText(true);
     auto* document = new SelfContainedDocument(m_edit);
     document->setDefaultFont(m_edit->document()->defaultFont());
@@ -134,6 +149,8 @@ RichTextEditor::RichTextEditor(const Platform& platform, QWidget* parent)
     layout->addWidget(m_toolBar);
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
+    // A control that takes the focus (for its text), so a dialog can place it in its tab order.
+    setFocusPolicy(Qt::StrongFocus);
     BuildToolBar();
 
     connect(m_edit, &QTextEdit::currentCharFormatChanged, this, &RichTextEditor::ShowCharFormat);
@@ -181,11 +198,14 @@ void RichTextEditor::BuildToolBar()
     m_fontBox = new QFontComboBox(m_toolBar);
     m_fontBox->setObjectName(u"combo_font"_s);
     m_fontBox->setToolTip(EditorText(u"font"));
+    m_fontBox->setAccessibleName(EditorText(u"font"));
     m_toolBar->addWidget(m_fontBox);
     m_sizeBox = new QComboBox(m_toolBar);
     m_sizeBox->setObjectName(u"combo_font_size"_s);
     m_sizeBox->setToolTip(EditorText(u"font_size"));
     m_sizeBox->setEditable(true);
+    m_sizeBox->setAccessibleName(EditorText(u"font_size"));
+    m_sizeBox->lineEdit()->setAccessibleName(EditorText(u"font_size"));
     m_sizeBox->setInsertPolicy(QComboBox::NoInsert);
     for (const int size : QFontDatabase::standardSizes()) {
         m_sizeBox->addItem(QString::number(size));

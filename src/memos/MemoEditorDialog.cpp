@@ -45,6 +45,8 @@ MemoEditorDialog::MemoEditorDialog(
     m_editor->setObjectName(u"richedit_32819"_s);
     m_editor->setGeometry(place->geometry());
     place->hide();
+    // Made after the layout's buttons, the editor would come after them in the tab order: it follows the title.
+    setTabOrder(m_title, m_editor);
     m_title->installEventFilter(this);
     // Enter in the title box goes on to the text rather than closing the dialog.
     connect(m_title, &QLineEdit::returnPressed, m_editor, [this] { m_editor->setFocus(); });

@@ -35,6 +35,7 @@ MemoPage::MemoPage(const Platform& platform, QWidget* parent)
     connect(RequireChild<QPushButton>(m_form, u"button_1025"), &QPushButton::clicked, this, &MemoPage::OnDelete);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem* row, int column) { OnDoubleClick(row, column); });
+    OpenRowsOnEnter(m_list);
     SetUpColumns();
     RefreshList();
 }

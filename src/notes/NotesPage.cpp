@@ -34,6 +34,7 @@ NotesPage::NotesPage(const Platform& platform, NoteEvents& events, QWidget* pare
     connect(showAll, &QPushButton::clicked, &m_events, &NoteEvents::ShowAllWanted);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](const QTreeWidgetItem* row, int column) { OnEdit(row, column); });
+    OpenRowsOnEnter(m_list);
     connect(&m_events, &NoteEvents::TextTyped, this, &NotesPage::FillNoteList);
     connect(&m_events, &NoteEvents::AddWanted, this, &NotesPage::OnAdd);
     connect(&m_events, &NoteEvents::EditWanted, this, &NotesPage::EditNote);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/AccessibleNames.h"
 #include "platform/LanguageLibrary.h"
 #include "platform/PictureNames.h"
 
@@ -102,6 +103,7 @@ QWidget* LoadLayout(QStringView name, QWidget* parent)
     if (widget == nullptr) {
         qFatal("Cannot load layout %s: %s", qUtf8Printable(path), qUtf8Printable(loader.errorString()));
     }
+    NameControls(widget);
     return widget;
 }
 

@@ -1,9 +1,24 @@
 #include "web/HelpPage.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include "platform/ResourceSource.h"
+#include "web/OpenLink.h"
 #include "web/UpdateCheck.h"
+
+namespace {
+
+// The manual of the interface language, carried in its library like the layouts.
+QString ManualHtml()
+{
+    QFile file(ResourceSource::Path(u"manual.html"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
 
 HelpPage::HelpPage(const Platform& platform, QWidget* parent)
     : QWidget(parent)
@@ -19,4 +34,16 @@ HelpPage::HelpPage(const Platform& platform, QWidget* parent)
     // The updater makes its own check; the link only starts it.
     connect(RequireChild<QLabel>(m_form, u"link_1065"), &QLabel::linkActivated, this,
         [this] { StartUpdater(m_platform.processes, m_platform.programFolder); });
+
+    m_manual = RequireChild<QTextBrowser>(m_form, u"browser_manual");
+    // The browser shows nothing but the manual: a place in it scrolls there, an address goes to the user's browser.
+    m_manual->setOpenLinks(false);
+    m_manual->setHtml(ManualHtml());
+    connect(m_manual, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (link.isRelative() && link.path().isEmpty()) {
+            m_manual->scrollToAnchor(link.fragment());
+        } else {
+            OpenLink(m_platform.browser, m_platform.messageBoxes, this, link.toString());
+        }
+    });
 }

@@ -4,7 +4,9 @@
 
 #include "platform/Platform.h"
 
-// The help page of the main window: the product, its version and the link that starts the updater.
+class QTextBrowser;
+
+// The help page of the main window: the product, its version, the link that starts the updater and the manual.
 class HelpPage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HelpPage)
@@ -15,4 +17,5 @@ public:
 private:
     const Platform& m_platform;
     QWidget* m_form = nullptr;
+    QTextBrowser* m_manual = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 
 #include "alarms/AlarmEngine.h"
@@ -382,6 +383,28 @@ TEST_F(MainWindowTest, CloseMinimiseAndHideCommandOnlyHideTheWindow)
     EXPECT_EQ(ended.count(), 0);
 }
 
+// What a screen reader meets in the running window, with the program's own texts: every control of every page that
+// the keyboard reaches has a name, those the code makes as well as those of the layouts.
+TEST_F(MainWindowTest, EveryControlOfEveryPageHasAName)
+{
+    SetCurrentLanguage(kSimplifiedChinese, QString::fromUtf8(VELMORA_LANGUAGE_DIR "/zh_cn.ini"));
+    const auto window = Open();
+    auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        SCOPED_TRACE(tabs->tabText(page).toStdString());
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() || widget->focusProxy() != nullptr) {
+                continue;
+            }
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+                << widget->objectName().toStdString() << " (" << widget->metaObject()->className() << ")";
+        }
+    }
+}
+
 TEST_F(MainWindowTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
 {
     const auto window = Open();
@@ -396,8 +419,9 @@ TEST_F(MainWindowTest, TrayMenuCommandsOpenPagesAndOnlyExitEndsTheProgram)
         }
     }
     EXPECT_EQ(captions,
-        (QStringList { u"32780 我的闹钟"_s, u"32782 我的便笺"_s, u"32784  Show all notes "_s, u"32783 我的记事"_s,
-            u"32785 软件设置"_s, u"32786 趣味工具"_s, u"32788 访问主页"_s, u"32790 帮助"_s, u"32771 退出(&X)"_s }));
+        (QStringList { u"32780 我的闹钟(&A)"_s, u"32782 我的便笺(&N)"_s, u"32784  Show all notes "_s,
+            u"32783 我的记事(&M)"_s, u"32785 软件设置(&T)"_s, u"32786 趣味工具(&F)"_s, u"32788 访问主页(&P)"_s,
+            u"32790 帮助(&H)"_s, u"32771 退出(&X)"_s }));
 
     QSignalSpy ended(window.get(), &MainWindow::Ended);
     auto* tabs = window->findChild<QTabWidget*>(u"tab_1005"_s);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -68,6 +69,39 @@ TEST_F(MemoPageTest, AddingStoresTheDefaultTitleAndRefillsTheList)
     EXPECT_EQ(ColumnTexts(page.List(), 2), QStringList { Text(u"AddEvent", u"default_title") });
 }
 
+// Tab types a tab into the memo; Ctrl+Tab and Ctrl+Shift+Tab leave the text for the next and the previous control.
+TEST_F(MemoPageTest, TheKeyboardCanLeaveTheMemoText)
+{
+    MemoPage page(m_platform);
+    RunModal([&] { page.OnAdd(); },
+        [&](QWidget* dialog) {
+            auto* editor = qobject_cast<AddMemoDialog*>(dialog);
+            ASSERT_NE(editor, nullptr);
+            editor->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+            QTextEdit* text = TextOf(editor);
+            // The editor comes between the title and the buttons.
+            editor->TitleBox()->setFocus();
+            QTest::keyClick(editor->TitleBox(), Qt::Key_Tab);
+            EXPECT_TRUE(editor->Editor()->isAncestorOf(QApplication::focusWidget()))
+                << QApplication::focusWidget()->objectName().toStdString();
+            text->setFocus();
+            QTest::keyClick(text, Qt::Key_Tab);
+            EXPECT_EQ(text->toPlainText(), u"\t"_s);
+            EXPECT_EQ(QApplication::focusWidget(), text);
+            QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_NE(QApplication::focusWidget(), text);
+            EXPECT_NE(QApplication::focusWidget(), nullptr);
+            text->setFocus();
+            QTest::keyClick(text, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_NE(QApplication::focusWidget(), text);
+            EXPECT_EQ(text->toPlainText(), u"\t"_s);
+            // The tab typed is a change: cancelling asks whether to throw it away.
+            m_fake.messageBoxes.Expect(MessageAnswer::Yes);
+            Child<QPushButton>(dialog, "button_cancel")->click();
+        });
+}
+
 TEST_F(MemoPageTest, CancelledAddStoresNothing)
 {
     MemoPage page(m_platform);
@@ -91,6 +125,30 @@ TEST_F(MemoPageTest, DoubleClickOpensTheMemoExceptOnTheDateColumn)
                 auto* editor = qobject_cast<EditMemoDialog*>(dialog);
                 ASSERT_NE(editor, nullptr);
                 EXPECT_EQ(TextOf(editor)->toPlainText(), u"second"_s);
+                EXPECT_EQ(editor->TitleBox()->text(), u"two"_s);
+                editor->reject();
+            });
+    }
+}
+
+// From the keyboard: Enter on the current row opens it, as a double click on the row would.
+TEST_F(MemoPageTest, EnterOpensTheCurrentMemo)
+{
+    Add(u"{\\rtf1 first}"_s, u"one"_s);
+    Add(u"{\\rtf1 second}"_s, u"two"_s);
+    MemoPage page(m_platform);
+    page.show();
+    QTreeWidget* list = page.List();
+    list->setCurrentItem(list->topLevelItem(1));
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        SCOPED_TRACE(key);
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        list->setFocus();
+        RunModal([&] { QTest::keyClick(list, key); },
+            [&](QWidget* dialog) {
+                auto* editor = qobject_cast<EditMemoDialog*>(dialog);
+                ASSERT_NE(editor, nullptr);
                 EXPECT_EQ(editor->TitleBox()->text(), u"two"_s);
                 editor->reject();
             });

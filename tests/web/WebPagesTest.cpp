@@ -5,11 +5,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QTest>
 
 #include "platform/LocalisedText.h"
 #include "platform/ResourceSource.h"
 #include "support/FakePlatform.h"
+#include "support/LanguageLibraryTest.h"
 #include "support/LocalHttpServer.h"
 #include "HostileAnswers.h"
 #include "web/HelpPage.h"
@@ -63,6 +66,61 @@ TEST_F(WebPagesTest, HelpPageShowsTheVersionStartsTheUpdaterAndNeverTheFeedbackL
     Q_EMIT update->linkActivated(u"update"_s);
     EXPECT_EQ(m_fake.processes.started.size(), 2);
 }
+
+TEST_F(WebPagesTest, HelpPageShowsTheManualAndSendsOnlyAddressesToTheBrowser)
+{
+    HelpPage page(m_fake.services);
+    auto* manual = page.findChild<QTextBrowser*>(u"browser_manual"_s);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_TRUE(manual->isReadOnly());
+    // The built-in manual is the Simplified Chinese one.
+    EXPECT_TRUE(manual->toPlainText().contains(u"velmora.db3"_s));
+    EXPECT_TRUE(manual->toPlainText().contains(u"闹钟"_s));
+
+    Q_EMIT manual->anchorClicked(QUrl(u"#backup"_s));
+    EXPECT_TRUE(m_fake.browser.opened.isEmpty());
+    EXPECT_EQ(manual->source(), QUrl());
+    Q_EMIT manual->anchorClicked(QUrl(u"https://www.velmora.example/help"_s));
+    EXPECT_EQ(m_fake.browser.opened, QStringList { u"https://www.velmora.example/help"_s });
+    EXPECT_FALSE(manual->toPlainText().isEmpty());
+}
+
+// Every library carries the manual in its language, section for section as the English one, and nothing in it that
+// the page would have to load from elsewhere.
+class Manual : public LanguageLibraryTest {
+protected:
+    static QStringList Sections(const QString& html)
+    {
+        static const QRegularExpression heading(u"<h2>([^<]+)</h2>"_s);
+        QStringList sections;
+        for (const QRegularExpressionMatch& match : heading.globalMatch(html)) {
+            sections << match.captured(1);
+        }
+        return sections;
+    }
+
+    static QString Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_P(Manual, HasEverySectionOfTheEnglishOneAndLoadsNothing)
+{
+    const QString english = Read(QString::fromUtf8(VELMORA_MANUAL_SOURCE_DIR "/eng.html"));
+    ASSERT_FALSE(english.isEmpty());
+    const QString manual = Read(Prefix() + u"manual.html"_s);
+    ASSERT_FALSE(manual.isEmpty());
+    EXPECT_EQ(Sections(manual).size(), Sections(english).size());
+    EXPECT_GE(Sections(english).size(), 8);
+    for (const char16_t* loaded : { u"<img", u"src=", u"<link", u"<script", u"<style" }) {
+        const QString tag = QString::fromUtf16(loaded);
+        EXPECT_FALSE(manual.contains(tag, Qt::CaseInsensitive)) << tag.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLibraries, Manual, ::testing::ValuesIn(kLanguageLibraries), LanguageLibraryName);
 
 TEST_F(WebPagesTest, HomepageLinkOpensTheWebSiteAndTheWaterMovesOnlyWhileShown)
 {

@@ -4,7 +4,9 @@ a conversion that carries a text through unchanged is added here."""
 # The functions that load a layout by its name.
 LAYOUT_LOADERS = {"LoadLayoutInto", "LoadDialogLayout", "LoadLayout"}
 # Functions that define the look-ups themselves; the calls inside them only pass on what their callers give.
-PRIMITIVES = {"Text", "SectionTexts", "GetIniText", "RequireChild"} | LAYOUT_LOADERS
+# NameControls looks up the accessible name of every control of a layout by the layout's and the control's names;
+# tests/app/AccessibleNamesTest.cpp checks those in every library and language.
+PRIMITIVES = {"Text", "SectionTexts", "GetIniText", "RequireChild", "NameControls"} | LAYOUT_LOADERS
 # The calls the collector reports.
 SITES = {"Text", "SectionTexts", "RequireChild"} | LAYOUT_LOADERS
 # Conversions that carry a text through unchanged (as far as its key or name goes).

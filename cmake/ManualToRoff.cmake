@@ -1,0 +1,36 @@
+# The manual page's DESCRIPTION is the help page's English manual (resources/manual/eng.html) in roff, so the two say
+# the same. The manual keeps to a few tags: h2 (a subsection), p, ul and li (a bulleted paragraph), b and i.
+function(velmora_manual_to_roff html_file out_var)
+  file(READ ${html_file} text)
+  string(REGEX REPLACE "<!--.*-->" "" text "${text}")
+  string(REGEX REPLACE ".*<body>(.*)</body>.*" "\\1" text "${text}")
+  # roff's escape character first, then the line structure of HTML: every block starts a line of its own.
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
+  string(REGEX REPLACE " *<h2> *" "\n.SS " text "${text}")
+  string(REGEX REPLACE " *</h2> *" "\n" text "${text}")
+  string(REGEX REPLACE " *<p> *" "\n.PP\n" text "${text}")
+  string(REGEX REPLACE " *<li> *" "\n.IP \\\\(bu 2\n" text "${text}")
+  string(REGEX REPLACE " *</(p|li|ul)> *" "\n" text "${text}")
+  string(REGEX REPLACE " *<ul> *" "\n" text "${text}")
+  string(REPLACE "<b>" "\\fB" text "${text}")
+  # \% keeps a path in italics from being hyphenated.
+  string(REPLACE "<i>" "\\fI\\%" text "${text}")
+  string(REGEX REPLACE "</[bi]>" "\\\\fR" text "${text}")
+  if(text MATCHES "<[a-zA-Z/][^>]*>")
+    message(FATAL_ERROR "${html_file}: the manual page cannot carry ${CMAKE_MATCH_0}")
+  endif()
+  string(REPLACE "&lt;" "<" text "${text}")
+  string(REPLACE "&gt;" ">" text "${text}")
+  string(REPLACE "&quot;" "\"" text "${text}")
+  string(REPLACE "&amp;" "&" text "${text}")
+  # A line of text that starts with a dot or an apostrophe would be read as a request.
+  string(REGEX REPLACE "\n([.'][^SPI])" "\n\\\\&\\1" text "${text}")
+  string(REGEX REPLACE "\n\n+" "\n" text "${text}")
+  string(REGEX REPLACE "^\n+" "" text "${text}")
+  string(REGEX REPLACE "\n+$" "" text "${text}")
+  string(REGEX REPLACE "(\n\\.SS [^\n]*)\n\\.PP\n" "\\1\n" text "${text}")
+  # A list goes on with the paragraph after it, which .PP starts anyway; the first paragraph follows .SH itself.
+  string(REGEX REPLACE "^\\.PP\n" "" text "${text}")
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
