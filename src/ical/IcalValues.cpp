@@ -11,7 +11,9 @@ QString TextOf(const char* utf8)
 
 QByteArray Utf8Of(const QString& text)
 {
-    return text.toUtf8();
+    QString clean = text;
+    clean.removeIf([](QChar ch) { return ch.unicode() < 0x20 && ch != u'\t' && ch != u'\n'; });
+    return clean.toUtf8();
 }
 
 icalproperty* AddXProperty(icalcomponent* component, const char* name, const QString& value)

@@ -38,6 +38,8 @@ inline constexpr char kRtf[] = "X-VELMORA-RTF"; // a memo's RTF, base64
 } // namespace velmora_property
 
 QString TextOf(const char* utf8);
+// Text for a property value, without the control characters a value cannot carry (a NUL would end it where libical
+// reads it; a carriage return would break its line): tab and line feed stay, the latter escaped by libical.
 QByteArray Utf8Of(const QString& text);
 
 icalproperty* AddXProperty(icalcomponent* component, const char* name, const QString& value);
