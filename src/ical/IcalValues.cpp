@@ -4,16 +4,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString WithoutControls(QString text)
+{
+    text.removeIf([](QChar ch) { return ch.unicode() < 0x20 && ch != u'\t' && ch != u'\n'; });
+    return text;
+}
+
+} // namespace
+
 QString TextOf(const char* utf8)
 {
-    return utf8 ? QString::fromUtf8(utf8) : QString();
+    return utf8 ? WithoutControls(QString::fromUtf8(utf8)) : QString();
 }
 
 QByteArray Utf8Of(const QString& text)
 {
-    QString clean = text;
-    clean.removeIf([](QChar ch) { return ch.unicode() < 0x20 && ch != u'\t' && ch != u'\n'; });
-    return clean.toUtf8();
+    return WithoutControls(text).toUtf8();
 }
 
 icalproperty* AddXProperty(icalcomponent* component, const char* name, const QString& value)

@@ -37,9 +37,9 @@ inline constexpr char kOnDesktop[] = "X-VELMORA-ON-DESKTOP"; // a note's isShowO
 inline constexpr char kRtf[] = "X-VELMORA-RTF"; // a memo's RTF, base64
 } // namespace velmora_property
 
+// Property values carry no control characters but tab and line feed (escaped by libical): a NUL would end a value
+// where libical reads it, a carriage return would break its line. Both ways leave the others out.
 QString TextOf(const char* utf8);
-// Text for a property value, without the control characters a value cannot carry (a NUL would end it where libical
-// reads it; a carriage return would break its line): tab and line feed stay, the latter escaped by libical.
 QByteArray Utf8Of(const QString& text);
 
 icalproperty* AddXProperty(icalcomponent* component, const char* name, const QString& value);
