@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <QFile>
 
 #include "SampleRecords.h"
@@ -152,6 +154,48 @@ TEST(CalendarImportTest, WeekdaysMoveWithTheZone)
     ASSERT_EQ(reading.records.alarms.size(), 1u);
     EXPECT_EQ(reading.records.alarms[0].alarm.alarmTime, u"2026-12-08 01:00:00"_s);
     EXPECT_EQ(reading.records.alarms[0].alarm.weekDays, u"1,2"_s);
+}
+
+// Sets the process's local zone for the life of the object.
+class LocalZone final {
+public:
+    explicit LocalZone(const char* zone)
+        : m_previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        qputenv("TZ", m_previous);
+        tzset();
+    }
+
+private:
+    QByteArray m_previous;
+};
+
+// Times become local wall time of the machine's zone, floating and all-day ones stay as they are written, and the
+// program's own file comes back the same in that zone.
+TEST(CalendarImportTest, TimesBecomeLocalWallTime)
+{
+    const LocalZone newYork("America/New_York");
+    const QDateTime now(QDate(2026, 12, 13), QTime(12, 0), Qt::LocalTime);
+    const CalendarReading reading = ReadCalendar(Fixture("python-icalendar.ics"), now, FakeRtfConversion());
+    ASSERT_EQ(reading.records.alarms.size(), 8u);
+    // 07:30 in Berlin less the 15 minutes of its VALARM; 08:00 in Tokyo; floating; all-day.
+    EXPECT_EQ(reading.records.alarms[0].alarm.alarmTime, u"2026-12-01 01:15:00"_s);
+    EXPECT_EQ(reading.records.alarms[6].alarm.alarmTime, u"2026-12-13 18:00:00"_s);
+    EXPECT_EQ(reading.records.alarms[4].alarm.alarmTime, u"2026-12-31 23:00:00"_s);
+    EXPECT_EQ(reading.records.alarms[5].alarm.alarmTime, u"2026-12-25 09:00:00"_s);
+
+    const CalendarRecords records = SampleRecords();
+    const CalendarReading back = ReadCalendar(
+        WriteCalendar(records, QTimeZone::systemTimeZone(), FakeRtfConversion()), now, FakeRtfConversion());
+    ASSERT_EQ(back.records.alarms.size(), records.alarms.size());
+    for (std::size_t i = 0; i < records.alarms.size(); ++i) {
+        EXPECT_EQ(back.records.alarms[i].alarm.alarmTime, records.alarms[i].alarm.alarmTime);
+    }
 }
 
 } // namespace
