@@ -52,7 +52,8 @@ struct RtfConversion {
     std::function<QByteArray(const QString& text)> rtfOf;
 };
 
-// The whole calendar, in zone (its VTIMEZONE included), CRLF line ends and folded lines.
+// The whole calendar, in zone (its VTIMEZONE included; UTC times when libical does not know the zone), CRLF line ends
+// and folded lines. An alarm that does not ring (isRing false) has no VALARM, so other programs do not remind of it.
 QByteArray WriteCalendar(const CalendarRecords& records, const QTimeZone& zone, const RtfConversion& rtf);
 
 // Why a file was refused as a whole.
@@ -74,7 +75,9 @@ struct CalendarReading {
     CalendarRecords records;
     // Events whose repetition no alarm kind expresses: they became single alarms at their next occurrence after now.
     int madeSingle = 0;
-    // Events that ring at no moment after now (a past event without repetition) or have no start: left out.
+    // Events that ring at no moment after now (a past event without repetition), have no start or were cancelled,
+    // and repetitions too costly to follow (every second; every minute or hour on chosen days; days that never come):
+    // left out.
     int leftOut = 0;
 };
 
