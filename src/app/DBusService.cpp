@@ -8,6 +8,7 @@
 #include "alarms/AlarmEngine.h"
 #include "app/ScriptRequests.h"
 #include "app/Session.h"
+#include "velmora1adaptor.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +35,7 @@ DBusService::DBusService(Session& session, const ScriptRequests& requests, QObje
 {
     qDBusRegisterMetaType<DBusAlarm>();
     qDBusRegisterMetaType<QList<DBusAlarm>>();
+    new Velmora1Adaptor(this);
 }
 
 bool DBusService::Register()
@@ -42,7 +44,7 @@ bool DBusService::Register()
     if (!bus.isConnected()) {
         return false;
     }
-    if (!bus.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportScriptableSlots)) {
+    if (!bus.registerObject(QString::fromLatin1(kObjectPath), this)) {
         return false;
     }
     // Another copy of the program on the same bus keeps the name; this one is then reached only by its object.

@@ -21,11 +21,10 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusAlarm& alarm);
 const QDBusArgument& operator>>(const QDBusArgument& argument, DBusAlarm& alarm);
 
 // The program on the session bus: owns org.velmora.Velmora and serves the interface org.velmora.Velmora1 at
-// /org/velmora/Velmora (described in resources/dbus/org.velmora.Velmora1.xml). Every request goes to the session,
-// never to a window, so the pages show its changes at once.
+// /org/velmora/Velmora, through an adaptor made from its description (resources/dbus/org.velmora.Velmora1.xml).
+// Every request goes to the session, never to a window, so the pages show its changes at once.
 class DBusService final : public QObject, protected QDBusContext {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.velmora.Velmora1")
     Q_DISABLE_COPY_MOVE(DBusService)
 
 public:
@@ -44,12 +43,12 @@ public:
     bool Register();
 
 public Q_SLOTS:
-    Q_SCRIPTABLE void Show();
-    Q_SCRIPTABLE QString AddAlarm(const QString& time, bool everyDay, const QString& text);
-    Q_SCRIPTABLE QList<DBusAlarm> ListAlarms();
-    Q_SCRIPTABLE bool RemoveAlarm(const QString& id);
-    Q_SCRIPTABLE uint ExportCalendar(const QString& path);
-    Q_SCRIPTABLE uint ImportCalendar(const QString& path);
+    void Show();
+    QString AddAlarm(const QString& time, bool everyDay, const QString& text);
+    QList<DBusAlarm> ListAlarms();
+    bool RemoveAlarm(const QString& id);
+    uint ExportCalendar(const QString& path);
+    uint ImportCalendar(const QString& path);
 
 private:
     // Answers the caller with the refusal; a call from outside D-Bus (a test) gets the default value.

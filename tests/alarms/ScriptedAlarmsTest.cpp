@@ -67,7 +67,10 @@ TEST(ScriptedAlarmsTest, ListedWithNextRingAndKind)
         QString nextRing;
         QString kind;
     };
-    AlarmRecord once { .id = "{1}", .alarmTime = "2026-12-13 15:00:00", .content = "a" };
+    AlarmRecord once;
+    once.id = "{1}";
+    once.alarmTime = "2026-12-13 15:00:00";
+    once.content = "a";
     AlarmRecord past = once;
     past.alarmTime = "2026-12-12 15:00:00";
     AlarmRecord daily = once;

@@ -11,6 +11,8 @@ if [ -z "${VELMORA_SCRIPTING_INNER:-}" ]; then
     exec dbus-run-session -- xvfb-run -a -s '-screen 0 1280x800x24' bash "$0" "$@"
 fi
 
+app=$(cd "$app" && pwd)
+source=$(cd "$source" && pwd)
 work=$(mktemp -d)
 program_pid=
 cleanup() {
@@ -63,7 +65,7 @@ grep -q 'interface org.velmora.Velmora1' introspect.txt || fail "the interface i
 import re, sys, xml.etree.ElementTree as ET
 served = open(sys.argv[2]).read()
 for method in ET.parse(sys.argv[1]).getroot().find('interface').findall('method'):
-    args = ', '.join(f"{a.get('direction')} '{a.get('type')}' {a.get('name')}" for a in method.findall('arg'))
+    args = ', '.join(f"{a.get('direction')} {a.get('type')} {a.get('name')}" for a in method.findall('arg'))
     wanted = f"{method.get('name')}({args});"
     if wanted.replace(' ', '') not in re.sub(r'\s', '', served):
         sys.exit(f"not served as described: {wanted}")
