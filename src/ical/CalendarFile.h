@@ -63,8 +63,7 @@ enum class CalendarProblem {
     NotUtf8, // not UTF-8 text (the encoding iCalendar files are written in)
     Damaged, // no VCALENDAR, cut short, a component that does not end, a NUL, or libical reports an error
     TooDeep, // components nested deeper than kMaxCalendarNesting
-    TooMany, // more than kMaxCalendarComponents components, kMaxCalendarValues values or kMaxCalendarLineParts in a
-             // line
+    TooMany, // more components than kMaxCalendarComponents, values than kMaxCalendarValues, or parts of one line
 };
 
 inline constexpr qsizetype kMaxCalendarFileSize = 16 * 1024 * 1024;
@@ -74,7 +73,8 @@ inline constexpr int kMaxCalendarComponents = 20000;
 // parameters of a property, and keeps several hundred bytes for each property and value: these keep a file of 16 MiB
 // from costing it more than a second and some fifty megabytes.
 inline constexpr qsizetype kMaxCalendarLineLength = 128 * 1024;
-// Content lines, and the unescaped commas and semicolons that split them into parameters and values.
+// Values: content lines, and the unescaped commas and semicolons that split them into parameters and values; parts
+// of one line: its commas and semicolons.
 inline constexpr int kMaxCalendarValues = 100000;
 inline constexpr int kMaxCalendarLineParts = 1000;
 
