@@ -59,16 +59,24 @@ QByteArray WriteCalendar(const CalendarRecords& records, const QTimeZone& zone, 
 // Why a file was refused as a whole.
 enum class CalendarProblem {
     None,
-    TooLarge, // more than kMaxCalendarFileSize bytes
+    TooLarge, // more than kMaxCalendarFileSize bytes, or a line (as written, folded) longer than kMaxCalendarLineLength
     NotUtf8, // not UTF-8 text (the encoding iCalendar files are written in)
-    Damaged, // no VCALENDAR, cut short, a component that does not end, or libical reports an error
+    Damaged, // no VCALENDAR, cut short, a component that does not end, a NUL, or libical reports an error
     TooDeep, // components nested deeper than kMaxCalendarNesting
-    TooMany, // more than kMaxCalendarComponents components
+    TooMany, // more components than kMaxCalendarComponents, values than kMaxCalendarValues, or parts of one line
 };
 
 inline constexpr qsizetype kMaxCalendarFileSize = 16 * 1024 * 1024;
 inline constexpr int kMaxCalendarNesting = 4;
 inline constexpr int kMaxCalendarComponents = 20000;
+// libical's parser takes time that grows with the square of a line's length as written (unfolded lines) and of the
+// parameters of a property, and keeps several hundred bytes for each property and value: these keep a file of 16 MiB
+// from costing it more than a second and some fifty megabytes.
+inline constexpr qsizetype kMaxCalendarLineLength = 128 * 1024;
+// Values: content lines, and the unescaped commas and semicolons that split them into parameters and values; parts
+// of one line: its commas and semicolons.
+inline constexpr int kMaxCalendarValues = 100000;
+inline constexpr int kMaxCalendarLineParts = 1000;
 
 struct CalendarReading {
     CalendarProblem problem = CalendarProblem::None;

@@ -231,7 +231,8 @@ void FileReader::ReadEvent(icalcomponent* event)
     }
     const std::optional<QString> kind = XProperty(event, vp::kKind);
     static const QSet<QString> alarmKinds { u"ONCE"_s, u"EVERYDAY"_s, u"WEEKLY"_s, u"MONTHLY"_s };
-    if (kind && alarmKinds.contains(kind->toUpper())) {
+    // This program's event, unless its stored time is missing (a file changed by hand): then its DTSTART counts.
+    if (kind && alarmKinds.contains(kind->toUpper()) && XProperty(event, vp::kAlarmTime)) {
         ReadOwnEvent(event, kind->toUpper());
     } else {
         ReadForeignEvent(event);

@@ -1,5 +1,6 @@
 #include "ical/CalendarScan.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QByteArray>
@@ -54,6 +55,9 @@ bool IsUtf8(QByteArrayView bytes)
     return true;
 }
 
+// Bytes of a BEGIN or END line the scan keeps to compare names; a longer one is no component's.
+constexpr qsizetype kComponentLineHead = 256;
+
 // Whether line is a BEGIN or END line (keyword), with the component's name in upper case.
 bool ComponentLine(QByteArrayView line, QByteArrayView keyword, QByteArray* name)
 {
@@ -64,6 +68,44 @@ bool ComponentLine(QByteArrayView line, QByteArrayView keyword, QByteArray* name
     *name = line.sliced(keyword.size() + 1).toByteArray().trimmed().toUpper();
     return true;
 }
+
+// The components a file opens and closes, line by unfolded line.
+class ComponentNesting final {
+public:
+    CalendarProblem Line(QByteArrayView head, bool cut)
+    {
+        QByteArray name;
+        if (ComponentLine(head, "BEGIN", &name)) {
+            if (cut || (m_open.empty() && (m_calendarSeen || name != "VCALENDAR"))) {
+                return CalendarProblem::Damaged;
+            }
+            m_calendarSeen = true;
+            if (++m_components > kMaxCalendarComponents) {
+                return CalendarProblem::TooMany;
+            }
+            m_open.push_back(name);
+            if (static_cast<int>(m_open.size()) > kMaxCalendarNesting) {
+                return CalendarProblem::TooDeep;
+            }
+        } else if (ComponentLine(head, "END", &name)) {
+            if (cut || m_open.empty() || m_open.back() != name) {
+                return CalendarProblem::Damaged;
+            }
+            m_open.pop_back();
+        } else if (m_open.empty()) {
+            // Content outside the calendar.
+            return CalendarProblem::Damaged;
+        }
+        return CalendarProblem::None;
+    }
+
+    bool Complete() const { return m_calendarSeen && m_open.empty(); }
+
+private:
+    std::vector<QByteArray> m_open;
+    int m_components = 0;
+    bool m_calendarSeen = false;
+};
 
 } // namespace
 
@@ -83,9 +125,14 @@ CalendarProblem ScanCalendarText(QByteArrayView bytes)
         bytes = bytes.sliced(3);
     }
 
-    std::vector<QByteArray> open;
-    int components = 0;
-    bool calendarSeen = false;
+    ComponentNesting nesting;
+    // The logical line being read: its first bytes unfolded, and the commas and semicolons that split it.
+    QByteArray head;
+    bool headCut = false;
+    bool inLine = false;
+    bool escaped = false;
+    int lineParts = 0;
+    int values = 0;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -97,33 +144,53 @@ CalendarProblem ScanCalendarText(QByteArrayView bytes)
         if (line.endsWith('\r')) {
             line.chop(1);
         }
-        // A line that starts with a space or a tab continues the one before (folding); BEGIN and END lines are
-        // short, so only their first physical line matters, and a folded name is not a component line.
-        if (line.isEmpty() || line.front() == ' ' || line.front() == '\t') {
+        if (line.size() > kMaxCalendarLineLength) {
+            return CalendarProblem::TooLarge;
+        }
+        if (line.isEmpty()) {
             continue;
         }
-        QByteArray name;
-        if (ComponentLine(line, "BEGIN", &name)) {
-            if (open.empty() && (calendarSeen || name != "VCALENDAR")) {
+        // A line that starts with a space or a tab continues the one before (folding).
+        if (line.front() == ' ' || line.front() == '\t') {
+            if (!inLine) {
                 return CalendarProblem::Damaged;
             }
-            calendarSeen = true;
-            if (++components > kMaxCalendarComponents) {
-                return CalendarProblem::TooMany;
+            line = line.sliced(1);
+        } else {
+            if (inLine) {
+                if (const CalendarProblem problem = nesting.Line(head, headCut); problem != CalendarProblem::None) {
+                    return problem;
+                }
             }
-            open.push_back(name);
-            if (static_cast<int>(open.size()) > kMaxCalendarNesting) {
-                return CalendarProblem::TooDeep;
+            inLine = true;
+            head.clear();
+            headCut = false;
+            escaped = false;
+            lineParts = 0;
+            ++values;
+        }
+        if (!headCut) {
+            head += line.first(std::min(line.size(), kComponentLineHead - head.size()));
+            headCut = head.size() == kComponentLineHead;
+        }
+        for (const char ch : line) {
+            if (escaped) {
+                escaped = false;
+            } else if (ch == '\\') {
+                escaped = true;
+            } else if (ch == ';' || ch == ',') {
+                ++lineParts;
+                ++values;
             }
-        } else if (ComponentLine(line, "END", &name)) {
-            if (open.empty() || open.back() != name) {
-                return CalendarProblem::Damaged;
-            }
-            open.pop_back();
-        } else if (open.empty()) {
-            // Content outside the calendar.
-            return CalendarProblem::Damaged;
+        }
+        if (lineParts > kMaxCalendarLineParts || values > kMaxCalendarValues) {
+            return CalendarProblem::TooMany;
         }
     }
-    return calendarSeen && open.empty() ? CalendarProblem::None : CalendarProblem::Damaged;
+    if (inLine) {
+        if (const CalendarProblem problem = nesting.Line(head, headCut); problem != CalendarProblem::None) {
+            return problem;
+        }
+    }
+    return nesting.Complete() ? CalendarProblem::None : CalendarProblem::Damaged;
 }

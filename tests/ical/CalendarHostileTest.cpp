@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <QElapsedTimer>
 
 #include "SampleRecords.h"
@@ -57,6 +55,23 @@ TEST(CalendarHostileTest, RefusedOrReadSafelyAndQuickly)
             CalendarProblem::TooDeep },
         { "too many components", Calendar(Repeated(Event("DTSTART:20300101T000000Z\r\n"), 20001)),
             CalendarProblem::TooMany },
+        { "a line of 15 MiB as written", Calendar(Event("DESCRIPTION:" + QByteArray(15 * 1024 * 1024, 'a') + "\r\n")),
+            CalendarProblem::TooLarge },
+        { "a line of 2,000 parameters", Calendar(Event("X-A" + Repeated(";a=1", 2000) + ":v\r\n")),
+            CalendarProblem::TooMany },
+        { "lines of 900 commas", Calendar(Event(Repeated("CATEGORIES:" + Repeated("a,", 900) + "\r\n", 120))),
+            CalendarProblem::TooMany },
+        { "two million short lines", Calendar(Event(Repeated("X-A:b\r\n", 2000000))), CalendarProblem::TooMany },
+        { "nested components with folded BEGIN lines",
+            Calendar(Repeated("BEGIN:VEV\r\n ENT\r\nBEGI\r\n N:VALARM\r\n", 5000)
+                + Repeated("END:VALARM\r\nEND:VEVENT\r\n", 5000)),
+            CalendarProblem::TooDeep },
+        { "as many short lines as allowed", Calendar(Event(Repeated("X-A:b\r\n", 99000))), CalendarProblem::None, 0,
+            1 },
+        { "as many parameters as allowed", Calendar(Repeated(Event("X-A" + Repeated(";a=1", 990) + ":v\r\n"), 95)),
+            CalendarProblem::None, 0, 95 },
+        { "the file folded after every colon", QByteArray(good).replace("\r\n ", "").replace(":", ":\r\n "),
+            CalendarProblem::None, 8 },
         { "Latin-1", Calendar(Event("DTSTART:20300101T000000Z\r\nDESCRIPTION:caf\xe9\r\n")), CalendarProblem::NotUtf8 },
         { "overlong UTF-8", Calendar(Event("DESCRIPTION:\xc0\xaf\r\n")), CalendarProblem::NotUtf8 },
         { "a NUL", Calendar(Event(QByteArray("DESCRIPTION:a\0b\r\n", 17))), CalendarProblem::Damaged },
@@ -110,7 +125,6 @@ TEST(CalendarHostileTest, RefusedOrReadSafelyAndQuickly)
         timer.start();
         const CalendarReading reading = ReadCalendar(hostile.file, kNow, FakeRtfConversion());
         EXPECT_LT(timer.elapsed(), 3000);
-        std::printf("%-45s %lld ms\n", hostile.name, static_cast<long long>(timer.elapsed()));
         EXPECT_EQ(reading.problem, hostile.problem);
         EXPECT_EQ(reading.records.alarms.size(), hostile.alarms);
         EXPECT_EQ(reading.leftOut, hostile.leftOut);
