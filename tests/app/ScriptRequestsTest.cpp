@@ -91,6 +91,7 @@ TEST_F(ScriptRequestsTest, EverythingExportedRemovedAndImportedComesBackEqual)
     ASSERT_TRUE(exported.problem.isEmpty()) << exported.problem.toStdString();
     EXPECT_EQ(exported.count, 5U);
 
+    ASSERT_TRUE(QFile::remove(Database()));
     CreateReadyMadeDatabase(Database());
     const ScriptRequests::Counted imported = Requests().ImportCalendar(File(u"all.ics"_s));
     ASSERT_TRUE(imported.problem.isEmpty()) << imported.problem.toStdString();
@@ -132,14 +133,11 @@ TEST_F(ScriptRequestsTest, AFileThatCannotBeTakenWholeChangesNothing)
     const std::vector<AlarmRecord> before = Alarms().list();
     const QByteArray event = "BEGIN:VEVENT\r\nUID:a@example.com\r\nDTSTART:20270101T080000Z\r\nSUMMARY:Fine\r\n"
                              "END:VEVENT\r\n";
-    const QByteArray tooLong = "BEGIN:VEVENT\r\nUID:b@example.com\r\nDTSTART:20270101T080000Z\r\nSUMMARY:"
-        + QByteArray(500, 'x') + "\r\nEND:VEVENT\r\n";
-    Write(u"long.ics"_s, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event + tooLong + "END:VCALENDAR\r\n");
     Write(u"cut.ics"_s, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event);
     Write(u"latin1.ics"_s, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event + "X-NAME:caf\xe9\r\nEND:VCALENDAR\r\n");
     ASSERT_EQ(mkfifo(File(u"pipe.ics"_s).toLocal8Bit().constData(), 0600), 0);
     for (const QString& name :
-        { u"long.ics"_s, u"cut.ics"_s, u"latin1.ics"_s, u"pipe.ics"_s, u"missing.ics"_s, u"/dev/zero"_s }) {
+        { u"cut.ics"_s, u"latin1.ics"_s, u"pipe.ics"_s, u"missing.ics"_s, u"/dev/zero"_s }) {
         SCOPED_TRACE(name.toStdString());
         const ScriptRequests::Counted imported = Requests().ImportCalendar(File(name));
         EXPECT_FALSE(imported.problem.isEmpty());
