@@ -136,8 +136,7 @@ TEST_F(ScriptRequestsTest, AFileThatCannotBeTakenWholeChangesNothing)
     Write(u"cut.ics"_s, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event);
     Write(u"latin1.ics"_s, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event + "X-NAME:caf\xe9\r\nEND:VCALENDAR\r\n");
     ASSERT_EQ(mkfifo(File(u"pipe.ics"_s).toLocal8Bit().constData(), 0600), 0);
-    for (const QString& name :
-        { u"cut.ics"_s, u"latin1.ics"_s, u"pipe.ics"_s, u"missing.ics"_s, u"/dev/zero"_s }) {
+    for (const QString& name : { u"cut.ics"_s, u"latin1.ics"_s, u"pipe.ics"_s, u"missing.ics"_s, u"/dev/zero"_s }) {
         SCOPED_TRACE(name.toStdString());
         const ScriptRequests::Counted imported = Requests().ImportCalendar(File(name));
         EXPECT_FALSE(imported.problem.isEmpty());
