@@ -60,6 +60,9 @@ install(FILES ${PROJECT_BINARY_DIR}/desktop/${VELMORA_APP_ID}.metainfo.xml
 install(FILES ${VELMORA_DESKTOP_DIR}/${VELMORA_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The D-Bus interface's description, where D-Bus tools look for the interfaces of installed programs.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/dbus/org.velmora.Velmora1.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)
+
 # The icon at the sizes desktops ask for.
 set(icon_files)
 foreach(size 16 22 24 32 48 64 128 256)

@@ -16,6 +16,7 @@ declare -A allowed=(
     [platform]=""
     [calendar]="platform"
     [store]="platform"
+    [ical]="platform store"
     [password]="platform store"
     [controls]="platform"
     [alarms]="platform store password"

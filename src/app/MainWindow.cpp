@@ -183,6 +183,10 @@ void MainWindow::BuildLaterPages()
     m_laterPagesBuilt = true;
     m_pages[kNotesPage] = new NotesPage(m_platform, m_session.NoteChanges(), m_tabs);
     m_pages[kMemoPage] = new MemoPage(m_platform, m_tabs);
+    connect(&m_session, &Session::NotesAndMemosImported, this, [this] {
+        static_cast<NotesPage*>(m_pages[kNotesPage])->FillNoteList();
+        RefreshMemoList();
+    });
     auto* settingsPage = new SettingsPage(m_platform,
         SettingsPageLinks {
             .autostart = m_platform.autostart,

@@ -12,8 +12,10 @@
 #include "reminders/RestReminder.h"
 #include "reminders/TimeChime.h"
 #include "store/LiveSettings.h"
+#include "store/NoteStore.h"
 #include "store/RunGuarded.h"
 #include "store/SettingsStore.h"
+#include "store/StoreText.h"
 #include "web/UpdateCheck.h"
 #include "web/WebAddresses.h"
 
@@ -68,13 +70,38 @@ Session::~Session()
     ShowDesktopClock(false);
 }
 
+void Session::ReloadAlarms()
+{
+    // When the store cannot be read the engine keeps what it had; the error has been shown.
+    RunGuarded(
+        m_platform.messageBoxes, nullptr, [this] { m_alarmEngine->Load(m_platform.programFolder.DatabaseFile()); });
+}
+
+void Session::TakeImportedNotes(const QStringList& added, const QStringList& changed)
+{
+    Q_EMIT NotesAndMemosImported();
+    for (const QString& id : added) {
+        Q_EMIT m_noteEvents->Added(id);
+    }
+    if (changed.isEmpty()) {
+        return;
+    }
+    RunGuarded(m_platform.messageBoxes, nullptr, [&] {
+        NoteStore store(m_platform.programFolder.DatabaseFile(), m_platform.clock);
+        for (const QString& id : changed) {
+            NoteRecord note;
+            store.get(id.toStdString(), note);
+            Q_EMIT m_noteEvents->Edited(id, ShownText(note.content));
+        }
+    });
+}
+
 void Session::Start()
 {
     ShowDesktopClock(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock") == u"yes"_s);
 
     // When the store cannot be read the engine starts empty; the error has been shown.
-    RunGuarded(
-        m_platform.messageBoxes, nullptr, [this] { m_alarmEngine->Load(m_platform.programFolder.DatabaseFile()); });
+    ReloadAlarms();
     m_alarmEngine->Start();
 
     StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include "notes/NoteRegistry.h"
 #include "platform/Platform.h"
@@ -110,6 +111,12 @@ public:
     // Creates or destroys the desktop clock; never makes a second one.
     void ShowDesktopClock(bool shown);
 
+    // Reads the stored alarms afresh after a change made outside the alarm page (a script's); the pages show it.
+    void ReloadAlarms();
+    // Notes and memos were stored outside their pages (an import): the pages read them afresh and the desktop shows
+    // the notes.
+    void TakeImportedNotes(const QStringList& added, const QStringList& changed);
+
     // The update server the Monday check asks (the one the program was built with unless told otherwise).
     void UseUpdateServer(const QString& address) { m_updateServer = address; }
 
@@ -118,6 +125,8 @@ Q_SIGNALS:
     void MainWindowWanted();
     // The user hid the desktop clock on the clock itself; "showClock" is "no" now.
     void DesktopClockHidden();
+    // Notes or memos were stored outside their pages.
+    void NotesAndMemosImported();
 
 private:
     void StartJob(int timer, int periodMs, std::function<void(const QDateTime& now)> job);

@@ -5,9 +5,11 @@
 
 #include <QFontDatabase>
 
+#include "app/DBusService.h"
 #include "app/InstanceGuard.h"
 #include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
+#include "app/ScriptRequests.h"
 #include "app/Session.h"
 #include "app/LanguageSelection.h"
 #include "app/RestartLauncher.h"
@@ -96,6 +98,10 @@ int VelmoraApplication::Run()
     ProgramWindows windows(platform);
     auto session = std::make_unique<Session>(platform, windows);
     session->Start();
+    // Scripts reach the session over D-Bus; without a session bus the program runs as it would otherwise.
+    const ScriptRequests scriptRequests(programFolder.DatabaseFile(), clock, ProgramRtfConversion());
+    auto dbusService = std::make_unique<DBusService>(*session, scriptRequests);
+    dbusService->Register();
     auto mainWindow = std::make_unique<MainWindow>(platform, *session, &instanceGuard);
     connect(mainWindow.get(), &MainWindow::Ended, this, [] { QCoreApplication::exit(0); });
     mainWindow->SetUp();
@@ -111,6 +117,7 @@ int VelmoraApplication::Run()
     connect(&terminationSignals, &TerminationSignals::Received, mainWindow.get(), &MainWindow::Ended);
     exec();
     mainWindow.reset();
+    dbusService.reset();
     session.reset();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "store/AlarmStore.h"
 
+#include <functional>
+
 #include "store/CppSQLite3DB.h"
 #include "store/OpenKeyedDatabase.h"
 #include "store/StoreText.h"
@@ -46,6 +48,20 @@ int BindSchedule(CppSQLite3Statement& statement, int parameter, const AlarmInput
     return parameter;
 }
 
+bool Storable(const AlarmInput& alarm)
+{
+    return !alarm.alarmTime.isEmpty() && alarm.content.size() <= kMaxContentLength;
+}
+
+// Binds every column after the identifier.
+std::function<void(CppSQLite3Statement&)> BindAll(const AlarmInput& alarm, const std::string& addTime)
+{
+    return [&alarm, &addTime](CppSQLite3Statement& statement) {
+        statement.bindText(2, ShortStoredText(alarm.alarmTime));
+        BindSchedule(statement, 3, alarm, &addTime);
+    };
+}
+
 } // namespace
 
 AlarmStore::AlarmStore(const QString& databaseFile, const Clock& clock)
@@ -53,24 +69,27 @@ AlarmStore::AlarmStore(const QString& databaseFile, const Clock& clock)
 {
 }
 
-AlarmStore::AlarmStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock)
+AlarmStore::AlarmStore(std::shared_ptr<CppSQLite3DB> connection, const Clock& clock)
     : RecordTable(std::move(connection), clock, "alarmClock", ReadAlarm)
 {
 }
 
 bool AlarmStore::add(const AlarmInput& alarm, std::string* newId)
 {
-    if (alarm.alarmTime.isEmpty() || alarm.content.size() > kMaxContentLength) {
+    if (!Storable(alarm)) {
         return false;
     }
     const std::string addTime = ShortStoredText(QString::fromStdString(NowText(Now())));
-    return Insert(
-        "insert into alarmClock values(?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
-        [&](CppSQLite3Statement& statement) {
-            statement.bindText(2, ShortStoredText(alarm.alarmTime));
-            BindSchedule(statement, 3, alarm, &addTime);
-        },
-        newId);
+    return Insert("insert into alarmClock values(?,?,?,?,?,?,?,?,?,?,?,?,?,?);", BindAll(alarm, addTime), newId);
+}
+
+bool AlarmStore::put(const std::string& id, const AlarmInput& alarm, const std::string& addTime)
+{
+    if (!Storable(alarm)) {
+        return false;
+    }
+    const std::string added = ShortStoredText(QString::fromStdString(addTime.empty() ? NowText(Now()) : addTime));
+    return Write("insert or replace into alarmClock values(?,?,?,?,?,?,?,?,?,?,?,?,?,?);", id, BindAll(alarm, added));
 }
 
 bool AlarmStore::update(const std::string& id, const AlarmInput& alarm)

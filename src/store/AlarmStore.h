@@ -31,10 +31,13 @@ struct AlarmInput {
 class AlarmStore final : public RecordTable<AlarmRecord> {
 public:
     AlarmStore(const QString& databaseFile, const Clock& clock);
-    AlarmStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);
+    AlarmStore(std::shared_ptr<CppSQLite3DB> connection, const Clock& clock);
 
     // Refuses an empty alarm time or a content over 450 characters. On success hands back the new identifier.
     bool add(const AlarmInput& alarm, std::string* newId = nullptr);
     // Refuses a content over 450 characters; the time of creation stays.
     bool update(const std::string& id, const AlarmInput& alarm);
+    // Stores the alarm under id, in place of the one stored there if any, with its time of creation (now when
+    // empty). Refuses what add refuses.
+    bool put(const std::string& id, const AlarmInput& alarm, const std::string& addTime);
 };

@@ -24,7 +24,7 @@ MemoStore::MemoStore(const QString& databaseFile, const Clock& clock)
 {
 }
 
-MemoStore::MemoStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock)
+MemoStore::MemoStore(std::shared_ptr<CppSQLite3DB> connection, const Clock& clock)
     : RecordTable(std::move(connection), clock, "event", ReadMemo)
 {
 }
@@ -44,6 +44,20 @@ bool MemoStore::add(const QByteArray& rtf, const QString& title, std::string* ne
             statement.bindText(5, "");
         },
         newId);
+}
+
+bool MemoStore::put(const std::string& id, const QByteArray& rtf, const QString& title, const std::string& addTime,
+    const std::string& lastUpdateTime)
+{
+    if (!UnstorableCharacters(title).isEmpty()) {
+        return false;
+    }
+    return Write("insert or replace into event values(?,?,?,?,?);", id, [&](CppSQLite3Statement& statement) {
+        statement.bindText(2, rtf.toStdString());
+        statement.bindText(3, StoredText(title));
+        statement.bindText(4, addTime.empty() ? NowText(Now()) : addTime);
+        statement.bindText(5, lastUpdateTime);
+    });
 }
 
 bool MemoStore::update(const std::string& id, const QByteArray& rtf, const QString& title)

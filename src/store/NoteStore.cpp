@@ -1,5 +1,7 @@
 #include "store/NoteStore.h"
 
+#include <functional>
+
 #include "store/CppSQLite3DB.h"
 #include "store/OpenKeyedDatabase.h"
 #include "store/StoreText.h"
@@ -24,6 +26,18 @@ bool Storable(const NoteInput& note)
     return note.content.size() <= kMaxContentLength && UnstorableCharacters(note.content).isEmpty();
 }
 
+// Binds every column after the identifier.
+std::function<void(CppSQLite3Statement&)> BindAll(const NoteInput& note, std::string addTime)
+{
+    return [&note, addTime = std::move(addTime)](CppSQLite3Statement& statement) {
+        statement.bindText(2, StoredText(note.content));
+        statement.bindInt(3, note.isRing);
+        statement.bindText(4, StoredText(note.ringTime));
+        statement.bindInt(5, note.isShowOnDesktop);
+        statement.bindText(6, addTime);
+    };
+}
+
 } // namespace
 
 NoteStore::NoteStore(const QString& databaseFile, const Clock& clock)
@@ -31,7 +45,7 @@ NoteStore::NoteStore(const QString& databaseFile, const Clock& clock)
 {
 }
 
-NoteStore::NoteStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock)
+NoteStore::NoteStore(std::shared_ptr<CppSQLite3DB> connection, const Clock& clock)
     : RecordTable(std::move(connection), clock, "note", ReadNote)
 {
 }
@@ -41,16 +55,16 @@ bool NoteStore::add(const NoteInput& note, std::string* newId)
     if (!Storable(note)) {
         return false;
     }
-    return Insert(
-        "insert into note values(?,?,?,?,?,?);",
-        [&](CppSQLite3Statement& statement) {
-            statement.bindText(2, StoredText(note.content));
-            statement.bindInt(3, note.isRing);
-            statement.bindText(4, StoredText(note.ringTime));
-            statement.bindInt(5, note.isShowOnDesktop);
-            statement.bindText(6, NowText(Now()));
-        },
-        newId);
+    return Insert("insert into note values(?,?,?,?,?,?);", BindAll(note, NowText(Now())), newId);
+}
+
+bool NoteStore::put(const std::string& id, const NoteInput& note, const std::string& addTime)
+{
+    if (!Storable(note)) {
+        return false;
+    }
+    return Write("insert or replace into note values(?,?,?,?,?,?);", id,
+        BindAll(note, addTime.empty() ? NowText(Now()) : addTime));
 }
 
 bool NoteStore::update(const std::string& id, const NoteInput& note)

@@ -23,10 +23,12 @@ struct NoteInput {
 class NoteStore final : public RecordTable<NoteRecord> {
 public:
     NoteStore(const QString& databaseFile, const Clock& clock);
-    NoteStore(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock);
+    NoteStore(std::shared_ptr<CppSQLite3DB> connection, const Clock& clock);
 
     // Both refuse a content over 450 characters, or with characters the character set cannot hold. On success add
     // hands back the new identifier.
     bool add(const NoteInput& note, std::string* newId = nullptr);
     bool update(const std::string& id, const NoteInput& note);
+    // Stores the note under id, in place of the one stored there if any, with its time of creation (now when empty).
+    bool put(const std::string& id, const NoteInput& note, const std::string& addTime);
 };

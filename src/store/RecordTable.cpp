@@ -7,7 +7,7 @@
 
 template <typename Record>
 RecordTable<Record>::RecordTable(
-    std::unique_ptr<CppSQLite3DB> connection, const Clock& clock, const char* table, Reader read)
+    std::shared_ptr<CppSQLite3DB> connection, const Clock& clock, const char* table, Reader read)
     : StoreConnection(std::move(connection))
     , m_clock(clock)
     , m_table(table)
@@ -48,16 +48,23 @@ bool RecordTable<Record>::Insert(
     const char* sql, const std::function<void(CppSQLite3Statement&)>& bindOthers, std::string* newId)
 {
     const std::string id = NewRecordId();
-    CppSQLite3Statement statement = Db().prepareStatement(sql);
-    statement.bindText(1, id);
-    bindOthers(statement);
-    if (statement.execute() < 1) {
+    if (!Write(sql, id, bindOthers)) {
         return false;
     }
     if (newId != nullptr) {
         *newId = id;
     }
     return true;
+}
+
+template <typename Record>
+bool RecordTable<Record>::Write(
+    const char* sql, const std::string& id, const std::function<void(CppSQLite3Statement&)>& bindOthers)
+{
+    CppSQLite3Statement statement = Db().prepareStatement(sql);
+    statement.bindText(1, id);
+    bindOthers(statement);
+    return statement.execute() >= 1;
 }
 
 template <typename Record> QDateTime RecordTable<Record>::Now() const

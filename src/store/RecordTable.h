@@ -26,13 +26,15 @@ public:
 protected:
     using Reader = Record (*)(const CppSQLite3Query& query);
 
-    RecordTable(std::unique_ptr<CppSQLite3DB> connection, const Clock& clock, const char* table, Reader read);
+    RecordTable(std::shared_ptr<CppSQLite3DB> connection, const Clock& clock, const char* table, Reader read);
     ~RecordTable();
 
     // Runs an insert whose first parameter is a fresh record identifier; bindOthers binds the rest. Hands the
     // identifier back when a row was added.
     bool Insert(
         const char* sql, const std::function<void(CppSQLite3Statement&)>& bindOthers, std::string* newId = nullptr);
+    // The same under the identifier given.
+    bool Write(const char* sql, const std::string& id, const std::function<void(CppSQLite3Statement&)>& bindOthers);
     QDateTime Now() const;
     using StoreConnection::Db;
 

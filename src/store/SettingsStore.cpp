@@ -9,7 +9,7 @@ SettingsStore::SettingsStore(const QString& databaseFile)
 {
 }
 
-SettingsStore::SettingsStore(std::unique_ptr<CppSQLite3DB> connection)
+SettingsStore::SettingsStore(std::shared_ptr<CppSQLite3DB> connection)
     : StoreConnection(std::move(connection))
 {
 }

@@ -14,7 +14,7 @@ class CppSQLite3DB;
 class SettingsStore final : private StoreConnection {
 public:
     explicit SettingsStore(const QString& databaseFile);
-    explicit SettingsStore(std::unique_ptr<CppSQLite3DB> connection);
+    explicit SettingsStore(std::shared_ptr<CppSQLite3DB> connection);
 
     // Fills the record from the first row; without a row the record stays as the caller prepared it.
     void read(SettingsRecord& record);

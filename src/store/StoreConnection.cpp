@@ -2,7 +2,7 @@
 
 #include "store/CppSQLite3DB.h"
 
-StoreConnection::StoreConnection(std::unique_ptr<CppSQLite3DB> connection)
+StoreConnection::StoreConnection(std::shared_ptr<CppSQLite3DB> connection)
     : m_db(std::move(connection))
 {
 }

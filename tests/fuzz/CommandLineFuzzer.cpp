@@ -58,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CommandLine reading = ParseCommandLine(arguments);
 
     const std::optional<int> exitCode = AnswerCommandLine(int(argv.size()), argv.data());
-    const std::optional<int> expected = reading.action == CommandLine::Action::Run ? std::nullopt
-        : reading.action == CommandLine::Action::Usage                             ? std::optional(2)
-                                                                                   : std::optional(0);
+    const bool runs = reading.action == CommandLine::Action::Run || IsScriptRequest(reading.action);
+    const std::optional<int> expected = runs           ? std::nullopt
+        : reading.action == CommandLine::Action::Usage ? std::optional(2)
+                                                       : std::optional(0);
     if (exitCode != expected) {
         Fail("exit code does not match the reading", arguments);
     }
