@@ -1,7 +1,10 @@
+# shellcheck shell=bash
 # The helpers the recordings of the time chime share, sourced by tools/make-chime.sh (the Mandarin words and the
 # bell) and tools/make-chime-english.sh (the English words): every word is trimmed the same way and brought to the
 # same loudness, so that a sentence in either language sounds like one voice at one level beside the one bell.
 # Expects $work, a scratch folder.
+# shellcheck disable=SC2154 # set by the script that sources this file
+: "${work:?chime-sound.sh needs a scratch folder in work}"
 
 rate=22050
 # Every recording ends at this RMS level (dB below full scale), which leaves the peaks of speech below clipping.

@@ -165,8 +165,9 @@ protected:
         while (!spoken.hasExpired() && OpenedRecordings().size() < words) {
             m_program.waitForFinished(200);
         }
+        const QStringList opened = OpenedRecordings();
         std::printf("%lld ms after the time: %s\n", static_cast<long long>(kSentenceMs - spoken.remainingTime()),
-            qPrintable(OpenedRecordings().join(u' ')));
+            qPrintable(opened.isEmpty() ? u"nothing"_s : opened.join(u' ')));
         // And after it, past second 1, nothing more.
         m_program.waitForFinished(3000);
         EXPECT_EQ(m_program.state(), QProcess::Running);
