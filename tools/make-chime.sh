@@ -1,49 +1,22 @@
 #!/usr/bin/env bash
-# Writes the 23 recordings of the time chime into OUTDIR: the bell (zhong.wav), a struck bell synthesised with sox,
-# and the spoken words, said by espeak-ng's Mandarin voice from their pinyin, trimmed of silence and brought to one loudness with sox so
-# that the sentence sounds like one voice. Prints each file's length, peak and RMS level. The build runs this into
-# the program folder's sound folder.
+# Writes the 23 recordings of the Mandarin time chime into OUTDIR: the bell (zhong.wav), a struck bell synthesised
+# with sox, and the spoken words, said by espeak-ng's Mandarin voice from their pinyin, trimmed of silence and brought
+# to one loudness with sox so that the sentence sounds like one voice. Prints each file's length, peak and RMS level.
+# The build runs this into the program folder's sound folder; tools/make-chime-english.sh makes the English words.
 set -euo pipefail
 out=${1:?usage: make-chime.sh OUTDIR}
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-rate=22050
-# Every recording ends at this RMS level (dB below full scale), which leaves the peaks of speech below clipping.
-target_rms_db=-20
+# shellcheck source=tools/chime-sound.sh
+source "$(dirname "$0")/chime-sound.sh"
 
-# The RMS level of a file, in dB below full scale.
-rms_db() {
-    sox "$1" -n stat 2>&1 | awk '/RMS +amplitude/ { printf "%.2f", 20 * log($3) / log(10) }'
-}
-
-# The peak level of a file, in dB below full scale.
-peak_db() {
-    sox "$1" -n stat 2>&1 | awk '/^Maximum amplitude/ { max = $3 } /^Minimum amplitude/ { min = -$3 }
-        END { printf "%.2f", 20 * log(max > min ? max : min) / log(10) }'
-}
-
-# level IN OUT: gain IN to the common RMS level, 16-bit mono; never so far that its peak comes within 1 dB of full
-# scale.
-level() {
-    local gain
-    gain=$(awk -v t="$target_rms_db" -v r="$(rms_db "$1")" -v p="$(peak_db "$1")" \
-        'BEGIN { g = t - r; if (p + g > -1) g = -1 - p; printf "%.2f", g }')
-    sox -q "$1" -r "$rate" -c 1 -b 16 "$2" gain "$gain"
-}
-
-# say NAME PINYIN: the word as Mandarin speech, without the silence espeak-ng puts around it, with a short pause after
-# it so words follow one another like a sentence, and soft edges so no file starts or ends with a click.
+# say NAME PINYIN: the word as Mandarin speech.
 say() {
-    local name=$1 pinyin=$2
     # Pinyin with tone numbers, not characters: the plain Mandarin voice reads the tone numbers of some characters
     # aloud in English, and its dictionary lacks some words (凌晨).
-    espeak-ng -v cmn-latn-pinyin -s 140 -p 45 -w "$work/$name-voice.wav" "$pinyin"
-    sox -q "$work/$name-voice.wav" -r "$rate" "$work/$name-cut.wav" \
-        silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
-    sox -q "$work/$name-cut.wav" "$work/$name-trim.wav" fade t 0.01 -0 0.03 pad 0.02 0.08
-    level "$work/$name-trim.wav" "$out/$name.wav"
+    speak "$out" "$1" "$2" -v cmn-latn-pinyin -s 140 -p 45
 }
 
 # The bell: the partials of a church bell (hum, prime, tierce, quint, nominal and two above), each dying away at
@@ -91,11 +64,4 @@ say T50 "wu3 shi2"                  # 五十
 say POINT dian3                     # 点
 say MIN fen1                        # 分
 
-for file in "$out"/*.wav; do
-    sox "$file" -n stat 2>&1 | awk -v name="$(basename "$file")" '
-        /^Length/ { length_s = $3 } /^Maximum amplitude/ { max = $3 } /^Minimum amplitude/ { min = -$3 }
-        /^RMS +amplitude/ { rms = $3 }
-        END { peak = max > min ? max : min
-              printf "%-12s %5.2f s  peak %6.2f dB  RMS %6.2f dB\n", name, length_s, 20 * log(peak) / log(10),
-                  20 * log(rms) / log(10) }'
-done
+print_levels "$out"

@@ -6,7 +6,9 @@
 #include "platform/Clock.h"
 #include "platform/Inhibitor.h"
 #include "platform/IniFile.h"
+#include "platform/LocalisedText.h"
 #include "platform/ProgramFolder.h"
+#include "platform/QuietHours.h"
 #include "platform/TimerTable.h"
 #include "platform/WallClockTimer.h"
 #include "reminders/RestReminder.h"
@@ -41,9 +43,13 @@ Session::Session(const Platform& platform, SessionWindows& windows, QObject* par
         SettingsStore(m_platform.programFolder.DatabaseFile()).read(m_startSettings);
         m_settings->Reset(MirrorsOf(m_startSettings));
     });
+    const QuietHours quietHours = ReadQuietHours(m_platform.programFolder.ConfigFile());
+    m_settings->Change([&quietHours](SettingMirrors& values) { values.quietHours = quietHours; });
 
     m_timers = new TimerTable([this](int id) { OnTimer(id); }, this);
-    m_chime = std::make_unique<TimeChime>(m_settings->Values(), m_platform.sound, m_platform.programFolder);
+    // The chime speaks the language of the interface this run shows.
+    m_chime = std::make_unique<TimeChime>(
+        m_settings->Values(), m_platform.sound, m_platform.programFolder, ChimeVoiceOf(CurrentLanguageIndex()));
     m_restReminder = std::make_unique<RestReminder>(m_settings->Values(), [this](int worked) { OpenRestVeil(worked); });
     m_alarmEngine = new AlarmEngine(
         [this] { return m_platform.clock.Now(); }, [this](const AlarmRing& ring) { OpenRingWindow(ring); }, this);

@@ -101,9 +101,10 @@ public:
     // The rest veils still on the screen.
     std::vector<QObject*> RestVeils() const;
 
-    // Chimes the present time at once (the settings page's test links); a chime still playing stops.
+    // Chimes the present time at once, in the interface's language and quiet hours or not (the settings page's test
+    // links); a chime still playing stops.
     void PlayChime();
-    // When the chime is to wake next, none while both chimes are off.
+    // When the chime is to wake next (past the quiet hours), none while both chimes are off.
     std::optional<QDateTime> NextChimeWake() const { return m_nextChime; }
 
     // The desktop clock while it is open.

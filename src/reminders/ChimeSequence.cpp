@@ -1,5 +1,7 @@
 #include "reminders/ChimeSequence.h"
 
+#include "platform/LocalisedText.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,6 +32,17 @@ QString PartOfDay(int hour)
     return Sound(u"EM");
 }
 
+QString English(QStringView name)
+{
+    return u"sound/en/"_s + name.toString() + u".wav"_s;
+}
+
+// The English number words N01 to N19 and N20 to N50.
+QString EnglishNumber(int value)
+{
+    return English(QString(u"N%1"_s).arg(value, 2, 10, QChar(u'0')));
+}
+
 } // namespace
 
 QStringList ChimeSequence(int hour, int minute)
@@ -54,4 +67,47 @@ QStringList ChimeSequence(int hour, int minute)
     }
     files << Sound(u"MIN");
     return files;
+}
+
+QStringList EnglishChimeSequence(int hour, int minute)
+{
+    QStringList files { Sound(u"zhong"), English(u"ITIS") };
+    const int dialHour = hour % 12 == 0 ? 12 : hour % 12;
+    files << EnglishNumber(dialHour);
+    if (minute == 0) {
+        files << English(u"OCLOCK");
+        files << (hour == 0  ? English(u"MIDNIGHT")
+                : hour == 12 ? English(u"NOON")
+                             : English(hour < 12 ? u"AM" : u"PM"));
+        return files;
+    }
+    if (minute < 10) {
+        files << English(u"OH") << EnglishNumber(minute);
+    } else if (minute < 20) {
+        files << EnglishNumber(minute);
+    } else {
+        files << EnglishNumber(minute / 10 * 10);
+        if (minute % 10 != 0) {
+            files << EnglishNumber(minute % 10);
+        }
+    }
+    files << English(hour < 12 ? u"AM" : u"PM");
+    return files;
+}
+
+ChimeVoice ChimeVoiceOf(int languageIndex)
+{
+    switch (languageIndex) {
+    case kSimplifiedChinese:
+    case kTraditionalChineseTaiwan:
+    case kTraditionalChineseHongKong:
+        return ChimeVoice::Mandarin;
+    default:
+        return ChimeVoice::English;
+    }
+}
+
+QStringList ChimeSequenceOf(ChimeVoice voice, int hour, int minute)
+{
+    return voice == ChimeVoice::English ? EnglishChimeSequence(hour, minute) : ChimeSequence(hour, minute);
 }

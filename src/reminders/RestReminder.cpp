@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/QuietHours.h"
 #include "store/SettingMirrors.h"
 
 RestReminder::RestReminder(const SettingMirrors& mirrors, Open open)
@@ -16,9 +17,14 @@ int RestReminder::IntervalMinutes() const
     return std::max(m_mirrors.restRemindInterval, 1) * 60;
 }
 
-bool RestReminder::Tick(const QDateTime&)
+bool RestReminder::Tick(const QDateTime& now)
 {
     if (!m_mirrors.restRemind) {
+        return false;
+    }
+    if (IsQuietTime(m_mirrors.quietHours, now.time())) {
+        m_count = 0;
+        m_worked = 0;
         return false;
     }
     ++m_count;

@@ -13,6 +13,8 @@ enum class RestChoice { Rested, PutOff, Skipped };
 // (in hours) it opens a reminder, with the minutes worked since the last break, and starts again from zero. Ticks
 // with the reminder off keep the count as it is, and a shorter interval takes effect at the next tick. A reminder put
 // off opens again after kPutOffMinutes; a skipped one waits the whole interval, and the work goes on counting.
+// The quiet hours count as a break: a tick inside them opens nothing and starts the count and the work afresh, so
+// the first reminder after them comes a whole interval after they end, not minutes into the morning.
 class RestReminder final {
 public:
     static constexpr int kPutOffMinutes = 5;

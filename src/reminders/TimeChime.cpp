@@ -2,19 +2,21 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/SoundPlayer.h"
-#include "reminders/ChimeSequence.h"
 #include "store/SettingMirrors.h"
 
 namespace {
 
 constexpr int kHalfHourS = 30 * 60;
+// The half hours of a day and one more, so that a day with a clock change is searched whole too.
+constexpr int kHalfHoursSearched = 50;
 
 } // namespace
 
-TimeChime::TimeChime(const SettingMirrors& mirrors, SoundPlayer& sound, const ProgramFolder& folder)
+TimeChime::TimeChime(const SettingMirrors& mirrors, SoundPlayer& sound, const ProgramFolder& folder, ChimeVoice voice)
     : m_mirrors(mirrors)
     , m_sound(sound)
     , m_folder(folder)
+    , m_voice(voice)
 {
 }
 
@@ -25,7 +27,7 @@ bool TimeChime::Tick(const QDateTime& now)
         return false;
     }
     const bool due = ((m_mirrors.hourChime && time.minute() == 0) || (m_mirrors.halfHourChime && time.minute() == 30))
-        && !m_sound.SongPlaying();
+        && !IsQuietTime(m_mirrors.quietHours, time) && !m_sound.SongPlaying();
     if (due) {
         Play(now);
     }
@@ -35,7 +37,7 @@ bool TimeChime::Tick(const QDateTime& now)
 void TimeChime::Play(const QDateTime& now)
 {
     QStringList files;
-    for (const QString& file : ChimeSequence(now.time().hour(), now.time().minute())) {
+    for (const QString& file : ChimeSequenceOf(m_voice, now.time().hour(), now.time().minute())) {
         files << m_folder.File(file);
     }
     m_sound.PlaySequence(files);
@@ -50,10 +52,11 @@ std::optional<QDateTime> TimeChime::NextChime(const QDateTime& now) const
     // or half hours, so each step still lands on a full or half hour of local time.
     QDateTime candidate = now;
     candidate.setTime(QTime(now.time().hour(), now.time().minute() < 30 ? 0 : 30));
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < kHalfHoursSearched; ++step) {
         candidate = candidate.addSecs(kHalfHourS);
         const int minute = candidate.time().minute();
-        if ((minute == 0 && m_mirrors.hourChime) || (minute == 30 && m_mirrors.halfHourChime)) {
+        if (((minute == 0 && m_mirrors.hourChime) || (minute == 30 && m_mirrors.halfHourChime))
+            && !IsQuietTime(m_mirrors.quietHours, candidate.time())) {
             return candidate;
         }
     }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimeEdit>
 
 #include "password/PasswordDialog.h"
 #include "password/NewPasswordDialog.h"
@@ -15,6 +16,7 @@
 #include "platform/LocalisedText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
+#include "platform/QuietHours.h"
 #include "platform/ResourceSource.h"
 #include "store/RunGuarded.h"
 #include "store/LiveSettings.h"
@@ -45,6 +47,9 @@ SettingsPage::SettingsPage(
     , m_restInterval(RequireChild<QComboBox>(m_form, u"combo_rest_interval"))
     , m_language(RequireChild<QComboBox>(m_form, u"combo_language"))
     , m_showClock(RequireChild<QCheckBox>(m_form, u"check_show_clock"))
+    , m_quietHours(RequireChild<QCheckBox>(m_form, u"check_quiet_hours"))
+    , m_quietFrom(RequireChild<QTimeEdit>(m_form, u"time_quiet_from"))
+    , m_quietTo(RequireChild<QTimeEdit>(m_form, u"time_quiet_to"))
 {
     Fill(stored);
 
@@ -70,6 +75,9 @@ SettingsPage::SettingsPage(
         [](SettingsStore& store, bool on) { store.setAutoUpdate(on); });
     connect(m_password, &QCheckBox::clicked, this, &SettingsPage::OnPassword);
     connect(m_showClock, &QCheckBox::clicked, this, &SettingsPage::OnShowClock);
+    connect(m_quietHours, &QCheckBox::clicked, this, &SettingsPage::OnQuietHours);
+    connect(m_quietFrom, &QTimeEdit::timeChanged, this, &SettingsPage::OnQuietHours);
+    connect(m_quietTo, &QTimeEdit::timeChanged, this, &SettingsPage::OnQuietHours);
 
     connect(m_ringMusic, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (Store([position](SettingsStore& store) { store.setRingPlayType(position); })) {
@@ -147,6 +155,13 @@ void SettingsPage::Fill(const SettingsRecord& settings)
     SelectQuietly(m_language, position);
     m_languageShown = position;
     ShowStoredClockSetting();
+
+    m_quietHours->setText(PageText(u"quiet_hours"));
+    RequireChild<QLabel>(m_form, u"label_quiet_and")->setText(PageText(u"quiet_hours_and"));
+    for (QWidget* control : std::initializer_list<QWidget*> { m_quietHours, m_quietFrom, m_quietTo }) {
+        control->setToolTip(PageText(u"quiet_hours_tip"));
+    }
+    ShowStoredQuietHours();
 }
 
 void SettingsPage::ShowStoredClockSetting()
@@ -284,5 +299,31 @@ void SettingsPage::OnShowClock(bool on)
     }
     if (m_links.showDesktopClock) {
         m_links.showDesktopClock(on);
+    }
+}
+
+void SettingsPage::OnQuietHours()
+{
+    const QuietHours quiet { m_quietHours->isChecked(), m_quietFrom->time(), m_quietTo->time() };
+    const QString configFile = m_platform.programFolder.ConfigFile();
+    if (!WriteQuietHours(configFile, quiet)) {
+        m_platform.messageBoxes.Show(this, FillPlaceholders(PageText(u"quiet_hours_not_saved"), { configFile }),
+            PageText(u"prompt"), MessageButtons::Ok, MessageIcon::Error);
+        ShowStoredQuietHours();
+        return;
+    }
+    m_quietFrom->setEnabled(quiet.on);
+    m_quietTo->setEnabled(quiet.on);
+    m_links.settings.Change([&quiet](SettingMirrors& values) { values.quietHours = quiet; });
+}
+
+void SettingsPage::ShowStoredQuietHours()
+{
+    const QuietHours stored = ReadQuietHours(m_platform.programFolder.ConfigFile());
+    SetQuietly(m_quietHours, stored.on);
+    for (const auto& [edit, time] : { std::pair { m_quietFrom, stored.from }, std::pair { m_quietTo, stored.to } }) {
+        const QSignalBlocker quiet(edit);
+        edit->setTime(time);
+        edit->setEnabled(stored.on);
     }
 }

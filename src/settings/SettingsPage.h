@@ -11,6 +11,7 @@ class Autostart;
 class LiveSettings;
 class QCheckBox;
 class QComboBox;
+class QTimeEdit;
 class SettingsStore;
 
 // What the settings page reaches beyond its own row and the configuration file; the main window wires it.
@@ -52,6 +53,9 @@ private:
     void OnPassword(bool on);
     void OnLanguage(int position);
     void OnShowClock(bool on);
+    // Writes the quiet hours as the three controls show them; when that fails, says so and shows what is stored.
+    void OnQuietHours();
+    void ShowStoredQuietHours();
     // Runs a one-column setter; true when it was stored. When it was not, the error has been shown.
     bool Store(const std::function<void(SettingsStore&)>& set);
     // Connects a check box to its setter and to what follows a stored change.
@@ -71,4 +75,7 @@ private:
     // The language the list showed before the user chose another.
     int m_languageShown = -1;
     QCheckBox* m_showClock = nullptr;
+    QCheckBox* m_quietHours = nullptr;
+    QTimeEdit* m_quietFrom = nullptr;
+    QTimeEdit* m_quietTo = nullptr;
 };

@@ -3,5 +3,5 @@
 SettingMirrors MirrorsOf(const SettingsRecord& settings)
 {
     return { settings.ZDBS, settings.BDBS, settings.isRestRemind, settings.restRemindInterval, settings.ringPlayType,
-        settings.isAutoDelAlarmClock };
+        settings.isAutoDelAlarmClock, QuietHours {} };
 }

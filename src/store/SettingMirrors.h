@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QuietHours.h"
 #include "store/Records.h"
 
 // The settings the timers and ringing windows consult, copied from the settings row when the main window is
@@ -14,7 +15,9 @@ struct SettingMirrors {
     int ringPlayType = 0;
     // Whether expired alarms are removed: an idle program need not open the database every minute to learn it is not.
     bool removeExpiredAlarms = false;
+    // When the chime and the rest reminder keep quiet; kept in cfg.ini, not in the settings row.
+    QuietHours quietHours;
 };
 
-// The mirrored settings of a settings row.
+// The mirrored settings of a settings row (the quiet hours at their defaults).
 SettingMirrors MirrorsOf(const SettingsRecord& settings);

@@ -66,7 +66,9 @@ protected:
         m_folder.WriteFile(u"eng.ini"_s,
             "[Main]\nmy_alarm=Alarms\nmy_note=Notes\nmy_event=Memos\nsettings=Settings\nhomepage=Homepage\n"
             "help=Help\nmonday=Monday\n[Tray]\nnext_alarm=Next alarm: %s %s\nkeeps_running=Still running\n"
-            "show_all_notes=Show all notes\n[SoftSetting]\nclock_not_saved=Not saved to %s\n");
+            "show_all_notes=Show all notes\n[SoftSetting]\nclock_not_saved=Not saved to %s\n"
+            "quiet_hours=Not between\nquiet_hours_and=and\nquiet_hours_tip=Quiet\nquiet_hours_not_saved=Not saved to "
+            "%s\n");
         SetCurrentLanguage(kEnglish, m_folder.Folder().File(u"eng.ini"));
     }
     ~MainWindowTest() override { SetCurrentLanguage(kEnglish, QString()); }
@@ -502,7 +504,8 @@ TEST_F(MainWindowTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecond
     m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(10, 30, 0, 2)));
     m_session->OnTimer(Session::kChimeTimer);
     ASSERT_EQ(m_fake.sound.sequences.size(), 1);
-    EXPECT_TRUE(m_fake.sound.sequences.at(0).last().endsWith(u"/sound/MIN.wav"_s));
+    // In English, as the interface: "It is ten thirty a.m.".
+    EXPECT_TRUE(m_fake.sound.sequences.at(0).last().endsWith(u"/sound/en/AM.wav"_s));
     EXPECT_EQ(m_session->NextChimeWake(), QDateTime(QDate(2026, 12, 11), QTime(11, 0)));
 
     // The settings page turns both off: nothing more to wake for.
@@ -514,6 +517,31 @@ TEST_F(MainWindowTest, TheChimeWakesOnlyAtTheHalfHoursItIsDueAtAndChimesAtSecond
     // Its test link plays at once all the same.
     m_session->PlayChime();
     EXPECT_EQ(m_fake.sound.sequences.size(), 2);
+}
+
+// The session reads the quiet hours from cfg.ini: its chime sleeps through them, speaks in the interface's language
+// once they are over, and the test link speaks all the same.
+TEST_F(MainWindowTest, TheChimeSleepsThroughTheQuietHoursAndSpeaksTheInterfaceLanguage)
+{
+    SettingsStore(m_folder.Folder().DatabaseFile()).setHourChime(true);
+    m_folder.WriteFile(u"cfg.ini"_s, "[settings]\nquietHours=yes\nquietFrom=23:00\nquietTo=06:00\n");
+    SetCurrentLanguage(kSimplifiedChinese, m_folder.Folder().File(u"eng.ini"));
+    m_clock.Set(QDateTime(QDate(2026, 12, 11), QTime(22, 59, 58)));
+    NewSession();
+    EXPECT_EQ(m_session->NextChimeWake(), QDateTime(QDate(2026, 12, 12), QTime(6, 0)));
+
+    // Woken at midnight all the same (a clock step): nothing is said.
+    m_clock.Set(QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+    m_session->OnTimer(Session::kChimeTimer);
+    EXPECT_TRUE(m_fake.sound.sequences.isEmpty());
+    m_session->PlayChime();
+    ASSERT_EQ(m_fake.sound.sequences.size(), 1);
+
+    m_clock.Set(QDateTime(QDate(2026, 12, 12), QTime(6, 0)));
+    m_session->OnTimer(Session::kChimeTimer);
+    ASSERT_EQ(m_fake.sound.sequences.size(), 2);
+    EXPECT_TRUE(m_fake.sound.sequences.at(1).last().endsWith(u"/sound/POINT.wav"_s));
+    EXPECT_FALSE(m_fake.sound.sequences.at(1).join(u' ').contains(u"/en/"_s));
 }
 
 TEST_F(MainWindowTest, RestRemindersCoverTheScreenEveryIntervalOneAtATimeUntilEsc)

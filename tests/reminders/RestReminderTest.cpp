@@ -24,7 +24,11 @@ protected:
         return opened;
     }
 
-    SettingMirrors m_mirrors { false, false, true, 1 };
+    SettingMirrors m_mirrors = [] {
+        SettingMirrors mirrors;
+        mirrors.restRemind = true;
+        return mirrors;
+    }();
     int m_ticks = 0;
     std::vector<int> m_opened;
     std::vector<int> m_worked;
@@ -83,6 +87,25 @@ TEST_F(RestReminderTest, AnIntervalBelowOneHourCountsAsOneHour)
 {
     m_mirrors.restRemindInterval = 0;
     EXPECT_EQ(Run(120), (std::vector<int> { 60, 120 }));
+}
+
+// A night in the quiet hours is a break: no veil at 23:30 or at 03:00, and the next one a whole interval after
+// they end, counting the work from then.
+TEST_F(RestReminderTest, TheQuietHoursOpenNothingAndCountAsABreak)
+{
+    m_mirrors.quietHours = { true, QTime(23, 0), QTime(7, 0) };
+    QDateTime now(QDate(2026, 12, 11), QTime(22, 30));
+    std::vector<QDateTime> opened;
+    RestReminder reminder(m_mirrors, [&](int worked) {
+        opened.push_back(now);
+        m_worked.push_back(worked);
+    });
+    // From 22:30 to 08:30 of the next day, a tick a minute.
+    for (; now < QDateTime(QDate(2026, 12, 12), QTime(8, 30)); now = now.addSecs(60)) {
+        reminder.Tick(now);
+    }
+    EXPECT_EQ(opened, (std::vector<QDateTime> { QDateTime(QDate(2026, 12, 12), QTime(7, 59)) }));
+    EXPECT_EQ(m_worked, std::vector<int> { 60 });
 }
 
 } // namespace

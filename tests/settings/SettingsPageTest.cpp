@@ -2,13 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 
 #include "password/PasswordDialog.h"
 #include "platform/IniFile.h"
 #include "platform/LocalisedText.h"
+#include "platform/QuietHours.h"
 #include "platform/ResourceSource.h"
 #include "settings/SettingsPage.h"
 #include "store/ReadyMadeDatabase.h"
@@ -30,6 +33,7 @@ protected:
         m_fake.folder.WriteFile(u"zh_cn.ini"_s,
             "[SoftSetting]\nset_auto_run_faild=AUTORUN FAILED\nprompt=PROMPT\nenter_pwd=ENTER\nenter_pwd_agin=AGAIN\n"
             "pwd_not_mathch=MISMATCH\npwd_not_match_notice=NOTICE\nauto_run_hint=(entry %s)\n"
+            "quiet_hours=QUIET\nquiet_hours_and=AND\nquiet_hours_tip=TIP\nquiet_hours_not_saved=QUIET NOT SAVED TO %s\n"
             "[PwdInput]\npwd_wrong=WRONG\n");
         SetCurrentLanguage(kSimplifiedChinese, m_fake.folder.Folder().File(u"zh_cn.ini"));
         QObject::connect(&m_settings, &LiveSettings::Changed, [this] { ++m_mirrorChanges; });
@@ -229,6 +233,50 @@ TEST_F(SettingsPageTest, DesktopClockBoxWritesTheFileAndShowsOrHidesTheClock)
     box->click();
     EXPECT_EQ(Config(u"showClock"), u"no"_s);
     EXPECT_EQ(m_clockCalls, (QList<bool> { true, false }));
+}
+
+TEST_F(SettingsPageTest, QuietHoursAreOnUntilChangedAndKeptInTheConfigurationFile)
+{
+    const auto page = Open();
+    auto* box = Child<QCheckBox>(*page, u"check_quiet_hours");
+    auto* from = Child<QTimeEdit>(*page, u"time_quiet_from");
+    auto* to = Child<QTimeEdit>(*page, u"time_quiet_to");
+    EXPECT_EQ(box->text(), u"QUIET"_s);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(from->time(), QTime(23, 0));
+    EXPECT_EQ(to->time(), QTime(7, 0));
+    EXPECT_TRUE(from->isEnabled());
+
+    from->setTime(QTime(22, 30));
+    EXPECT_EQ(Config(u"quietHours"), u"yes"_s);
+    EXPECT_EQ(Config(u"quietFrom"), u"22:30"_s);
+    EXPECT_EQ(Config(u"quietTo"), u"07:00"_s);
+    EXPECT_EQ(m_mirrors.quietHours, (QuietHours { true, QTime(22, 30), QTime(7, 0) }));
+    box->click();
+    EXPECT_EQ(Config(u"quietHours"), u"no"_s);
+    EXPECT_FALSE(m_mirrors.quietHours.on);
+    EXPECT_FALSE(from->isEnabled());
+    EXPECT_FALSE(to->isEnabled());
+
+    // The next opening shows what was kept.
+    const auto again = Open();
+    EXPECT_FALSE(Child<QCheckBox>(*again, u"check_quiet_hours")->isChecked());
+    EXPECT_EQ(Child<QTimeEdit>(*again, u"time_quiet_from")->time(), QTime(22, 30));
+}
+
+TEST_F(SettingsPageTest, QuietHoursThatCannotBeWrittenAreReportedAndShownAsStored)
+{
+    const auto page = Open();
+    // A folder in the configuration file's place: it can be neither written nor read.
+    ASSERT_TRUE(QDir().mkpath(m_fake.folder.Folder().ConfigFile()));
+    m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+    auto* from = Child<QTimeEdit>(*page, u"time_quiet_from");
+    from->setTime(QTime(21, 0));
+    EXPECT_EQ(from->time(), QTime(23, 0));
+    EXPECT_EQ(m_mirrors.quietHours, QuietHours {});
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"QUIET NOT SAVED TO "_s + m_fake.folder.Folder().ConfigFile());
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].icon, MessageIcon::Error);
 }
 
 // Types a password into the dialog that shows and presses one of its buttons, as the user does.
