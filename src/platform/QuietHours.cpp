@@ -43,7 +43,10 @@ QuietHours ReadQuietHours(const QString& configFile)
 {
     QuietHours quiet;
     const QString on = ReadIniValue(configFile, u"settings", u"quietHours");
-    if (on == u"no") {
+    // Quiet hours are on for a new install; a program that ran before they existed (it left its last moment seen)
+    // chimes through the night as it did until the user chooses otherwise.
+    const bool ranBefore = !ReadIniValue(configFile, u"settings", u"lastSeen").isEmpty();
+    if (on == u"no" || (on.isEmpty() && ranBefore)) {
         quiet.on = false;
     }
     quiet.from = TimeOr(ReadIniValue(configFile, u"settings", u"quietFrom"), quiet.from);

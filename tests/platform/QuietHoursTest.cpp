@@ -68,6 +68,14 @@ TEST_F(QuietHoursFileTest, AMissingOrUnreadableKeyKeepsItsDefault)
     EXPECT_EQ(ReadQuietHours(Config()), (QuietHours { false, QTime(22, 15), QTime(6, 45) }));
 }
 
+TEST_F(QuietHoursFileTest, AProgramThatRanBeforeQuietHoursKeepsChimingAtNight)
+{
+    m_folder.WriteFile(u"cfg.ini"_s, "[settings]\nlastSeen=2026-12-01T08:00:00Z\n");
+    EXPECT_FALSE(ReadQuietHours(Config()).on);
+    m_folder.WriteFile(u"cfg.ini"_s, "[settings]\nlastSeen=2026-12-01T08:00:00Z\nquietHours=yes\n");
+    EXPECT_TRUE(ReadQuietHours(Config()).on);
+}
+
 TEST_F(QuietHoursFileTest, WritesTheThreeKeysBesideTheOtherSettings)
 {
     m_folder.WriteFile(u"cfg.ini"_s, "[settings]\nshowClock=yes\n");
