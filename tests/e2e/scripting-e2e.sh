@@ -43,6 +43,9 @@ cd "$work"
 list() { "$velmora" --list-alarms | sort; }
 
 echo "== without a running program"
+# Alarms and journal entries written by another program (python3-icalendar) to begin with.
+"$velmora" --import "$source/tests/ical/fixtures/python-icalendar.ics" >import.txt
+grep -q 'entries imported from' import.txt || fail "the fixture was not imported: $(cat import.txt)"
 stand_up=$("$velmora" --add-alarm 07:30 --every-day "Stand-up")
 [[ $stand_up =~ ^\{[0-9A-Fa-f-]{36}\}$ ]] || fail "--add-alarm printed '$stand_up'"
 list | grep -q "^$stand_up	.*	daily	Stand-up$" || fail "the alarm is not listed: $(list)"
@@ -84,19 +87,23 @@ grep -q 'org.velmora.Velmora1.Refused' err.txt || fail "AddAlarm's refusal: $(ca
 call Show >/dev/null
 
 echo "== export, read by python3-icalendar"
-"$velmora" --export all.ics | grep -q '^2 entries written to all.ics$' || fail "--export"
-"$python" - all.ics "$stand_up" "$call_id" <<'PY'
+"$velmora" --export all.ics | grep -qE '^[0-9]+ entries written to all.ics$' || fail "--export"
+"$python" - all.ics "$stand_up" "$call_id" $(list | cut -f1) <<'PY'
 import sys
 from icalendar import Calendar
 calendar = Calendar.from_ical(open(sys.argv[1], 'rb').read())
 events = {str(e['UID']): e for e in calendar.walk('VEVENT')}
-assert set(events) == set(sys.argv[2:4]), events.keys()
+assert set(events) == set(sys.argv[4:]), (events.keys(), sys.argv[4:])
+journals = calendar.walk('VJOURNAL')
+assert journals, 'the imported journal entries are not exported'
+for journal in journals:
+    assert 'X-VELMORA-RTF' in journal and 'DESCRIPTION' in journal, journal
 stand_up, call = events[sys.argv[2]], events[sys.argv[3]]
 assert str(stand_up['SUMMARY']) == 'Stand-up' and stand_up['RRULE']['FREQ'] == ['DAILY'], stand_up
 start = call['DTSTART'].dt
 assert (start.year, start.month, start.day, start.hour, start.minute) == (2099, 5, 1, 9, 15), start
 assert 'RRULE' not in call and str(call['SUMMARY']) == 'Call the bank'
-for event in events.values():
+for event in (stand_up, call):
     alarms = event.walk('VALARM')
     assert len(alarms) == 1 and str(alarms[0]['ACTION']) == 'DISPLAY', alarms
 PY
@@ -105,7 +112,7 @@ list >before.txt
 echo "== everything removed and imported back"
 for id in $(cut -f1 before.txt); do "$velmora" --remove-alarm "$id"; done
 [ -z "$(list)" ] || fail "alarms left: $(list)"
-"$velmora" --import all.ics | grep -q '^2 entries imported from all.ics$' || fail "--import"
+"$velmora" --import all.ics | grep -qE '^[0-9]+ entries imported from all.ics$' || fail "--import"
 list >after.txt
 diff before.txt after.txt || fail "the import brought back other alarms"
 # A second import updates rather than duplicates.
@@ -125,4 +132,15 @@ kill "$program_pid"
 wait "$program_pid" || fail "the program ended with status $?"
 program_pid=
 "$velmora" --list-alarms | diff before.txt <(sort) || fail "the list without the program differs"
+
+echo "== another computer takes the file whole"
+mkdir -p "$work/other/language/velmora" "$work/other-run"
+chmod 700 "$work/other-run"
+cp "$velmora" "$work/other/"
+cp "$work/app/language/velmora/eng.ini" "$work/app/cfg.ini" "$work/other/language/velmora/"
+mv "$work/other/language/velmora/cfg.ini" "$work/other/"
+XDG_RUNTIME_DIR=$work/other-run "$work/other/velmora" --import all.ics >/dev/null
+XDG_RUNTIME_DIR=$work/other-run "$work/other/velmora" --export again.ics >/dev/null
+# Every alarm, note and memo, field by field, in the same order.
+cmp all.ics again.ics || fail "the other computer's export differs: $(diff all.ics again.ics | head)"
 echo "all passed"
