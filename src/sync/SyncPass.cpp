@@ -4,7 +4,8 @@
 #include <set>
 
 #include <QCryptographicHash>
-#include <QUuid>
+
+#include "store/StoreText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +50,7 @@ void Append(CalendarRecords& to, const OneRecord& one)
 // A copy under a new identifier, its text marked as the conflict's.
 OneRecord ConflictCopy(OneRecord one, const QString& from)
 {
-    const QString id = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    const QString id = QString::fromStdString(NewRecordId());
     const QString mark = u" (conflict, from %1)"_s.arg(from);
     for (CalendarAlarm& alarm : one.alarms) {
         alarm.id = id;
@@ -74,6 +75,68 @@ QString ChangeTime(const OneRecord& one)
     }
     const CalendarMemo& memo = one.memos.front();
     return memo.lastUpdateTime.isEmpty() ? memo.addTime : memo.lastUpdateTime;
+}
+
+// The content lines of a calendar text, unfolded, without their line ends (CR LF, or LF as XML hands them over).
+QList<QByteArray> UnfoldedLines(const QByteArray& text)
+{
+    QList<QByteArray> lines;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if ((line.startsWith(' ') || line.startsWith('\t')) && !lines.isEmpty()) {
+            lines.last() += line.mid(1);
+        } else if (!line.isEmpty()) {
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+// Changes the value of each of the program's own text properties (X-VELMORA-*, not the RTF) with change.
+QByteArray WithOwnValues(const QByteArray& text, const std::function<QByteArray(QByteArray)>& change)
+{
+    QByteArray result;
+    for (QByteArray line : UnfoldedLines(text)) {
+        const qsizetype colon = line.indexOf(':');
+        if (line.startsWith("X-VELMORA-") && !line.startsWith("X-VELMORA-RTF") && colon > 0) {
+            line = line.left(colon + 1) + change(line.mid(colon + 1));
+        }
+        result += line + "\r\n";
+    }
+    return result;
+}
+
+// The calendar text as it goes to a server. Servers store calendars through parsers that read a property of their
+// own kind as text, as iCalendar has it: Radicale (Python's vobject) keeps only what comes before an unescaped comma,
+// so the program's values ("1,3,5" week days, a song's path) go as escaped text. vobject also refuses any property
+// marked ENCODING=BASE64: a memo's RTF goes without the mark, which the program's reader does not need (it reads
+// the value as base64 either way). Lines are sent unfolded, which servers take.
+QByteArray ServerText(const QByteArray& text)
+{
+    QByteArray sent = WithOwnValues(
+        text, [](QByteArray value) { return value.replace('\\', "\\\\").replace(',', "\\,").replace(';', "\\;"); });
+    return sent.replace("\r\nX-VELMORA-RTF;ENCODING=BASE64:", "\r\nX-VELMORA-RTF:");
+}
+
+// A calendar text from the server, its own values as the program writes them again.
+QByteArray LocalText(const QByteArray& text)
+{
+    return WithOwnValues(text, [](const QByteArray& value) {
+        QByteArray plain;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const bool escaped = value[i] == '\\' && i + 1 < value.size()
+                && (value[i + 1] == '\\' || value[i + 1] == ',' || value[i + 1] == ';');
+            if (escaped) {
+                ++i;
+                plain += value[i];
+            } else {
+                plain += value[i];
+            }
+        }
+        return plain;
+    });
 }
 
 // A record as the server has it.
@@ -213,7 +276,7 @@ private:
     // A resource's records; one that this program cannot read is left alone, neither taken nor removed.
     void Take(const QString& key, const QString& etag, const QByteArray& data)
     {
-        const CalendarReading reading = ReadCalendar(data, m_in.now, m_in.rtf);
+        const CalendarReading reading = ReadCalendar(LocalText(data), m_in.now, m_in.rtf);
         if (reading.problem != CalendarProblem::None) {
             return;
         }
@@ -336,7 +399,7 @@ private:
 
     DavWrite Put(const QString& href, const OneRecord& one, const QString& etag)
     {
-        return m_requests.Put(At(href), WriteCalendar(one, QTimeZone::utc(), m_in.rtf), etag);
+        return m_requests.Put(At(href), ServerText(WriteCalendar(one, QTimeZone::utc(), m_in.rtf)), etag);
     }
 
     bool Remove(const QString& id, const QString& href, const QString& etag)
