@@ -61,7 +61,7 @@ DiscoveryResult Discovery::Find(const QUrl& givenAddress)
             return result;
         }
     }
-    const QUrl principal = Principal(address, result.error);
+    const QUrl principal = Principal(address, here, result.error);
     if (!principal.isValid()) {
         return result;
     }
@@ -112,10 +112,9 @@ DiscoveryResult Discovery::Find(const QUrl& givenAddress)
     return result;
 }
 
-QUrl Discovery::Principal(const QUrl& address, QString& error)
+QUrl Discovery::Principal(const QUrl& address, const DavListing& atAddress, QString& error)
 {
-    const auto principalOf = [this](const QUrl& url) -> QUrl {
-        const DavListing listing = m_requests.Propfind(url, 0, kAddressProperties);
+    const auto principalIn = [](const DavListing& listing, const QUrl& url) -> QUrl {
         for (const DavResource& resource : listing.answer.resources) {
             if (!resource.properties.principalHref.isEmpty()) {
                 return ResolveHref(url, resource.properties.principalHref);
@@ -123,7 +122,9 @@ QUrl Discovery::Principal(const QUrl& address, QString& error)
         }
         return {};
     };
-    QUrl principal = principalOf(address);
+    const auto principalOf
+        = [&](const QUrl& url) { return principalIn(m_requests.Propfind(url, 0, kAddressProperties), url); };
+    QUrl principal = principalIn(atAddress, address);
     if (!principal.isValid()) {
         const QUrl context = WellKnownContext(address, error);
         if (!context.isValid()) {

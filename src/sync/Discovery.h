@@ -28,8 +28,8 @@ public:
     DiscoveryResult Find(const QUrl& address);
 
 private:
-    // The principal of the address, or of the well-known address on its server.
-    QUrl Principal(const QUrl& address, QString& error);
+    // The principal named in the answer at the address, else at the well-known address on its server.
+    QUrl Principal(const QUrl& address, const DavListing& atAddress, QString& error);
     QUrl WellKnownContext(const QUrl& address, QString& error);
 
     CalDavRequests& m_requests;
