@@ -177,6 +177,14 @@ private:
     // The decoded path of an href, which is how hrefs are compared.
     QString Key(const QString& href) const { return ResolveHref(m_in.calendar, href).path(QUrl::FullyDecoded); }
 
+    // Whether an href of an answer names a resource inside the calendar: the pass reads and writes nowhere else,
+    // whatever a server's answer names.
+    bool Member(const QString& key) const
+    {
+        const QString calendarKey = m_in.calendar.path(QUrl::FullyDecoded);
+        return key.startsWith(calendarKey) && key.size() > calendarKey.size() && !key.contains(u"/../"_s);
+    }
+
     QUrl At(const QString& key) const
     {
         QUrl url = m_in.calendar;
@@ -214,10 +222,9 @@ private:
                 m_etags[record.href] = record.etag;
             }
         }
-        const QString calendarKey = m_in.calendar.path(QUrl::FullyDecoded);
         for (const DavResource& resource : listing.answer.resources) {
             const QString key = Key(resource.href);
-            if (key == calendarKey || key + u'/' == calendarKey || resource.properties.isCollection) {
+            if (!Member(key) || resource.properties.isCollection) {
                 continue;
             }
             if (resource.status == 404) {
@@ -264,6 +271,9 @@ private:
         }
         for (const DavResource& resource : listing.answer.resources) {
             const QString key = Key(resource.href);
+            if (!Member(key)) {
+                continue;
+            }
             if (resource.status == 404) {
                 m_etags.erase(key);
                 continue;
