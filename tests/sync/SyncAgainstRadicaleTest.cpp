@@ -177,6 +177,13 @@ TEST_F(SyncAgainstRadicale, FirstSyncUpThenASecondComputerPullsTheSameRecords)
     EXPECT_EQ(down.received, CountOf(SampleRecords()));
     EXPECT_EQ(Texts(second.records), Texts(SampleRecords()));
     EXPECT_EQ(second.Sync().received, 0);
+
+    // A computer that lost its state file finds the same records there: nothing is sent again or doubled.
+    first.state = {};
+    const SyncOutcome afresh = first.Sync();
+    ASSERT_TRUE(afresh.error.isEmpty()) << afresh.error.toStdString();
+    EXPECT_EQ(afresh.sent + afresh.received + afresh.conflicts, 0);
+    EXPECT_EQ(first.state.records.size(), std::size_t(CountOf(SampleRecords())));
 }
 
 TEST_F(SyncAgainstRadicale, EditsAndRemovalsReachTheOtherComputer)
