@@ -26,6 +26,7 @@ declare -A allowed=(
     [settings]="platform store password controls"
     [deskclock]="platform"
     [web]="platform store controls"
+    [sync]="platform store ical web"
     [app]="*"
 )
 # Folders whose rules library may use less than the folder's other files.

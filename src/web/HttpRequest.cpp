@@ -65,7 +65,8 @@ HttpRequest::HttpRequest(int id, const HttpRequestHeader& header, const CurlApi*
     inner::Transfer& transfer = *m_transfer;
     transfer.id = id;
     transfer.url = header.url.toStdString();
-    transfer.verb = header.VerbText();
+    transfer.verb = header.MethodText().toStdString();
+    transfer.followRedirects = header.followRedirects;
     transfer.sendsBody = !header.postData.isEmpty();
     transfer.body = header.postData.toStdString();
     transfer.userAgent = header.userAgent.left(1023).toStdString();
@@ -127,6 +128,8 @@ void HttpRequest::TakeResponseInformation()
     m_contentLength = response.contentLength;
     m_lastModified = QString::fromStdString(response.lastModified);
     m_server = QString::fromStdString(response.server);
+    m_etag = QString::fromStdString(response.etag);
+    m_location = QString::fromStdString(response.location);
 }
 
 void HttpRequest::TakeReadResult()

@@ -63,6 +63,10 @@ public:
     qint64 ContentLength() const { return m_contentLength; }
     const QString& LastModified() const { return m_lastModified; }
     const QString& Server() const { return m_server; }
+    // The response's entity tag as sent, quotes included; empty when it sent none.
+    const QString& ETag() const { return m_etag; }
+    // Where a redirect leads, as sent (only kept when the request does not follow redirects).
+    const QString& Location() const { return m_location; }
     // Whether the body was read to its end; known when the request has finished.
     bool ReadSucceeded() const { return m_readSucceeded; }
 
@@ -95,6 +99,8 @@ private:
     qint64 m_contentLength = 0;
     QString m_lastModified;
     QString m_server;
+    QString m_etag;
+    QString m_location;
     bool m_readSucceeded = false;
     std::shared_ptr<inner::Transfer> m_transfer;
     std::thread m_worker;

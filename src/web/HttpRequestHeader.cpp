@@ -15,6 +15,11 @@ const char* HttpRequestHeader::VerbText() const
     }
 }
 
+QByteArray HttpRequestHeader::MethodText() const
+{
+    return method.isEmpty() ? QByteArray(VerbText()) : method;
+}
+
 QString HttpRequestHeader::DefaultUserAgent()
 {
     return u"Mozilla/5.0 (X11; Linux x86_64) Velmora/"_s + QString::fromUtf8(VELMORA_VERSION);

@@ -26,6 +26,10 @@ struct HttpRequestHeader {
     QByteArray postData;
     // 1 or 2: POST; 3: DELETE; anything else: GET.
     int verb = kGet;
+    // When not empty, the method sent instead of verb's (PUT, PROPFIND, REPORT, MKCALENDAR...).
+    QByteArray method;
+    // Off: a redirect is not followed but answered, its Location kept (CalDAV discovery checks where it leads).
+    bool followRedirects = true;
     // The full address, http or https.
     QString url;
     // When above 0, asks for the body from this byte on.
@@ -49,5 +53,7 @@ struct HttpRequestHeader {
 
     // "GET", "POST" or "DELETE".
     const char* VerbText() const;
+    // The method sent: method when set, else VerbText().
+    QByteArray MethodText() const;
     static QString DefaultUserAgent();
 };

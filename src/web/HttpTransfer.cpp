@@ -101,9 +101,12 @@ public:
             m_current.lastModified = value("last-modified");
         } else if (HasName(trimmed, "server")) {
             m_current.server = value("server");
+        } else if (HasName(trimmed, "etag")) {
+            m_current.etag = value("etag");
         } else if (HasName(trimmed, "location")) {
+            m_current.location = value("location");
             const int status = m_current.statusCode;
-            m_currentRedirects = status >= 300 && status < 400;
+            m_currentRedirects = m_transfer.followRedirects && status >= 300 && status < 400;
         }
     }
 
@@ -294,7 +297,7 @@ void Transfer::RunExchange(StageMailbox& mailbox)
         // does not run the request without it.
         const bool limited = curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
             && curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
-            && curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
+            && curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L) == CURLE_OK
             && curl->easy_setopt(easy, CURLOPT_MAXREDIRS, long(HttpRequestManager::kMaxRedirects)) == CURLE_OK
             && curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(lowSpeedBytes)) == CURLE_OK
             && curl->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(lowSpeedSeconds)) == CURLE_OK;

@@ -45,6 +45,8 @@ struct ResponseInformation {
     std::int64_t contentLength = 0;
     std::string lastModified;
     std::string server;
+    std::string etag;
+    std::string location;
 };
 
 // What a request shares with its worker thread. The worker holds it too, so a worker that is left to finish on its
@@ -67,6 +69,7 @@ struct Transfer {
     int id = 0;
     std::string url;
     std::string verb;
+    bool followRedirects = true;
     bool sendsBody = false;
     std::string body;
     std::string userAgent;
