@@ -61,7 +61,7 @@ private:
     }
 
     // Reads a leaf's text; the element's end is then consumed.
-    QString Text() { return m_xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed(); }
+    QString ElementText() { return m_xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed(); }
 
     void OnStart()
     {
@@ -84,7 +84,7 @@ private:
             m_properties = DavProperties {};
             m_propstatCode = 0;
         } else if (name.Is(kDav, u"href")) {
-            const QString href = Text();
+            const QString href = ElementText();
             if (ParentIs(kDav, u"response")) {
                 m_resource.href = href;
             } else if (ParentIs(kDav, u"current-user-principal")) {
@@ -94,7 +94,7 @@ private:
             }
             return;
         } else if (name.Is(kDav, u"status")) {
-            const int code = StatusLineCode(Text());
+            const int code = StatusLineCode(ElementText());
             if (ParentIs(kDav, u"response")) {
                 m_resource.status = code;
             } else if (ParentIs(kDav, u"propstat")) {
@@ -102,13 +102,13 @@ private:
             }
             return;
         } else if (name.Is(kDav, u"getetag")) {
-            m_properties.etag = Text();
+            m_properties.etag = ElementText();
             return;
         } else if (name.Is(kDav, u"displayname")) {
-            m_properties.displayName = Text();
+            m_properties.displayName = ElementText();
             return;
         } else if (name.Is(kDav, u"sync-token")) {
-            const QString token = Text();
+            const QString token = ElementText();
             if (m_open.size() == 1) {
                 m_result.syncToken = token;
             } else {
@@ -116,10 +116,10 @@ private:
             }
             return;
         } else if (name.Is(kCalendarServer, u"getctag")) {
-            m_properties.ctag = Text();
+            m_properties.ctag = ElementText();
             return;
         } else if (name.Is(kCalDav, u"calendar-data")) {
-            m_properties.calendarData = Text();
+            m_properties.calendarData = ElementText();
             return;
         } else if (ParentIs(kDav, u"resourcetype")) {
             m_properties.isCollection = m_properties.isCollection || name.Is(kDav, u"collection");
