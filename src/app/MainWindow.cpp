@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "app/InstanceGuard.h"
 #include "app/RestartLauncher.h"
 #include "app/Session.h"
+#include "app/SyncService.h"
 #include "calendar/TodayPanel.h"
 #include "memos/MemoPage.h"
 #include "notes/NotesPage.h"
@@ -119,6 +121,9 @@ void MainWindow::SetUp()
     m_tabs = RequireChild<QTabWidget>(m_form, u"tab_1005");
 
     CreatePages();
+    if (SyncService* sync = m_session.Sync()) {
+        connect(sync, &SyncService::PasswordWanted, this, &MainWindow::AskSyncPassword);
+    }
     setWindowIcon(QIcon(LoadPicture(u"icon_32803.png")));
     FillTodayPanel();
 
@@ -182,7 +187,9 @@ void MainWindow::BuildLaterPages()
     }
     m_laterPagesBuilt = true;
     m_pages[kNotesPage] = new NotesPage(m_platform, m_session.NoteChanges(), m_tabs);
-    m_pages[kMemoPage] = new MemoPage(m_platform, m_tabs);
+    auto* memoPage = new MemoPage(m_platform, m_tabs);
+    m_pages[kMemoPage] = memoPage;
+    connect(memoPage, &MemoPage::Stored, &m_session, &Session::TellStoredHere);
     connect(&m_session, &Session::NotesAndMemosImported, this, [this] {
         static_cast<NotesPage*>(m_pages[kNotesPage])->FillNoteList();
         RefreshMemoList();
@@ -195,9 +202,21 @@ void MainWindow::BuildLaterPages()
             .refreshMemos = [this] { RefreshMemoList(); },
             .showDesktopClock = [this](bool shown) { m_session.ShowDesktopClock(shown); },
             .restart = [this] { RestartProgram(); },
+            .syncAccount = [this] { return m_session.Sync() ? m_session.Sync()->Account() : SyncAccount(); },
+            .changeSyncAccount =
+                [this](const SyncAccount& account, const QString& password) {
+                    return m_session.Sync() ? m_session.Sync()->ChangeAccount(account, password) : QString();
+                },
+            .syncNow =
+                [this] {
+                    if (m_session.Sync()) {
+                        m_session.Sync()->SyncNow();
+                    }
+                },
         },
         m_session.StartSettings(), m_tabs);
     m_pages[kSettingsPage] = settingsPage;
+    LinkSync(*settingsPage);
     connect(&m_session, &Session::DesktopClockHidden, settingsPage, &SettingsPage::ShowStoredClockSetting);
     m_pages[kHomepagePage] = new HomepagePage(m_platform, m_tabs);
     m_pages[kHelpPage] = new HelpPage(m_platform, m_tabs);
@@ -216,6 +235,35 @@ void MainWindow::BuildLaterPages()
     m_tabs->setCurrentIndex(current);
     // A desktop note for every stored note.
     m_session.ShowDesktopNotes();
+}
+
+void MainWindow::LinkSync(SettingsPage& page)
+{
+    SyncService* sync = m_session.Sync();
+    if (sync == nullptr) {
+        RequireChild<QWidget>(&page, u"group_sync")->setEnabled(false);
+        return;
+    }
+    const auto showStatus
+        = [&page, sync] { page.ShowSyncStatus(SyncStatusText(sync->Account(), sync->Running(), sync->LastReport())); };
+    connect(sync, &SyncService::Started, &page, showStatus);
+    connect(sync, &SyncService::Finished, &page, showStatus);
+    showStatus();
+}
+
+void MainWindow::AskSyncPassword()
+{
+    SyncService* sync = m_session.Sync();
+    const SyncAccount account = sync->Account();
+    bool given = false;
+    const QString password
+        = QInputDialog::getText(isVisible() ? this : nullptr, Text(u"SoftSetting", u"sync_password_title").trimmed(),
+            FillPlaceholders(Text(u"SoftSetting", u"sync_password_wanted").trimmed(), { account.user, account.server }),
+            QLineEdit::Password, QString(), &given);
+    if (given && !password.isEmpty()) {
+        sync->GivePassword(password);
+        sync->SyncNow();
+    }
 }
 
 QWidget* MainWindow::Page(int index)

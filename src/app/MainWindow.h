@@ -13,6 +13,7 @@ class InstanceGuard;
 class QMenu;
 class QTabWidget;
 class Session;
+class SettingsPage;
 class TimerTable;
 
 // The program's one top-level window, a view of the session: the clock line and today panel on the left, the six
@@ -90,6 +91,10 @@ private:
     static void CompleteTrayMenu(QMenu* menu);
     // Starts the program anew (the language changed) and ends this run.
     void RestartProgram();
+    // Shows the sync's status on the settings page as it changes.
+    void LinkSync(SettingsPage& page);
+    // No keyring keeps the sync password: asks the user for it, for this run.
+    void AskSyncPassword();
     void ScheduleFinishStartUp();
     void FinishStartUp();
 

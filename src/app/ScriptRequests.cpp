@@ -9,6 +9,7 @@
 
 #include "alarms/AlarmEditorRules.h"
 #include "alarms/AlarmList.h"
+#include "app/StoredCalendar.h"
 #include "controls/RtfReader.h"
 #include "controls/RtfWriter.h"
 #include "controls/SelfContainedDocument.h"
@@ -35,54 +36,6 @@ bool PasswordProtects(const std::shared_ptr<CppSQLite3DB>& db)
     SettingsRecord settings;
     SettingsStore(db).read(settings);
     return settings.isPwdReq;
-}
-
-// The first characters of a text, for a message that names an entry.
-QString Quoted(const QString& text)
-{
-    constexpr qsizetype kShown = 40;
-    QString shown = text.simplified();
-    if (shown.size() > kShown) {
-        shown = shown.left(kShown) + u"..."_s;
-    }
-    return u"\""_s + shown + u'"';
-}
-
-QString UnstorableProblem(const QString& what, const QString& text, const QStringList& lost)
-{
-    return u"%1 %2 has characters this system's character set cannot keep: %3"_s.arg(
-        what, Quoted(text), lost.join(u' '));
-}
-
-// Why the store would not take an entry of a calendar file as it stands, or nothing.
-QString RefusalOf(const CalendarRecords& records)
-{
-    for (const CalendarAlarm& entry : records.alarms) {
-        if (entry.alarm.content.size() > kMaxContentLength) {
-            return u"the alarm %1 has a text longer than %2 characters"_s.arg(Quoted(entry.alarm.content))
-                .arg(kMaxContentLength);
-        }
-        if (const std::optional<AlarmRefusal> refusal = CheckEditedAlarm(entry.alarm, SystemCodeSet())) {
-            if (refusal->key == u"unsupported_characters"_s) {
-                return UnstorableProblem(u"the alarm"_s, entry.alarm.content, refusal->detail.split(u' '));
-            }
-            return u"the alarm %1 cannot be kept (%2)"_s.arg(Quoted(entry.alarm.content), refusal->key);
-        }
-    }
-    for (const CalendarNote& entry : records.notes) {
-        if (entry.note.content.size() > kMaxContentLength) {
-            return u"the note %1 is longer than %2 characters"_s.arg(Quoted(entry.note.content)).arg(kMaxContentLength);
-        }
-        if (const QStringList lost = UnstorableCharacters(entry.note.content); !lost.isEmpty()) {
-            return UnstorableProblem(u"the note"_s, entry.note.content, lost);
-        }
-    }
-    for (const CalendarMemo& entry : records.memos) {
-        if (const QStringList lost = UnstorableCharacters(entry.title); !lost.isEmpty()) {
-            return UnstorableProblem(u"the memo"_s, entry.title, lost);
-        }
-    }
-    return {};
 }
 
 QString CalendarProblemText(CalendarProblem problem)
@@ -198,22 +151,7 @@ ScriptRequests::Counted ScriptRequests::ExportCalendar(const QString& path) cons
     Counted counted;
     CalendarRecords records;
     try {
-        const std::shared_ptr<CppSQLite3DB> db = OpenKeyedDatabase(m_databaseFile);
-        for (const AlarmRecord& alarm : AlarmStore(db, m_clock).list()) {
-            AlarmInput input { ShownText(alarm.alarmTime), alarm.isEveryday, alarm.isRing, ShownText(alarm.content),
-                ShownText(alarm.ring), alarm.ringType, alarm.isRepeat, alarm.repeatInterval, alarm.isPerWeek,
-                alarm.isPerMonth, ShownText(alarm.weekDays), ShownText(alarm.monthDays) };
-            records.alarms.push_back({ QString::fromStdString(alarm.id), input, ShownText(alarm.addTime) });
-        }
-        for (const NoteRecord& note : NoteStore(db, m_clock).list()) {
-            records.notes.push_back({ QString::fromStdString(note.id),
-                { ShownText(note.content), note.isRing, ShownText(note.ringTime), note.isShowOnDesktop },
-                ShownText(note.addTime) });
-        }
-        for (const MemoRecord& memo : MemoStore(db, m_clock).list()) {
-            records.memos.push_back({ QString::fromStdString(memo.id), ShownText(memo.content1),
-                QByteArray::fromStdString(memo.content), ShownText(memo.addTime), ShownText(memo.lastUpdateTime) });
-        }
+        records = ReadStoredCalendar(OpenKeyedDatabase(m_databaseFile), m_clock);
     } catch (const CppSQLite3Exception& error) {
         counted.problem = DatabaseProblem(error);
         counted.failed = true;

@@ -1,6 +1,8 @@
 #include "app/Session.h"
 
 #include "alarms/AlarmEngine.h"
+#include "app/StoreSync.h"
+#include "app/SyncService.h"
 #include "notes/DesktopNotes.h"
 #include "notes/NoteEvents.h"
 #include "platform/Clock.h"
@@ -102,12 +104,52 @@ void Session::TakeImportedNotes(const QStringList& added, const QStringList& cha
     });
 }
 
+void Session::StartSync(SecretStore& secrets)
+{
+    if (m_sync != nullptr) {
+        return;
+    }
+    m_sync = new SyncService(m_platform, secrets, this);
+    connect(m_sync, &SyncService::Finished, this, &Session::TakeSyncedChanges);
+    connect(this, &Session::StoredHere, m_sync, &SyncService::LocalChange);
+    m_sync->Start();
+}
+
+void Session::TakeSyncedChanges(const SyncReport& report)
+{
+    m_takingSync = true;
+    if (report.alarmsChanged) {
+        ReloadAlarms();
+    }
+    for (const QString& id : report.notesRemoved) {
+        Q_EMIT m_noteEvents->Deleted(id);
+    }
+    if (report.memosChanged || !report.notesAdded.isEmpty() || !report.notesChanged.isEmpty()
+        || !report.notesRemoved.isEmpty()) {
+        TakeImportedNotes(report.notesAdded, report.notesChanged);
+    }
+    m_takingSync = false;
+}
+
+void Session::TellStoredHere()
+{
+    if (!m_takingSync) {
+        Q_EMIT StoredHere();
+    }
+}
+
 void Session::Start()
 {
     ShowDesktopClock(ReadIniValue(m_platform.programFolder.ConfigFile(), u"settings", u"showClock") == u"yes"_s);
 
+    for (const auto signal : { &NoteEvents::Added, &NoteEvents::Deleted }) {
+        connect(m_noteEvents, signal, this, &Session::TellStoredHere);
+    }
+    connect(m_noteEvents, &NoteEvents::Edited, this, &Session::TellStoredHere);
+    connect(m_noteEvents, &NoteEvents::TextTyped, this, &Session::TellStoredHere);
     // When the store cannot be read the engine starts empty; the error has been shown.
     ReloadAlarms();
+    connect(m_alarmEngine, &AlarmEngine::AlarmsChanged, this, &Session::TellStoredHere);
     m_alarmEngine->Start();
 
     StartJob(kExpiredAlarmsTimer, kMinuteMs, [this](const QDateTime& now) {

@@ -21,11 +21,14 @@ class InhibitLock;
 class LiveSettings;
 class NoteEvents;
 class RestReminder;
+class SecretStore;
+class SyncService;
 class TimeChime;
 class TimerTable;
 class UpdateCheck;
 class WallClockTimer;
 struct AlarmRing;
+struct SyncReport;
 enum class RestChoice;
 
 // The windows the session's services open. The program's own builds its real windows; a test hands in stand-ins
@@ -112,11 +115,21 @@ public:
     // Creates or destroys the desktop clock; never makes a second one.
     void ShowDesktopClock(bool shown);
 
+    // A page stored a change that the session does not see otherwise (a memo's).
+    void TellStoredHere();
+
     // Reads the stored alarms afresh after a change made outside the alarm page (a script's); the pages show it.
     void ReloadAlarms();
     // Notes and memos were stored outside their pages (an import): the pages read them afresh and the desktop shows
     // the notes.
     void TakeImportedNotes(const QStringList& added, const QStringList& changed);
+
+    // Syncs the alarms, notes and memos with the user's calendar server from now on, when an account is set up,
+    // the password in secrets; Sync() is null until then.
+    void StartSync(SecretStore& secrets);
+    SyncService* Sync() const { return m_sync; }
+    // Shows what a sync stored here: the pages read it afresh and the desktop shows the notes.
+    void TakeSyncedChanges(const SyncReport& report);
 
     // The update server the Monday check asks (the one the program was built with unless told otherwise).
     void UseUpdateServer(const QString& address) { m_updateServer = address; }
@@ -128,6 +141,8 @@ Q_SIGNALS:
     void DesktopClockHidden();
     // Notes or memos were stored outside their pages.
     void NotesAndMemosImported();
+    // An alarm, note or memo was stored, removed or changed here (not by a sync): other computers are to hear of it.
+    void StoredHere();
 
 private:
     void StartJob(int timer, int periodMs, std::function<void(const QDateTime& now)> job);
@@ -158,4 +173,7 @@ private:
     std::unique_ptr<InhibitLock> m_sleepBlock;
     QString m_updateServer;
     std::unique_ptr<UpdateCheck> m_updateCheck;
+    // While a sync's changes are shown, the reloads they cause are not changes made here.
+    bool m_takingSync = false;
+    SyncService* m_sync = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "app/ProgramWindows.h"
 #include "app/ScriptRequests.h"
 #include "app/Session.h"
+#include "platform/SecretStore.h"
 #include "app/LanguageSelection.h"
 #include "app/RestartLauncher.h"
 #include "app/TerminationSignals.h"
@@ -34,6 +35,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Stand-in until the keyring store lands: no keyring, so the password is asked once a run.
+class RunOnlySecrets final : public SecretStore {
+public:
+    bool Available() override { return false; }
+    std::optional<QString> Lookup(const QString&, const QString&) override { return std::nullopt; }
+    bool Store(const QString&, const QString&, const QString&, QString*) override { return false; }
+    bool Clear(const QString&, const QString&) override { return false; }
+};
 
 constexpr int kRestartHandOverMs = 10000;
 
@@ -98,6 +108,8 @@ int VelmoraApplication::Run()
     ProgramWindows windows(platform);
     auto session = std::make_unique<Session>(platform, windows);
     session->Start();
+    RunOnlySecrets secrets;
+    session->StartSync(secrets);
     // Scripts reach the session over D-Bus; without a session bus the program runs as it would otherwise.
     const ScriptRequests scriptRequests(programFolder.DatabaseFile(), clock, ProgramRtfConversion());
     auto dbusService = std::make_unique<DBusService>(*session, scriptRequests);

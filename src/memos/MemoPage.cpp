@@ -87,6 +87,7 @@ void MemoPage::OnAdd()
     AddMemoDialog editor(m_platform, window());
     if (editor.exec() == QDialog::Accepted) {
         RefreshList();
+        Q_EMIT Stored();
     }
 }
 
@@ -105,6 +106,9 @@ void MemoPage::OnDelete()
         }
     });
     RefreshList();
+    if (!selected.isEmpty()) {
+        Q_EMIT Stored();
+    }
 }
 
 void MemoPage::OnDoubleClick(QTreeWidgetItem* row, int column)
@@ -124,5 +128,6 @@ void MemoPage::OnDoubleClick(QTreeWidgetItem* row, int column)
     }
     if (editor.exec() == QDialog::Accepted) {
         RefreshList();
+        Q_EMIT Stored();
     }
 }

@@ -28,6 +28,10 @@ public:
 
     QTreeWidget* List() const { return m_list; }
 
+Q_SIGNALS:
+    // A memo was added, changed or deleted.
+    void Stored();
+
 private:
     void SetUpColumns();
 

@@ -4,7 +4,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
@@ -33,6 +37,22 @@ QString PageText(QStringView key)
     return Text(u"SoftSetting", key);
 }
 
+// The page's form is taller than the main window's tab: the page scrolls it, up and down only.
+QWidget* LoadScrolledLayout(QWidget* page)
+{
+    auto* scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keyboard goes to the controls, and the area scrolls to the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    QWidget* form = LoadLayout(u"dialog_149.ui", scroll);
+    scroll->setWidget(form);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    return form;
+}
+
 } // namespace
 
 SettingsPage::SettingsPage(
@@ -40,7 +60,7 @@ SettingsPage::SettingsPage(
     : QWidget(parent)
     , m_platform(platform)
     , m_links(std::move(links))
-    , m_form(LoadLayoutInto(u"dialog_149.ui", this))
+    , m_form(LoadScrolledLayout(this))
     , m_autoRun(RequireChild<QCheckBox>(m_form, u"check_auto_run"))
     , m_password(RequireChild<QCheckBox>(m_form, u"check_password"))
     , m_ringMusic(RequireChild<QComboBox>(m_form, u"combo_ring_music"))
@@ -50,6 +70,10 @@ SettingsPage::SettingsPage(
     , m_quietHours(RequireChild<QCheckBox>(m_form, u"check_quiet_hours"))
     , m_quietFrom(RequireChild<QTimeEdit>(m_form, u"time_quiet_from"))
     , m_quietTo(RequireChild<QTimeEdit>(m_form, u"time_quiet_to"))
+    , m_syncServer(RequireChild<QLineEdit>(m_form, u"edit_sync_server"))
+    , m_syncUser(RequireChild<QLineEdit>(m_form, u"edit_sync_user"))
+    , m_syncPassword(RequireChild<QLineEdit>(m_form, u"edit_sync_password"))
+    , m_syncStatus(RequireChild<QLabel>(m_form, u"label_sync_status"))
 {
     Fill(stored);
 
@@ -94,6 +118,14 @@ SettingsPage::SettingsPage(
         }
     });
     connect(m_language, &QComboBox::currentIndexChanged, this, &SettingsPage::OnLanguage);
+
+    // The sync fields take effect together, on Enter or "Sync now": a half-typed account would only fail.
+    for (QLineEdit* field : { m_syncServer, m_syncUser, m_syncPassword }) {
+        connect(field, &QLineEdit::returnPressed, this, &SettingsPage::OnSyncNow);
+        connect(field, &QLineEdit::textEdited, this, [this] { ShowSyncStatus(PageText(u"sync_press_now")); });
+    }
+    connect(
+        RequireChild<QPushButton>(m_form, u"button_sync_now"), &QPushButton::clicked, this, &SettingsPage::OnSyncNow);
 
     for (const char16_t* link : { u"link_test_hour_chime", u"link_test_half_hour_chime" }) {
         connect(RequireChild<QLabel>(m_form, link), &QLabel::linkActivated, this, [this] {
@@ -162,6 +194,41 @@ void SettingsPage::Fill(const SettingsRecord& settings)
         control->setToolTip(PageText(u"quiet_hours_tip"));
     }
     ShowStoredQuietHours();
+
+    if (m_links.syncAccount) {
+        const SyncAccount account = m_links.syncAccount();
+        m_syncServer->setText(account.server);
+        m_syncUser->setText(account.user);
+    }
+    m_syncPassword->setPlaceholderText(PageText(u"sync_password_hint"));
+}
+
+void SettingsPage::ShowSyncStatus(const QString& text)
+{
+    m_syncStatus->setText(text);
+    m_syncStatus->setToolTip(text);
+}
+
+void SettingsPage::OnSyncNow()
+{
+    if (!m_links.changeSyncAccount) {
+        return;
+    }
+    const SyncAccount account { m_syncServer->text().trimmed(), m_syncUser->text().trimmed() };
+    const QString password = m_syncPassword->text();
+    const bool changed = !m_links.syncAccount || !(m_links.syncAccount() == account) || !password.isEmpty();
+    if (!changed) {
+        if (m_links.syncNow) {
+            m_links.syncNow();
+        }
+        return;
+    }
+    if (const QString problem = m_links.changeSyncAccount(account, password); !problem.isEmpty()) {
+        m_platform.messageBoxes.Show(this, problem, PageText(u"prompt"), MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+    // The password is in the program's hands now (and soon in the keyring); the field does not keep showing it.
+    m_syncPassword->clear();
 }
 
 void SettingsPage::ShowStoredClockSetting()

@@ -5,12 +5,15 @@
 #include <QWidget>
 
 #include "platform/Platform.h"
+#include "platform/SyncAccount.h"
 #include "store/Records.h"
 
 class Autostart;
 class LiveSettings;
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QTimeEdit;
 class SettingsStore;
 
@@ -27,6 +30,11 @@ struct SettingsPageLinks {
     std::function<void(bool shown)> showDesktopClock;
     // Starts the program anew in the language just written and ends this run.
     std::function<void()> restart;
+    // The CalDAV sync: the account in use; a change of it, which syncs at once (answers why it cannot be taken, or
+    // nothing; an empty password keeps the known one); a sync at once.
+    std::function<SyncAccount()> syncAccount;
+    std::function<QString(const SyncAccount& account, const QString& password)> changeSyncAccount;
+    std::function<void()> syncNow;
 };
 
 // The settings page of the main window. Every change takes effect and is stored at once; a change that cannot be
@@ -45,6 +53,8 @@ public:
 
     // Ticks the desktop clock's box as cfg.ini says (the clock was hidden on the clock itself).
     void ShowStoredClockSetting();
+    // The sync group's status line: the last sync, what it changed, or why it failed.
+    void ShowSyncStatus(const QString& text);
 
 private:
     void Fill(const SettingsRecord& settings);
@@ -55,6 +65,8 @@ private:
     void OnShowClock(bool on);
     // Writes the quiet hours as the three controls show them; when that fails, says so and shows what is stored.
     void OnQuietHours();
+    // Takes the sync group's fields (when changed) and syncs.
+    void OnSyncNow();
     void ShowStoredQuietHours();
     // Runs a one-column setter; true when it was stored. When it was not, the error has been shown.
     bool Store(const std::function<void(SettingsStore&)>& set);
@@ -78,4 +90,8 @@ private:
     QCheckBox* m_quietHours = nullptr;
     QTimeEdit* m_quietFrom = nullptr;
     QTimeEdit* m_quietTo = nullptr;
+    QLineEdit* m_syncServer = nullptr;
+    QLineEdit* m_syncUser = nullptr;
+    QLineEdit* m_syncPassword = nullptr;
+    QLabel* m_syncStatus = nullptr;
 };

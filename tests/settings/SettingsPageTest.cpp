@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 
 #include "password/PasswordDialog.h"
@@ -34,6 +35,7 @@ protected:
             "[SoftSetting]\nset_auto_run_faild=AUTORUN FAILED\nprompt=PROMPT\nenter_pwd=ENTER\nenter_pwd_agin=AGAIN\n"
             "pwd_not_mathch=MISMATCH\npwd_not_match_notice=NOTICE\nauto_run_hint=(entry %s)\n"
             "quiet_hours=QUIET\nquiet_hours_and=AND\nquiet_hours_tip=TIP\nquiet_hours_not_saved=QUIET NOT SAVED TO %s\n"
+            "sync_password_hint=KEPT\nsync_press_now=PRESS\n"
             "[PwdInput]\npwd_wrong=WRONG\n");
         SetCurrentLanguage(kSimplifiedChinese, m_fake.folder.Folder().File(u"zh_cn.ini"));
         QObject::connect(&m_settings, &LiveSettings::Changed, [this] { ++m_mirrorChanges; });
@@ -49,6 +51,16 @@ protected:
             .refreshMemos = [this] { ++m_memoRefills; },
             .showDesktopClock = [this](bool shown) { m_clockCalls.append(shown); },
             .restart = [this] { ++m_restarts; },
+            .syncAccount = [this] { return m_syncAccount; },
+            .changeSyncAccount =
+                [this](const SyncAccount& account, const QString& password) {
+                    m_syncChanges.append({ account, password });
+                    if (m_syncRefusal.isEmpty()) {
+                        m_syncAccount = account;
+                    }
+                    return m_syncRefusal;
+                },
+            .syncNow = [this] { ++m_syncsNow; },
         };
         return std::make_unique<SettingsPage>(m_fake.services, links, Stored());
     }
@@ -85,6 +97,10 @@ protected:
     int m_restarts = 0;
     int m_mirrorChanges = 0;
     QList<bool> m_clockCalls;
+    SyncAccount m_syncAccount;
+    QList<std::pair<SyncAccount, QString>> m_syncChanges;
+    QString m_syncRefusal;
+    int m_syncsNow = 0;
 };
 
 TEST_F(SettingsPageTest, OpeningShowsWhatIsStored)
@@ -277,6 +293,48 @@ TEST_F(SettingsPageTest, QuietHoursThatCannotBeWrittenAreReportedAndShownAsStore
     ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
     EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"QUIET NOT SAVED TO "_s + m_fake.folder.Folder().ConfigFile());
     EXPECT_EQ(m_fake.messageBoxes.shown[0].icon, MessageIcon::Error);
+}
+
+TEST_F(SettingsPageTest, SyncFieldsTakeEffectTogetherOnEnterOrSyncNow)
+{
+    m_syncAccount = { u"https://dav.example.org/"_s, u"ann"_s };
+    const auto page = Open();
+    auto* server = Child<QLineEdit>(*page, u"edit_sync_server");
+    auto* user = Child<QLineEdit>(*page, u"edit_sync_user");
+    auto* password = Child<QLineEdit>(*page, u"edit_sync_password");
+    auto* status = Child<QLabel>(*page, u"label_sync_status");
+    EXPECT_EQ(server->text(), m_syncAccount.server);
+    EXPECT_EQ(user->text(), u"ann"_s);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+
+    // Unchanged fields: "Sync now" only syncs.
+    Child<QPushButton>(*page, u"button_sync_now")->click();
+    EXPECT_EQ(m_syncsNow, 1);
+    EXPECT_TRUE(m_syncChanges.isEmpty());
+
+    // Typing changes nothing until Enter; then the account and password go together, trimmed, and the password
+    // field is emptied.
+    QTest::keyClicks(user, u" bob"_s);
+    EXPECT_EQ(status->text(), u"PRESS"_s);
+    EXPECT_TRUE(m_syncChanges.isEmpty());
+    user->setText(u" bob "_s);
+    password->setText(u"s3cret"_s);
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_EQ(m_syncChanges.size(), 1);
+    EXPECT_EQ(m_syncChanges[0].first, (SyncAccount { m_syncAccount.server, u"bob"_s }));
+    EXPECT_EQ(m_syncChanges[0].second, u"s3cret"_s);
+    EXPECT_TRUE(password->text().isEmpty());
+
+    // A refused account is said, and the password stays for the user to correct the address.
+    m_syncRefusal = u"HTTPS ONLY"_s;
+    m_fake.messageBoxes.Expect(MessageAnswer::Ok);
+    server->setText(u"http://dav.example.org/"_s);
+    password->setText(u"again"_s);
+    QTest::keyClick(server, Qt::Key_Return);
+    ASSERT_EQ(m_fake.messageBoxes.shown.size(), 1);
+    EXPECT_EQ(m_fake.messageBoxes.shown[0].text, u"HTTPS ONLY"_s);
+    EXPECT_EQ(password->text(), u"again"_s);
+    EXPECT_EQ(m_syncsNow, 1);
 }
 
 // Types a password into the dialog that shows and presses one of its buttons, as the user does.

@@ -1,0 +1,166 @@
+#include "app/StoreSync.h"
+
+#include <map>
+#include <memory>
+
+#include "app/StoredCalendar.h"
+#include "platform/Clock.h"
+#include "store/AlarmStore.h"
+#include "store/CppSQLite3DB.h"
+#include "store/CppSQLite3Exception.h"
+#include "store/MemoStore.h"
+#include "store/NoteStore.h"
+#include "store/OpenKeyedDatabase.h"
+#include "store/StoreText.h"
+#include "sync/DavClient.h"
+#include "sync/Discovery.h"
+#include "sync/SyncPass.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each record's calendar text by identifier, to tell whether it changed while the pass ran. A memo's RTF is in the
+// text whole, so its plain text is not needed.
+std::map<QString, QByteArray> TextsById(const CalendarRecords& records)
+{
+    std::map<QString, QByteArray> texts;
+    const auto add
+        = [&texts](const QString& id, CalendarRecords one) { texts[id] = WriteCalendar(one, QTimeZone::utc(), {}); };
+    for (const CalendarAlarm& alarm : records.alarms) {
+        add(alarm.id, { { alarm }, {}, {} });
+    }
+    for (const CalendarNote& note : records.notes) {
+        add(note.id, { {}, { note }, {} });
+    }
+    for (const CalendarMemo& memo : records.memos) {
+        add(memo.id, { {}, {}, { memo } });
+    }
+    return texts;
+}
+
+QString DatabaseProblem(const CppSQLite3Exception& error)
+{
+    return u"the database cannot be used: "_s + QString::fromLocal8Bit(error.errorMessage());
+}
+
+} // namespace
+
+StoreSync::StoreSync(QString databaseFile, QString stateFile, const Clock& clock, RtfConversion rtf, QString hostName)
+    : m_databaseFile(std::move(databaseFile))
+    , m_stateFile(std::move(stateFile))
+    , m_clock(clock)
+    , m_rtf(std::move(rtf))
+    , m_hostName(std::move(hostName))
+{
+}
+
+SyncReport StoreSync::Run(const SyncAccount& account, const QString& password, DavExchange* exchange) const
+{
+    SyncReport report;
+    const auto finish = [&](const QString& error) {
+        report.error = error;
+        report.finished = m_clock.Now();
+        return report;
+    };
+    const QUrl server = QUrl::fromUserInput(account.server);
+    if (!server.isValid() || !DavAddressAllowed(server)) {
+        return finish(u"the server address must begin with https:// (http:// only for this computer)"_s);
+    }
+    DavClient client(account.user, password);
+    CalDavRequests requests(exchange != nullptr ? *exchange : client);
+
+    const SyncStateFile stateFile(m_stateFile);
+    SyncState state = stateFile.Load();
+    if (state.calendar.isEmpty()) {
+        const DiscoveryResult found = Discovery(requests).Find(server);
+        if (!found.error.isEmpty()) {
+            return finish(found.error);
+        }
+        state = SyncState();
+        state.calendar = found.calendar.toString();
+    }
+
+    CalendarRecords local;
+    try {
+        local = ReadStoredCalendar(OpenKeyedDatabase(m_databaseFile), m_clock);
+    } catch (const CppSQLite3Exception& error) {
+        return finish(DatabaseProblem(error));
+    }
+    const SyncOutcome outcome = SyncPass(requests, [&stateFile](const SyncState& kept) {
+        stateFile.Save(kept);
+    }).Run({ QUrl(state.calendar), local, state, m_clock.Now(), m_rtf, m_hostName });
+    report.sent = outcome.sent;
+    report.removedThere = outcome.removedThere;
+    report.conflicts = outcome.conflicts;
+
+    // What the pass found holds even when it stopped part way; but what it brought must be stored whole before the
+    // state claims it, or the next pass would take a record missing here for one removed here.
+    if (const QString refusal = RefusalOf(outcome.toStore); !refusal.isEmpty()) {
+        return finish(refusal + u"; nothing was taken from the server"_s);
+    }
+    const std::map<QString, QByteArray> before = TextsById(local);
+    try {
+        const std::shared_ptr<CppSQLite3DB> db = OpenKeyedDatabase(m_databaseFile);
+        db->execute("begin immediate;");
+        // Changed here since the pass read it: the user's newer change stays, and the next pass settles it.
+        const CalendarRecords now = ReadStoredCalendar(db, m_clock);
+        const std::map<QString, QByteArray> current = TextsById(now);
+        const auto untouched = [&](const QString& id) {
+            const auto was = before.find(id);
+            const auto is = current.find(id);
+            if (was == before.end() || is == current.end()) {
+                return was == before.end() && is == current.end();
+            }
+            return was->second == is->second;
+        };
+        AlarmStore alarms(db, m_clock);
+        NoteStore notes(db, m_clock);
+        MemoStore memos(db, m_clock);
+        for (const CalendarAlarm& entry : outcome.toStore.alarms) {
+            if (untouched(entry.id)) {
+                alarms.put(entry.id.toStdString(), entry.alarm, StoredText(entry.addTime));
+                report.alarmsChanged = true;
+                ++report.received;
+            }
+        }
+        for (const CalendarNote& entry : outcome.toStore.notes) {
+            if (untouched(entry.id)) {
+                (before.contains(entry.id) ? report.notesChanged : report.notesAdded).append(entry.id);
+                notes.put(entry.id.toStdString(), entry.note, StoredText(entry.addTime));
+                ++report.received;
+            }
+        }
+        for (const CalendarMemo& entry : outcome.toStore.memos) {
+            if (untouched(entry.id)) {
+                memos.put(entry.id.toStdString(), entry.rtf, entry.title, StoredText(entry.addTime),
+                    StoredText(entry.lastUpdateTime));
+                report.memosChanged = true;
+                ++report.received;
+            }
+        }
+        for (const QString& id : outcome.toRemove) {
+            if (!untouched(id)) {
+                continue;
+            }
+            const std::string key = id.toStdString();
+            if (alarms.remove(key)) {
+                report.alarmsChanged = true;
+            } else if (notes.remove(key)) {
+                report.notesRemoved.append(id);
+            } else if (memos.remove(key)) {
+                report.memosChanged = true;
+            } else {
+                continue;
+            }
+            ++report.removedHere;
+        }
+        db->execute("commit;");
+    } catch (const CppSQLite3Exception& error) {
+        return finish(DatabaseProblem(error));
+    }
+    if (QString error; !stateFile.Save(outcome.state, &error)) {
+        return finish(error);
+    }
+    return finish(outcome.error);
+}
