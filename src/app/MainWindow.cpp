@@ -194,27 +194,25 @@ void MainWindow::BuildLaterPages()
         static_cast<NotesPage*>(m_pages[kNotesPage])->FillNoteList();
         RefreshMemoList();
     });
-    auto* settingsPage = new SettingsPage(m_platform,
-        SettingsPageLinks {
-            .autostart = m_platform.autostart,
-            .settings = m_session.Settings(),
-            .playChime = [this] { m_session.PlayChime(); },
-            .refreshMemos = [this] { RefreshMemoList(); },
-            .showDesktopClock = [this](bool shown) { m_session.ShowDesktopClock(shown); },
-            .restart = [this] { RestartProgram(); },
-            .syncAccount = [this] { return m_session.Sync() ? m_session.Sync()->Account() : SyncAccount(); },
-            .changeSyncAccount =
-                [this](const SyncAccount& account, const QString& password) {
-                    return m_session.Sync() ? m_session.Sync()->ChangeAccount(account, password) : QString();
-                },
-            .syncNow =
-                [this] {
-                    if (m_session.Sync()) {
-                        m_session.Sync()->SyncNow();
-                    }
-                },
-        },
-        m_session.StartSettings(), m_tabs);
+    SettingsPageLinks links {
+        .autostart = m_platform.autostart,
+        .settings = m_session.Settings(),
+        .playChime = [this] { m_session.PlayChime(); },
+        .refreshMemos = [this] { RefreshMemoList(); },
+        .showDesktopClock = [this](bool shown) { m_session.ShowDesktopClock(shown); },
+        .restart = [this] { RestartProgram(); },
+        .syncAccount = {},
+        .changeSyncAccount = {},
+        .syncNow = {},
+    };
+    if (SyncService* sync = m_session.Sync()) {
+        links.syncAccount = [sync] { return sync->Account(); };
+        links.changeSyncAccount = [sync](const SyncAccount& account, const QString& password) {
+            return sync->ChangeAccount(account, password);
+        };
+        links.syncNow = [sync] { sync->SyncNow(); };
+    }
+    auto* settingsPage = new SettingsPage(m_platform, std::move(links), m_session.StartSettings(), m_tabs);
     m_pages[kSettingsPage] = settingsPage;
     LinkSync(*settingsPage);
     connect(&m_session, &Session::DesktopClockHidden, settingsPage, &SettingsPage::ShowStoredClockSetting);
@@ -241,7 +239,6 @@ void MainWindow::LinkSync(SettingsPage& page)
 {
     SyncService* sync = m_session.Sync();
     if (sync == nullptr) {
-        RequireChild<QWidget>(&page, u"group_sync")->setEnabled(false);
         return;
     }
     const auto showStatus

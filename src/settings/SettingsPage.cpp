@@ -201,6 +201,8 @@ void SettingsPage::Fill(const SettingsRecord& settings)
         m_syncUser->setText(account.user);
     }
     m_syncPassword->setPlaceholderText(PageText(u"sync_password_hint"));
+    // A program that runs without sync (a test's) shows the group greyed.
+    RequireChild<QWidget>(m_form, u"group_sync")->setEnabled(bool(m_links.changeSyncAccount));
 }
 
 void SettingsPage::ShowSyncStatus(const QString& text)
