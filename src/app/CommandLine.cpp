@@ -53,12 +53,13 @@ struct RequestOption {
     // The value that follows the option, or none.
     QString CommandLine::*value;
 };
-constexpr std::array<RequestOption, 5> kRequestOptions = { {
+constexpr std::array<RequestOption, 6> kRequestOptions = { {
     { u"--add-alarm", CommandLine::Action::AddAlarm, &CommandLine::time },
     { u"--list-alarms", CommandLine::Action::ListAlarms, nullptr },
     { u"--remove-alarm", CommandLine::Action::RemoveAlarm, &CommandLine::text },
     { u"--export", CommandLine::Action::Export, &CommandLine::file },
     { u"--import", CommandLine::Action::Import, &CommandLine::file },
+    { u"--sync", CommandLine::Action::Sync, nullptr },
 } };
 
 const RequestOption* FindRequestOption(const QString& argument)
@@ -172,6 +173,7 @@ QString UsageText()
        velmora --remove-alarm ID
        velmora --export FILE.ics
        velmora --import FILE.ics
+       velmora --sync
 
 Velmora, the alarm clock: alarms, desktop notes, memos and the Chinese lunar calendar in the notification area.
 Starting it while it runs brings its window forward.
@@ -187,6 +189,10 @@ Options:
   --export FILE.ics     write every alarm, note and memo to an iCalendar file
   --import FILE.ics     take the alarms (events), memos and notes (journal entries) of an iCalendar file;
                         entries already here are updated. A file that cannot be taken whole changes nothing.
+  --sync                sync the alarms, notes and memos with the CalDAV server set up on the settings page and
+                        print what changed; exits with 1 when the sync failed. Without a running program and a
+                        keyring that keeps the password, the password is asked on the terminal (or read as a
+                        line from standard input).
 
 The requests go to the running program over D-Bus (org.velmora.Velmora), so its window shows them at once;
 without a running program they work on the data directly and need no display. A request that cannot be done
@@ -222,6 +228,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
     case CommandLine::Action::RemoveAlarm:
     case CommandLine::Action::Export:
     case CommandLine::Action::Import:
+    case CommandLine::Action::Sync:
         return std::nullopt;
     case CommandLine::Action::Help:
         std::fputs(UsageText().toLocal8Bit().constData(), stdout);

@@ -8,7 +8,7 @@
 // What the command line asks of the program. It is read before the application object exists, so that --help and
 // --version answer without a display; the options of Qt itself (-platform, -display, ...) are left for Qt.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Usage, AddAlarm, ListAlarms, RemoveAlarm, Export, Import };
+    enum class Action { Run, Help, Version, Usage, AddAlarm, ListAlarms, RemoveAlarm, Export, Import, Sync };
     Action action = Action::Run;
     // For Usage: what was wrong, as the first line of the answer.
     QString problem;

@@ -8,6 +8,8 @@
 #include "alarms/AlarmEngine.h"
 #include "app/ScriptRequests.h"
 #include "app/Session.h"
+#include "app/StoreSync.h"
+#include "app/SyncService.h"
 #include "velmora1adaptor.h"
 
 using namespace Qt::StringLiterals;
@@ -120,6 +122,34 @@ uint DBusService::ImportCalendar(const QString& path)
     m_session.ReloadAlarms();
     m_session.TakeImportedNotes(counted.notesAdded, counted.notesChanged);
     return counted.count;
+}
+
+QString DBusService::Sync()
+{
+    SyncService* sync = m_session.Sync();
+    if (sync == nullptr || !sync->Account().IsSet()) {
+        Refuse(u"no sync server is set up: enter one on the settings page"_s, true);
+        return {};
+    }
+    if (!calledFromDBus()) {
+        sync->SyncNow();
+        return {};
+    }
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    const quint64 ticket = sync->SyncNow();
+    auto* waiting = new QObject(this);
+    connect(sync, &SyncService::Finished, waiting, [sync, call, ticket, waiting](const SyncReport& report) {
+        if (sync->TicketsDone() < ticket) {
+            return;
+        }
+        const QString done = SyncReportText(report);
+        QDBusConnection::sessionBus().send(report.error.isEmpty()
+                ? call.createReply(done)
+                : call.createErrorReply(QString::fromLatin1(kFailedError), report.error + u" ("_s + done + u')'));
+        waiting->deleteLater();
+    });
+    return {};
 }
 
 void DBusService::Refuse(const QString& problem, bool failed)

@@ -49,6 +49,8 @@ public Q_SLOTS:
     bool RemoveAlarm(const QString& id);
     uint ExportCalendar(const QString& path);
     uint ImportCalendar(const QString& path);
+    // Answers once the sync it asks for has run (the call's reply waits; the program goes on meanwhile).
+    QString Sync();
 
 private:
     // Answers the caller with the refusal; a call from outside D-Bus (a test) gets the default value.

@@ -2,7 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <thread>
+
+#include <termios.h>
+#include <unistd.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,13 +17,17 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSysInfo>
 
 #include "app/DBusService.h"
 #include "app/InstanceGuard.h"
 #include "app/ScriptRequests.h"
+#include "app/StoreSync.h"
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SecretStore.h"
+#include "platform/SyncAccount.h"
 #include "store/ReadyMadeDatabase.h"
 
 using namespace Qt::StringLiterals;
@@ -150,6 +159,10 @@ Reply ThroughDBus(QDBusInterface& program, const CommandLine& line)
         }
         return removed.value() ? Reply() : NoSuchAlarm(line.text);
     }
+    case Action::Sync: {
+        const QDBusReply<QString> done = program.call(u"Sync"_s);
+        return done.isValid() ? Reply { kDone, done.value() + u'\n', {} } : DBusProblem(done);
+    }
     case Action::Export:
     case Action::Import: {
         const bool exporting = line.action == Action::Export;
@@ -162,6 +175,54 @@ Reply ThroughDBus(QDBusInterface& program, const CommandLine& line)
     default:
         return { kRefused, {}, u"not a request"_s };
     }
+}
+
+// The password of the sync account, from the terminal without showing it, or a line of standard input.
+QString AskSyncPassword(const SyncAccount& account)
+{
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    termios shown {};
+    if (terminal) {
+        std::fputs(u"Password for %1 at %2: "_s.arg(account.user, account.server).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        tcgetattr(STDIN_FILENO, &shown);
+        termios hidden = shown;
+        hidden.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromLocal8Bit(line);
+}
+
+Reply DirectSync(const ProgramFolder& folder, SecretStore& secrets)
+{
+    const SyncAccount account = ReadSyncAccount(folder.ConfigFile());
+    if (!account.IsSet()) {
+        return { kFailed, {}, u"no sync server is set up: enter one on the settings page"_s };
+    }
+    QString password;
+    if (!account.user.isEmpty()) {
+        if (secrets.Available()) {
+            password = secrets.Lookup(account.server, account.user).value_or(QString());
+        }
+        if (password.isEmpty()) {
+            password = AskSyncPassword(account);
+        }
+        if (password.isEmpty()) {
+            return { kFailed, {}, u"no password is known for %1 at %2"_s.arg(account.user, account.server) };
+        }
+    }
+    SystemClock clock;
+    const SyncReport report = StoreSync(folder.DatabaseFile(), SyncStateFileOf(folder.DatabaseFile()), clock,
+        ProgramRtfConversion(), QSysInfo::machineHostName())
+                                  .Run(account, password);
+    const QString done = SyncReportText(report) + u'\n';
+    return report.error.isEmpty() ? Reply { kDone, done, {} } : Reply { kFailed, done, report.error };
 }
 
 bool ProgramServes(QDBusConnection& bus)
@@ -202,6 +263,10 @@ Reply Answer(const CommandLine& line)
         EnsureDatabaseExists(folder.DatabaseFile());
     } catch (const std::exception& error) {
         return { kFailed, {}, u"the database cannot be made: "_s + QString::fromLocal8Bit(error.what()) };
+    }
+    if (line.action == CommandLine::Action::Sync) {
+        NoKeyring secrets;
+        return DirectSync(folder, secrets);
     }
     SystemClock clock;
     return Direct(ScriptRequests(folder.DatabaseFile(), clock, ProgramRtfConversion()), line);

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include <QFileInfo>
+
 #include "app/StoredCalendar.h"
 #include "platform/Clock.h"
 #include "store/AlarmStore.h"
@@ -163,4 +165,19 @@ SyncReport StoreSync::Run(const SyncAccount& account, const QString& password, D
         return finish(error);
     }
     return finish(outcome.error);
+}
+
+QString SyncReportText(const SyncReport& report)
+{
+    return u"%1 sent, %2 received, %3 removed here, %4 removed on the server, %5 conflicts kept as copies"_s
+        .arg(report.sent)
+        .arg(report.received)
+        .arg(report.removedHere)
+        .arg(report.removedThere)
+        .arg(report.conflicts);
+}
+
+QString SyncStateFileOf(const QString& databaseFile)
+{
+    return QFileInfo(databaseFile).absolutePath() + u'/' + QString::fromLatin1(SyncStateFile::kFileName);
 }

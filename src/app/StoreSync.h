@@ -50,3 +50,9 @@ private:
     RtfConversion m_rtf;
     QString m_hostName;
 };
+
+// The kept sync state of the database file: sync-state.json beside it.
+QString SyncStateFileOf(const QString& databaseFile);
+
+// What a sync did, in a line of English words for the command line ("3 sent, 1 received, ...").
+QString SyncReportText(const SyncReport& report);

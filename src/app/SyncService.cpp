@@ -17,15 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString StateFileOf(const ProgramFolder& folder)
-{
-    return QFileInfo(folder.DatabaseFile()).absolutePath() + u'/' + QString::fromLatin1(SyncStateFile::kFileName);
-}
-
-} // namespace
-
 SyncService::SyncService(const Platform& platform, SecretStore& secrets, QObject* parent)
     : QObject(parent)
     , m_platform(platform)
@@ -58,7 +49,7 @@ QString SyncService::ChangeAccount(const SyncAccount& account, const QString& pa
     }
     if (account.server != m_account.server || account.user != m_account.user) {
         // The kept state names another calendar: the first sync with this one compares the records themselves.
-        QFile::remove(StateFileOf(m_platform.programFolder));
+        QFile::remove(SyncStateFileOf(m_platform.programFolder.DatabaseFile()));
         m_password.clear();
         m_passwordToKeep = false;
         m_passwordAsked = false;
@@ -101,45 +92,51 @@ void SyncService::LocalChange()
     }
 }
 
-void SyncService::SyncNow()
+quint64 SyncService::SyncNow()
 {
-    if (!m_account.IsSet()) {
-        return;
-    }
+    const quint64 ticket = ++m_tickets;
     if (m_thread != nullptr) {
         m_again = true;
-        return;
+        return ticket;
     }
+    m_runningTickets = ticket;
     m_soon->stop();
     auto job = std::make_shared<Job>();
     m_running = job;
     const ProgramFolder& folder = m_platform.programFolder;
-    m_thread = QThread::create(
-        [job, account = m_account, password = m_password, keep = m_passwordToKeep, secrets = &m_secrets,
-            clock = &m_platform.clock, databaseFile = folder.DatabaseFile(), stateFile = StateFileOf(folder)]() {
-            SyncReport* report = &job->report;
-            QString& known = job->password;
-            known = password;
-            bool notKept = false;
-            if (keep) {
-                // The keyring may ask the user to unlock it: that waits here, not on the interface.
-                notKept = !secrets->Available() || !secrets->Store(account.server, account.user, password, nullptr);
-            } else if (known.isEmpty() && !account.user.isEmpty() && secrets->Available()) {
-                known = secrets->Lookup(account.server, account.user).value_or(QString());
-            }
-            if (known.isEmpty() && !account.user.isEmpty()) {
-                report->passwordMissing = true;
-                report->error = u"no password is known for %1"_s.arg(account.user);
-                report->finished = clock->Now();
-                return;
-            }
-            *report = StoreSync(databaseFile, stateFile, *clock, ProgramRtfConversion(), QSysInfo::machineHostName())
-                          .Run(account, known);
-            report->passwordNotKept = notKept;
-        });
+    m_thread
+        = QThread::create([job, account = m_account, password = m_password, keep = m_passwordToKeep,
+                              secrets = &m_secrets, clock = &m_platform.clock, databaseFile = folder.DatabaseFile(),
+                              stateFile = SyncStateFileOf(folder.DatabaseFile())]() {
+              SyncReport* report = &job->report;
+              QString& known = job->password;
+              known = password;
+              bool notKept = false;
+              if (keep) {
+                  // The keyring may ask the user to unlock it: that waits here, not on the interface.
+                  notKept = !secrets->Available() || !secrets->Store(account.server, account.user, password, nullptr);
+              } else if (known.isEmpty() && !account.user.isEmpty() && secrets->Available()) {
+                  known = secrets->Lookup(account.server, account.user).value_or(QString());
+              }
+              if (!account.IsSet()) {
+                  report->error = u"no sync server is set up"_s;
+                  report->finished = clock->Now();
+                  return;
+              }
+              if (known.isEmpty() && !account.user.isEmpty()) {
+                  report->passwordMissing = true;
+                  report->error = u"no password is known for %1"_s.arg(account.user);
+                  report->finished = clock->Now();
+                  return;
+              }
+              *report = StoreSync(databaseFile, stateFile, *clock, ProgramRtfConversion(), QSysInfo::machineHostName())
+                            .Run(account, known);
+              report->passwordNotKept = notKept;
+          });
     connect(m_thread, &QThread::finished, this, &SyncService::OnThreadEnded);
     m_thread->start(QThread::LowPriority);
     Q_EMIT Started();
+    return ticket;
 }
 
 void SyncService::OnThreadEnded()
@@ -157,6 +154,7 @@ void SyncService::OnThreadEnded()
         m_passwordToKeep = false;
     }
     m_lastReport = report;
+    m_ticketsDone = m_runningTickets;
     Q_EMIT Finished(report);
     if (report.passwordMissing && !m_passwordAsked) {
         m_passwordAsked = true;

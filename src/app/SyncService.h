@@ -41,8 +41,10 @@ public:
 
     // Starts the timers; the first sync follows shortly.
     void Start();
-    // Syncs at once, or right after the sync that is running.
-    void SyncNow();
+    // Syncs at once, or right after the sync that is running. Answers the request's number: the report of the first
+    // sync that Finished with TicketsDone() at or above it covers the request.
+    quint64 SyncNow();
+    quint64 TicketsDone() const { return m_ticketsDone; }
     // Something was stored here: a sync follows shortly, so other computers see it soon.
     void LocalChange();
 
@@ -75,6 +77,10 @@ private:
     };
     std::shared_ptr<Job> m_running;
     bool m_again = false;
+    quint64 m_tickets = 0;
+    quint64 m_ticketsDone = 0;
+    // The requests the running sync answers.
+    quint64 m_runningTickets = 0;
     std::optional<SyncReport> m_lastReport;
 };
 

@@ -36,15 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Stand-in until the keyring store lands: no keyring, so the password is asked once a run.
-class RunOnlySecrets final : public SecretStore {
-public:
-    bool Available() override { return false; }
-    std::optional<QString> Lookup(const QString&, const QString&) override { return std::nullopt; }
-    bool Store(const QString&, const QString&, const QString&, QString*) override { return false; }
-    bool Clear(const QString&, const QString&) override { return false; }
-};
-
 constexpr int kRestartHandOverMs = 10000;
 
 } // namespace
@@ -108,7 +99,7 @@ int VelmoraApplication::Run()
     ProgramWindows windows(platform);
     auto session = std::make_unique<Session>(platform, windows);
     session->Start();
-    RunOnlySecrets secrets;
+    NoKeyring secrets;
     session->StartSync(secrets);
     // Scripts reach the session over D-Bus; without a session bus the program runs as it would otherwise.
     const ScriptRequests scriptRequests(programFolder.DatabaseFile(), clock, ProgramRtfConversion());

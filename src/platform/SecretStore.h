@@ -15,3 +15,12 @@ public:
     virtual bool Store(const QString& server, const QString& user, const QString& password, QString* error) = 0;
     virtual bool Clear(const QString& server, const QString& user) = 0;
 };
+
+// No keyring at all: nothing is kept.
+class NoKeyring final : public SecretStore {
+public:
+    bool Available() override { return false; }
+    std::optional<QString> Lookup(const QString&, const QString&) override { return std::nullopt; }
+    bool Store(const QString&, const QString&, const QString&, QString*) override { return false; }
+    bool Clear(const QString&, const QString&) override { return false; }
+};
