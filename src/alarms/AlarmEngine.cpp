@@ -8,6 +8,9 @@
 #include "platform/TimerTable.h"
 #include "platform/WallClockTimer.h"
 #include "store/AlarmStore.h"
+#include "store/CppSQLite3DB.h"
+#include "store/OpenKeyedDatabase.h"
+#include "store/RingRecordStore.h"
 
 namespace {
 
@@ -159,7 +162,25 @@ void AlarmEngine::OnTimer(int id)
 void AlarmEngine::Load(const QString& databaseFile)
 {
     const FixedClock clock(m_now());
-    Rebuild(AlarmStore(databaseFile, clock).list());
+    const std::shared_ptr<CppSQLite3DB> db = OpenKeyedDatabase(databaseFile);
+    std::vector<AlarmRecord> alarms = AlarmStore(db, clock).list();
+    const std::map<std::string, QString> rung = RingRecordStore(db).list();
+    Rebuild(std::move(alarms));
+    TakeRings(rung);
+}
+
+void AlarmEngine::TakeRings(const std::map<std::string, QString>& rung)
+{
+    // A moment later than now is no record (a clock set back, or a damaged value): taken, it would silence the
+    // alarm until then.
+    const qint64 nowMinute = AlarmMoment::At(m_now()).wall.Minutes();
+    for (const auto& [id, text] : rung) {
+        const qint64 minute = RungMinute(text);
+        if (minute >= 0 && minute <= nowMinute && m_alarms.Find(id) != nullptr) {
+            AlarmRingState& state = m_alarms.State(id);
+            state.lastRungMinute = std::max(state.lastRungMinute, minute);
+        }
+    }
 }
 
 void AlarmEngine::Rebuild(std::vector<AlarmRecord> alarms)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,12 @@ public:
     // A timer of the engine ended: the mute timer of one alarm (or, from a test, kTickTimer for one check).
     void OnTimer(int id);
 
-    // Reads the stored alarms afresh and takes them (throws when the store cannot be read).
+    // Reads the stored alarms afresh and takes them, with the moments they last rang on any of the user's computers
+    // (throws when the store cannot be read).
     void Load(const QString& databaseFile);
+    // An alarm that rang for a moment, here or on another computer (ids to "yyyy-MM-dd HH:mm"), does not ring for it
+    // again, nor counts as missed.
+    void TakeRings(const std::map<std::string, QString>& rung);
     // Takes freshly read alarms and tells AlarmsChanged. Interval alarms get their mute timers the first time, in
     // list order.
     void Rebuild(std::vector<AlarmRecord> alarms);

@@ -74,6 +74,28 @@ WallTime WallTime::FromMinutes(qint64 minutes)
     return { date.year(), date.month(), date.day(), int(minuteOfDay / 60), int(minuteOfDay % 60), 0 };
 }
 
+QString RungText(qint64 wallMinute)
+{
+    const WallTime wall = WallTime::FromMinutes(wallMinute);
+    return QStringLiteral("%1-%2-%3 %4:%5")
+        .arg(wall.year, 4, 10, QLatin1Char('0'))
+        .arg(wall.month, 2, 10, QLatin1Char('0'))
+        .arg(wall.day, 2, 10, QLatin1Char('0'))
+        .arg(wall.hour, 2, 10, QLatin1Char('0'))
+        .arg(wall.minute, 2, 10, QLatin1Char('0'));
+}
+
+qint64 RungMinute(const QString& text)
+{
+    // Date and time apart: a wall-clock minute need not exist as a moment (the hour clocks skip in spring).
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm"));
+    if (text.size() != 16 || text[10] != u' ' || !date.isValid() || !time.isValid()) {
+        return -1;
+    }
+    return WallTime { date.year(), date.month(), date.day(), time.hour(), time.minute(), 0 }.Minutes();
+}
+
 qint64 SnoozeMinute(qint64 rungMinute, int hours, int minutes, const WallTime& now)
 {
     const qint64 span = qint64(hours) * 60 + minutes;

@@ -29,6 +29,11 @@ struct WallTime {
     int Weekday() const { return IsValid() ? Date().dayOfWeek() : -1; }
 };
 
+// A wall-clock minute as it is kept for an alarm's last ring ("yyyy-MM-dd HH:mm"), and back: -1 for a text that is
+// no such minute.
+QString RungText(qint64 wallMinute);
+qint64 RungMinute(const QString& text);
+
 // The present moment as the due rules see it: its wall-clock fields, and what today's clock changes mean for it.
 struct AlarmMoment {
     WallTime wall;

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "alarms/AlarmEngine.h"
+#include "alarms/AlarmRules.h"
 #include "app/StoreSync.h"
 #include "app/SyncService.h"
 #include "notes/DesktopNotes.h"
@@ -16,7 +17,11 @@
 #include "reminders/RestReminder.h"
 #include "reminders/TimeChime.h"
 #include "store/LiveSettings.h"
+#include "store/CppSQLite3DB.h"
+#include "store/CppSQLite3Exception.h"
 #include "store/NoteStore.h"
+#include "store/OpenKeyedDatabase.h"
+#include "store/RingRecordStore.h"
 #include "store/RunGuarded.h"
 #include "store/SettingsStore.h"
 #include "store/StoreText.h"
@@ -246,6 +251,7 @@ std::vector<QObject*> Session::RingWindows() const
 
 void Session::OpenRingWindow(const AlarmRing& ring)
 {
+    RecordRing(ring);
     // Windows whose ring ended are gone; forget them before adding the new one.
     ForgetClosed(m_ringWindows);
     const auto snooze = [this, id = ring.alarm->id, minute = ring.minute](int hours, int minutes) {
@@ -262,6 +268,21 @@ void Session::OpenRingWindow(const AlarmRing& ring)
             m_windows.GiveKeyboard(veils.back());
         }
     });
+}
+
+void Session::RecordRing(const AlarmRing& ring)
+{
+    // Synced, it keeps the user's other computers from ringing the alarm for this moment again.
+    if (m_sync == nullptr || !m_sync->Account().IsSet()) {
+        return;
+    }
+    try {
+        RingRecordStore(OpenKeyedDatabase(m_platform.programFolder.DatabaseFile()))
+            .put(ring.alarm->id, RungText(ring.minute));
+        TellStoredHere();
+    } catch (const CppSQLite3Exception&) {
+        // The ring goes on; the other computers only do not hear of it.
+    }
 }
 
 std::vector<QObject*> Session::RestVeils() const

@@ -147,6 +147,8 @@ Q_SIGNALS:
 private:
     void StartJob(int timer, int periodMs, std::function<void(const QDateTime& now)> job);
     void OpenRingWindow(const AlarmRing& ring);
+    // Keeps the moment an alarm rang, for the sync.
+    void RecordRing(const AlarmRing& ring);
     void OpenRestVeil(int workedMinutes);
     // The chime and the rest count follow the mirrored settings.
     void FollowSettings();

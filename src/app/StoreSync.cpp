@@ -12,6 +12,7 @@
 #include "store/CppSQLite3Exception.h"
 #include "store/MemoStore.h"
 #include "store/NoteStore.h"
+#include "store/RingRecordStore.h"
 #include "store/OpenKeyedDatabase.h"
 #include "store/StoreText.h"
 #include "sync/DavClient.h"
@@ -119,9 +120,13 @@ SyncReport StoreSync::Run(const SyncAccount& account, const QString& password, D
         AlarmStore alarms(db, m_clock);
         NoteStore notes(db, m_clock);
         MemoStore memos(db, m_clock);
+        RingRecordStore rings(db);
         for (const CalendarAlarm& entry : outcome.toStore.alarms) {
             if (untouched(entry.id)) {
                 alarms.put(entry.id.toStdString(), entry.alarm, StoredText(entry.addTime));
+                if (!entry.rung.isEmpty()) {
+                    rings.put(entry.id.toStdString(), entry.rung);
+                }
                 report.alarmsChanged = true;
                 ++report.received;
             }

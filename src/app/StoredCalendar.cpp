@@ -5,6 +5,7 @@
 #include "store/AlarmStore.h"
 #include "store/MemoStore.h"
 #include "store/NoteStore.h"
+#include "store/RingRecordStore.h"
 #include "store/StoreText.h"
 
 using namespace Qt::StringLiterals;
@@ -64,11 +65,14 @@ QString RefusalOf(const CalendarRecords& records)
 CalendarRecords ReadStoredCalendar(const std::shared_ptr<CppSQLite3DB>& db, const Clock& clock)
 {
     CalendarRecords records;
+    const std::map<std::string, QString> rung = RingRecordStore(db).list();
     for (const AlarmRecord& alarm : AlarmStore(db, clock).list()) {
         AlarmInput input { ShownText(alarm.alarmTime), alarm.isEveryday, alarm.isRing, ShownText(alarm.content),
             ShownText(alarm.ring), alarm.ringType, alarm.isRepeat, alarm.repeatInterval, alarm.isPerWeek,
             alarm.isPerMonth, ShownText(alarm.weekDays), ShownText(alarm.monthDays) };
-        records.alarms.push_back({ QString::fromStdString(alarm.id), input, ShownText(alarm.addTime) });
+        const auto rang = rung.find(alarm.id);
+        records.alarms.push_back({ QString::fromStdString(alarm.id), input, ShownText(alarm.addTime),
+            rang != rung.end() ? rang->second : QString() });
     }
     for (const NoteRecord& note : NoteStore(db, clock).list()) {
         records.notes.push_back({ QString::fromStdString(note.id),

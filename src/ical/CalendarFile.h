@@ -22,6 +22,9 @@ struct CalendarAlarm {
     AlarmInput alarm;
     // When the alarm was added, "yyyy-MM-dd HH:mm:ss" local time; empty for one from another program.
     QString addTime;
+    // The wall-clock minute it last rang or was snoozed for, on any of the user's computers, "yyyy-MM-dd HH:mm";
+    // empty when it has not rung.
+    QString rung;
 };
 
 struct CalendarNote {

@@ -244,6 +244,7 @@ void FileReader::ReadOwnEvent(icalcomponent* event, const QString& kind)
     CalendarAlarm record;
     record.id = IdOf(event, TextOf(icalcomponent_get_summary(event)));
     record.addTime = XProperty(event, vp::kAdded).value_or(QString());
+    record.rung = XProperty(event, vp::kRung).value_or(QString());
     AlarmInput& alarm = record.alarm;
     alarm.alarmTime = XProperty(event, vp::kAlarmTime).value_or(QString());
     alarm.isEveryday = kind == u"EVERYDAY"_s;

@@ -199,6 +199,9 @@ icalcomponent* NewEvent(const CalendarAlarm& record, const FileZone& zone)
     AddXProperty(event, vp::kInterval, QString::number(alarm.repeatInterval));
     AddXProperty(event, vp::kWeekDays, alarm.weekDays);
     AddXProperty(event, vp::kMonthDays, alarm.monthDays);
+    if (!record.rung.isEmpty()) {
+        AddXProperty(event, vp::kRung, record.rung);
+    }
     return event;
 }
 

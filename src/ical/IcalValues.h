@@ -35,6 +35,7 @@ inline constexpr char kUpdated[] = "X-VELMORA-UPDATED"; // lastUpdateTime as sto
 inline constexpr char kRingTime[] = "X-VELMORA-RING-TIME"; // a note's ringTime
 inline constexpr char kOnDesktop[] = "X-VELMORA-ON-DESKTOP"; // a note's isShowOnDesktop
 inline constexpr char kRtf[] = "X-VELMORA-RTF"; // a memo's RTF, base64
+inline constexpr char kRung[] = "X-VELMORA-RUNG"; // when an alarm last rang on any computer, "yyyy-MM-dd HH:mm"
 } // namespace velmora_property
 
 // Property values carry no control characters but tab and line feed (escaped by libical): a NUL would end a value

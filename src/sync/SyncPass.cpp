@@ -1,5 +1,6 @@
 #include "sync/SyncPass.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -63,6 +64,20 @@ OneRecord ConflictCopy(OneRecord one, const QString& from)
     for (CalendarMemo& memo : one.memos) {
         memo.id = id;
         memo.title += mark;
+    }
+    return one;
+}
+
+// When an alarm last rang, on any computer; empty for notes and memos.
+QString RungOf(const OneRecord& one)
+{
+    return one.alarms.empty() ? QString() : one.alarms.front().rung;
+}
+
+OneRecord WithRung(OneRecord one, const QString& rung)
+{
+    for (CalendarAlarm& alarm : one.alarms) {
+        alarm.rung = rung;
     }
     return one;
 }
@@ -192,9 +207,10 @@ private:
         return url;
     }
 
+    // The record's content: a ring is not a change of the alarm, so two computers that both rang it agree.
     QString Hash(const OneRecord& one) const
     {
-        const QByteArray text = WriteCalendar(one, QTimeZone::utc(), m_in.rtf);
+        const QByteArray text = WriteCalendar(WithRung(one, {}), QTimeZone::utc(), m_in.rtf);
         return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
     }
 
@@ -322,15 +338,54 @@ private:
     }
 
     // Brings one record in line on both sides; false when the server could not be reached.
-    bool Settle(const QString& id, const OneRecord* mine, const Fetched* theirs, const SyncedRecord* last)
+    bool Settle(const QString& id, const OneRecord* mineAsIs, const Fetched* theirsAsIs, const SyncedRecord* last)
     {
+        if (!SettleMerged(id, mineAsIs, theirsAsIs, last)) {
+            return false;
+        }
+        // The server's later ring comes here too, when nothing else of the record does.
+        const QString rungThere = theirsAsIs != nullptr ? RungOf(theirsAsIs->record) : QString();
+        const bool stored
+            = std::ranges::any_of(m_out.toStore.alarms, [&](const CalendarAlarm& a) { return a.id == id; });
+        if (mineAsIs != nullptr && rungThere > RungOf(*mineAsIs) && !stored) {
+            Append(m_out.toStore, WithRung(*mineAsIs, rungThere));
+        }
+        return true;
+    }
+
+    bool SettleMerged(const QString& id, const OneRecord* mineAsIs, const Fetched* theirsAsIs, const SyncedRecord* last)
+    {
+        // Rings merge rather than conflict: both sides take the later moment an alarm rang.
+        const QString rungHere = mineAsIs != nullptr ? RungOf(*mineAsIs) : QString();
+        const QString rungThere = theirsAsIs != nullptr ? RungOf(theirsAsIs->record) : QString();
+        const QString rung = std::max(rungHere, rungThere);
+        std::optional<OneRecord> mineMerged;
+        if (mineAsIs != nullptr) {
+            mineMerged = WithRung(*mineAsIs, rung);
+        }
+        std::optional<Fetched> theirsMerged;
+        if (theirsAsIs != nullptr) {
+            theirsMerged = Fetched { theirsAsIs->href, theirsAsIs->etag, WithRung(theirsAsIs->record, rung) };
+        }
+        const OneRecord* mine = mineMerged ? &*mineMerged : nullptr;
+        const Fetched* theirs = theirsMerged ? &*theirsMerged : nullptr;
+        // Rang here since the server last heard of it.
+        const bool rangHere = rungHere > (theirsAsIs != nullptr ? rungThere : last != nullptr ? last->rung : QString());
+
         const QString myHash = mine != nullptr ? Hash(*mine) : QString();
         const QString theirHash = theirs != nullptr ? Hash(theirs->record) : QString();
         if (mine != nullptr && theirs != nullptr && myHash == theirHash) {
-            Remember(m_out.state, id, { theirs->href, theirs->etag, myHash });
+            if (rangHere) {
+                return Send(id, *mine, theirs->href, theirs->etag);
+            }
+            if (rungThere > rungHere) {
+                Receive(id, *theirs, theirHash);
+                return true;
+            }
+            Remember(m_out.state, id, { theirs->href, theirs->etag, myHash, rung });
             return true;
         }
-        const bool changedHere = mine != nullptr && (last == nullptr || last->hash != myHash);
+        const bool changedHere = mine != nullptr && (last == nullptr || last->hash != myHash || rangHere);
         const bool changedThere = theirs != nullptr && (last == nullptr || last->hash != theirHash);
         const bool goneThere = last != nullptr && theirs == nullptr && !m_etags.contains(last->href);
         // The version the server has of a record unchanged there: the one last synced, under its present tag.
@@ -371,7 +426,7 @@ private:
     void Receive(const QString& id, const Fetched& theirs, const QString& hash)
     {
         Append(m_out.toStore, theirs.record);
-        Remember(m_out.state, id, { theirs.href, theirs.etag, hash });
+        Remember(m_out.state, id, { theirs.href, theirs.etag, hash, RungOf(theirs.record) });
         ++m_out.received;
     }
 
@@ -386,7 +441,7 @@ private:
         const QString href = knownHref.isEmpty() ? m_in.calendar.path(QUrl::FullyDecoded) + id + u".ics"_s : knownHref;
         const DavWrite write = Put(href, mine, etag);
         if (write.Succeeded()) {
-            const SyncedRecord record { href, write.etag, Hash(mine) };
+            const SyncedRecord record { href, write.etag, Hash(mine), RungOf(mine) };
             Remember(m_out.state, id, record);
             Remember(m_kept, id, record);
             m_keepState(m_kept);
@@ -462,14 +517,14 @@ private:
             return Failed(copyWrite, u"PUT"_s, copyHref);
         }
         Append(m_out.toStore, copy);
-        Remember(m_out.state, copyId, { copyHref, copyWrite.etag, Hash(copy) });
+        Remember(m_out.state, copyId, { copyHref, copyWrite.etag, Hash(copy), RungOf(copy) });
         if (!mineWins) {
             Receive(id, theirs, Hash(theirs.record));
             return true;
         }
         const DavWrite write = Put(theirs.href, mine, theirs.etag);
         if (write.Succeeded()) {
-            const SyncedRecord record { theirs.href, write.etag, Hash(mine) };
+            const SyncedRecord record { theirs.href, write.etag, Hash(mine), RungOf(mine) };
             Remember(m_out.state, id, record);
             Remember(m_kept, id, record);
             m_keepState(m_kept);

@@ -44,7 +44,8 @@ SyncState SyncStateFile::Load(QString* error) const
         if (href.isEmpty()) {
             continue;
         }
-        state.records[entry.key()] = { href, record.value(u"etag"_s).toString(), record.value(u"hash"_s).toString() };
+        state.records[entry.key()] = { href, record.value(u"etag"_s).toString(), record.value(u"hash"_s).toString(),
+            record.value(u"rung"_s).toString() };
     }
     return state;
 }
@@ -53,8 +54,9 @@ bool SyncStateFile::Save(const SyncState& state, QString* error) const
 {
     QJsonObject records;
     for (const auto& [id, record] : state.records) {
-        records.insert(
-            id, QJsonObject { { u"href"_s, record.href }, { u"etag"_s, record.etag }, { u"hash"_s, record.hash } });
+        records.insert(id,
+            QJsonObject { { u"href"_s, record.href }, { u"etag"_s, record.etag }, { u"hash"_s, record.hash },
+                { u"rung"_s, record.rung } });
     }
     const QJsonObject root { { u"calendar"_s, state.calendar }, { u"syncToken"_s, state.syncToken },
         { u"records"_s, records } };

@@ -10,8 +10,11 @@ struct SyncedRecord {
     QString href;
     // The server's entity tag of that version (empty when the server did not tell it).
     QString etag;
-    // The hash of the record's calendar text as synced, so a local change shows.
+    // The hash of the record's calendar text as synced, so a local change shows; without the moment an alarm last
+    // rang, which is not a change of the alarm.
     QString hash;
+    // The moment an alarm last rang as synced (the later of both sides'), "yyyy-MM-dd HH:mm".
+    QString rung;
 };
 
 // The sync state kept between passes, in a small file beside the database.

@@ -118,6 +118,40 @@ TEST_F(AlarmEngineTest, AStartInTheMinuteThePreviousRunRangDoesNotRingItAgain)
     EXPECT_EQ(Tick(*engine, "2012-12-01 07:01:00"), (std::vector<Seen> { { "b", false, false } }));
 }
 
+// Another computer of the user rang an alarm and the sync brought the moment: it does not ring here for that moment,
+// nor count as missed, but rings for its next one. A moment later than now is no record.
+TEST_F(AlarmEngineTest, ARingFromAnotherComputerIsSeenHere)
+{
+    struct Case {
+        const char* name;
+        const char* rung;
+        const char* before;
+        const char* after;
+        std::vector<Seen> seen;
+    };
+    const Case cases[] = {
+        { "rang there this minute", "2012-12-01 07:00", "2012-12-01 06:59:59", "2012-12-01 07:00:30", {} },
+        { "rang there while this one slept", "2012-12-01 07:00", "2012-12-01 06:30:00", "2012-12-01 07:30:05", {} },
+        { "rang there yesterday", "2012-11-30 07:00", "2012-12-01 06:59:59", "2012-12-01 07:00:00",
+            { { "a", false, false } } },
+        { "a moment still to come", "2012-12-02 07:00", "2012-12-01 06:59:59", "2012-12-01 07:00:00",
+            { { "a", false, false } } },
+        { "no moment at all", "07:00", "2012-12-01 06:59:59", "2012-12-01 07:00:00", { { "a", false, false } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_lastSeen = {};
+        AlarmRecord daily = Alarm("a", "2012-11-01 07:00:00");
+        daily.isEveryday = true;
+        const auto engine = Start({ daily });
+        Tick(*engine, c.before);
+        // The sync brings the moment just before this computer's check.
+        m_now = At(c.after);
+        engine->TakeRings({ { "a", QString::fromLatin1(c.rung) } });
+        EXPECT_EQ(Tick(*engine, c.after), c.seen);
+    }
+}
+
 TEST_F(AlarmEngineTest, ALastMomentSeenLaterThanNowIsNoRecord)
 {
     // The previous run saw 10:30 on a clock that was fast; the clock now says 10:00.

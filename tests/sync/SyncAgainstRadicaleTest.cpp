@@ -246,6 +246,49 @@ TEST_F(SyncAgainstRadicale, AConflictKeepsBothVersions)
     EXPECT_EQ(CountOf(first.records), CountOf(SampleRecords()) + 2);
 }
 
+// A ring is no edit: the moment an alarm last rang travels, and two computers that both rang it (or one rang it and
+// the other changed it) never make a conflict of it; each side ends with the later moment.
+TEST_F(SyncAgainstRadicale, RingsTravelAndMergeWithoutConflicts)
+{
+    Computer first(u"first"_s, calendar);
+    Computer second(u"second"_s, calendar);
+    ASSERT_NO_FATAL_FAILURE(SyncTwoComputers(first, second));
+    const QString alarmId = first.records.alarms.front().id;
+
+    first.Alarm(alarmId)->rung = u"2026-11-15 07:30"_s;
+    EXPECT_EQ(first.Sync().sent, 1);
+    EXPECT_EQ(second.Sync().received, 1);
+    EXPECT_EQ(second.Alarm(alarmId)->rung, u"2026-11-15 07:30");
+
+    // Both rang it while apart, the second later.
+    first.Alarm(alarmId)->rung = u"2026-11-16 07:30"_s;
+    second.Alarm(alarmId)->rung = u"2026-11-16 07:31"_s;
+    EXPECT_EQ(first.Sync().sent, 1);
+    const SyncOutcome both = second.Sync();
+    EXPECT_EQ(both.conflicts, 0);
+    EXPECT_EQ(both.sent, 1);
+    EXPECT_EQ(first.Sync().received, 1);
+    EXPECT_EQ(first.Alarm(alarmId)->rung, u"2026-11-16 07:31");
+
+    // One rang it, the other changed it: the change and the later ring both stay.
+    first.Alarm(alarmId)->rung = u"2026-11-17 07:30"_s;
+    second.Alarm(alarmId)->alarm.content = u"Changed on the second"_s;
+    first.Sync();
+    const SyncOutcome changed = second.Sync();
+    EXPECT_EQ(changed.conflicts, 0);
+    first.Sync();
+    for (Computer* computer : { &first, &second }) {
+        EXPECT_EQ(computer->Alarm(alarmId)->alarm.content, u"Changed on the second");
+        EXPECT_EQ(computer->Alarm(alarmId)->rung, u"2026-11-17 07:30");
+    }
+    EXPECT_EQ(Texts(first.records), Texts(second.records));
+    EXPECT_EQ(CountOf(first.records), CountOf(SampleRecords()));
+
+    // Nothing more to do: an idle pass sends and takes nothing.
+    const SyncOutcome idle = first.Sync();
+    EXPECT_EQ(idle.sent + idle.received + idle.conflicts, 0);
+}
+
 TEST_F(SyncAgainstRadicale, ARemovalOnOneSideAndAnEditOnTheOtherKeepTheEdit)
 {
     Computer first(u"first"_s, calendar);
@@ -404,13 +447,14 @@ TEST(SyncStateFile, KeepsTheStateAndTakesADamagedFileAsEmpty)
     SyncState state;
     state.calendar = u"http://127.0.0.1:1/user/velmora/"_s;
     state.syncToken = u"token"_s;
-    state.records[u"{A}"_s] = { u"/user/velmora/{A}.ics"_s, u"\"e\""_s, u"hash"_s };
+    state.records[u"{A}"_s] = { u"/user/velmora/{A}.ics"_s, u"\"e\""_s, u"hash"_s, u"2026-11-15 07:30"_s };
     ASSERT_TRUE(file.Save(state));
     const SyncState loaded = file.Load();
     EXPECT_EQ(loaded.calendar, state.calendar);
     EXPECT_EQ(loaded.syncToken, state.syncToken);
     ASSERT_EQ(loaded.records.size(), 1u);
     EXPECT_EQ(loaded.records.at(u"{A}"_s).etag, u"\"e\"");
+    EXPECT_EQ(loaded.records.at(u"{A}"_s).rung, u"2026-11-15 07:30");
 
     QFile damaged(folder.filePath(QString::fromLatin1(SyncStateFile::kFileName)));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
