@@ -252,13 +252,15 @@ void MainWindow::AskSyncPassword()
 {
     SyncService* sync = m_session.Sync();
     const SyncAccount account = sync->Account();
-    bool given = false;
-    const QString password
-        = QInputDialog::getText(isVisible() ? this : nullptr, Text(u"SoftSetting", u"sync_password_title").trimmed(),
-            FillPlaceholders(Text(u"SoftSetting", u"sync_password_wanted").trimmed(), { account.user, account.server }),
-            QLineEdit::Password, QString(), &given);
-    if (given && !password.isEmpty()) {
-        sync->GivePassword(password);
+    QInputDialog asking(isVisible() ? this : nullptr);
+    asking.setWindowTitle(Text(u"SoftSetting", u"sync_password_title").trimmed());
+    asking.setLabelText(
+        FillPlaceholders(Text(u"SoftSetting", u"sync_password_wanted").trimmed(), { account.user, account.server }));
+    asking.setTextEchoMode(QLineEdit::Password);
+    asking.setOkButtonText(Text(u"SoftSetting", u"sync_password_ok").trimmed());
+    asking.setCancelButtonText(Text(u"SoftSetting", u"sync_password_cancel").trimmed());
+    if (asking.exec() == QDialog::Accepted && !asking.textValue().isEmpty()) {
+        sync->GivePassword(asking.textValue());
         sync->SyncNow();
     }
 }

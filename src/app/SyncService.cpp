@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
@@ -178,7 +177,7 @@ QString SyncStatusText(const SyncAccount& account, bool running, const std::opti
     if (!last) {
         return text(u"sync_waiting");
     }
-    const QString when = QLocale().toString(last->finished, QLocale::ShortFormat);
+    const QString when = last->finished.toString(u"yyyy-MM-dd HH:mm"_s);
     QString status;
     if (last->passwordMissing) {
         status = FillPlaceholders(text(u"sync_no_password"), { account.user });
