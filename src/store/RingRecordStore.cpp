@@ -22,11 +22,16 @@ std::map<std::string, QString> RingRecordStore::list()
 
 void RingRecordStore::put(const std::string& id, const QString& moment)
 {
-    // The text sorts as the moment does.
-    CppSQLite3Statement statement = m_db->prepareStatement(
-        "insert into alarmRung values(?,?) on conflict(id) do update set rungMinute=excluded.rungMinute "
-        "where excluded.rungMinute > rungMinute;");
-    statement.bindText(1, id);
-    statement.bindText(2, moment.toStdString());
-    statement.execute();
+    // The text sorts as the moment does. (The SQLite inside SQLCipher is older than "on conflict ... do update".)
+    const std::string text = moment.toStdString();
+    CppSQLite3Statement insert = m_db->prepareStatement("insert or ignore into alarmRung values(?,?);");
+    insert.bindText(1, id);
+    insert.bindText(2, text);
+    insert.execute();
+    CppSQLite3Statement later
+        = m_db->prepareStatement("update alarmRung set rungMinute=? where id=? and rungMinute<?;");
+    later.bindText(1, text);
+    later.bindText(2, id);
+    later.bindText(3, text);
+    later.execute();
 }
