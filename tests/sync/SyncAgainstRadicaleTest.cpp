@@ -4,6 +4,7 @@
 
 #include "RadicaleServer.h"
 #include "ical/SampleRecords.h"
+#include "store/StoreText.h"
 #include "sync/Discovery.h"
 #include "sync/SyncPass.h"
 
@@ -466,3 +467,66 @@ TEST(SyncStateFile, KeepsTheStateAndTakesADamagedFileAsEmpty)
 }
 
 } // namespace
+
+// A server that offers no sync-collection (older ones, some hosted ones): it answers such a report as one it does not
+// know, and counts the multigets, to show that many records go in batches.
+class WithoutSyncCollection final : public DavExchange {
+public:
+    explicit WithoutSyncCollection(DavExchange& inner)
+        : m_inner(inner)
+    {
+    }
+
+    DavResponse Send(const DavRequest& request) override
+    {
+        if (request.method == "REPORT" && request.body.contains("sync-collection")) {
+            DavResponse refused;
+            refused.answered = true;
+            refused.status = 501;
+            return refused;
+        }
+        if (request.method == "REPORT" && request.body.contains("calendar-multiget")) {
+            ++multigets;
+        }
+        return m_inner.Send(request);
+    }
+
+    int multigets = 0;
+
+private:
+    DavExchange& m_inner;
+};
+
+TEST_F(SyncAgainstRadicale, WithoutSyncTokensEntityTagsFindTheChangesAndManyRecordsGoInBatches)
+{
+    Computer first(u"first"_s, calendar);
+    Computer second(u"second"_s, calendar);
+    const CalendarAlarm sample = SampleRecords().alarms.front();
+    constexpr int kAlarms = 2 * SyncPass::kMultigetBatch + 10;
+    for (int i = 0; i < kAlarms; ++i) {
+        CalendarAlarm alarm = sample;
+        alarm.id = QString::fromStdString(NewRecordId());
+        alarm.alarm.content = u"Alarm %1"_s.arg(i);
+        first.records.alarms.push_back(alarm);
+    }
+    ASSERT_EQ(first.Sync().sent, kAlarms);
+
+    WithoutSyncCollection plain(second.exchange);
+    const SyncOutcome pulled = second.Sync(plain);
+    ASSERT_TRUE(pulled.error.isEmpty()) << pulled.error.toStdString();
+    EXPECT_EQ(pulled.received, kAlarms);
+    EXPECT_EQ(plain.multigets, 3);
+    EXPECT_EQ(Texts(first.records), Texts(second.records));
+
+    // An edit and a removal on the first are found by their entity tags alone.
+    const QString edited = first.records.alarms[5].id;
+    first.Alarm(edited)->alarm.content = u"Edited"_s;
+    first.records.alarms.erase(first.records.alarms.begin());
+    first.Sync();
+    plain.multigets = 0;
+    const SyncOutcome changes = second.Sync(plain);
+    EXPECT_EQ(changes.received, 1);
+    EXPECT_EQ(changes.removedHere, 1);
+    EXPECT_EQ(plain.multigets, 1);
+    EXPECT_EQ(Texts(first.records), Texts(second.records));
+}
