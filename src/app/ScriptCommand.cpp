@@ -206,12 +206,14 @@ Reply DirectSync(const ProgramFolder& folder, SecretStore& secrets)
         return { kFailed, {}, u"no sync server is set up: enter one on the settings page"_s };
     }
     QString password;
+    bool typed = false;
     if (!account.user.isEmpty()) {
         if (secrets.Available()) {
             password = secrets.Lookup(account.server, account.user).value_or(QString());
         }
         if (password.isEmpty()) {
             password = AskSyncPassword(account);
+            typed = true;
         }
         if (password.isEmpty()) {
             return { kFailed, {}, u"no password is known for %1 at %2"_s.arg(account.user, account.server) };
@@ -221,6 +223,10 @@ Reply DirectSync(const ProgramFolder& folder, SecretStore& secrets)
     const SyncReport report = StoreSync(folder.DatabaseFile(), SyncStateFileOf(folder.DatabaseFile()), clock,
         ProgramRtfConversion(), QSysInfo::machineHostName())
                                   .Run(account, password);
+    // A password the server took is asked no more: the keyring keeps it, for this command and the program alike.
+    if (typed && report.error.isEmpty() && secrets.Available()) {
+        secrets.Store(account.server, account.user, password, nullptr);
+    }
     const QString done = SyncReportText(report) + u'\n';
     return report.error.isEmpty() ? Reply { kDone, done, {} } : Reply { kFailed, done, report.error };
 }
