@@ -2,6 +2,7 @@
 // session bus at all. A process keeps the session bus it first connects to (Qt's and GLib's alike), so each test
 // prepares its environment first and runs in a process of its own, as ctest runs them.
 #include <csignal>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -130,13 +131,31 @@ private:
     QString m_error;
 };
 
-#define PREPARE_SESSION(home, keyring)                                                                                 \
-    if (!ClaimSessionBus()) {                                                                                          \
-        GTEST_SKIP() << "runs in a process of its own (ctest runs each test alone)";                                   \
-    }                                                                                                                  \
-    const TemporaryHome home;                                                                                          \
-    const TestSession session(home, keyring);                                                                          \
-    ASSERT_TRUE(session.Error().isEmpty()) << session.Error().toStdString()
+// The test's home, and a session bus of its own with the keyring given; without a bus, no session bus at all.
+template <TestSession::Keyring keyring, bool withBus = true> class OnTestSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ClaimSessionBus()) {
+            GTEST_SKIP() << "runs in a process of its own (ctest runs each test alone)";
+        }
+        home.emplace();
+        if (!withBus) {
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+            return;
+        }
+        session.emplace(*home, keyring);
+        ASSERT_TRUE(session->Error().isEmpty()) << session->Error().toStdString();
+    }
+
+    std::optional<TemporaryHome> home;
+    std::optional<TestSession> session;
+};
+
+using LibsecretOnUnlockedKeyring = OnTestSession<TestSession::Keyring::Unlocked>;
+using LibsecretOnKeyringWithoutLogin = OnTestSession<TestSession::Keyring::WithoutLoginKeyring>;
+using LibsecretOnBusWithoutService = OnTestSession<TestSession::Keyring::None>;
+using LibsecretWithoutSessionBus = OnTestSession<TestSession::Keyring::None, false>;
 
 struct Account {
     QString server;
@@ -144,9 +163,8 @@ struct Account {
     QString password;
 };
 
-TEST(LibsecretStoreWithKeyring, KeepsEachAccountsPasswordApart)
+TEST_F(LibsecretOnUnlockedKeyring, KeepsEachAccountsPasswordApart)
 {
-    PREPARE_SESSION(home, TestSession::Keyring::Unlocked);
     LibsecretStore store(kWait);
     ASSERT_TRUE(store.Available());
 
@@ -168,7 +186,7 @@ TEST(LibsecretStoreWithKeyring, KeepsEachAccountsPasswordApart)
     }
     EXPECT_EQ(store.Lookup(u"https://cal.example.org/dav/"_s, u"carol"_s), std::nullopt);
     // Kept in the login keyring under the test's home.
-    EXPECT_TRUE(QFile::exists(home.Path(u"xdg_data_home/keyrings/login.keyring"_s)));
+    EXPECT_TRUE(QFile::exists(home->Path(u"xdg_data_home/keyrings/login.keyring"_s)));
 
     // A new password replaces the old; the others stay.
     ASSERT_TRUE(store.Store(accounts[0].server, accounts[0].user, u"changed"_s, nullptr));
@@ -185,9 +203,8 @@ TEST(LibsecretStoreWithKeyring, KeepsEachAccountsPasswordApart)
 }
 
 // The keyring runs but has no login keyring to store into, and no prompt can ask for one.
-TEST(LibsecretStoreWithKeyring, AKeyringThatCannotStoreIsReported)
+TEST_F(LibsecretOnKeyringWithoutLogin, StoringIsRefusedWithAnError)
 {
-    PREPARE_SESSION(home, TestSession::Keyring::WithoutLoginKeyring);
     LibsecretStore store(kWait);
     ASSERT_TRUE(store.Available());
     QString error;
@@ -197,13 +214,12 @@ TEST(LibsecretStoreWithKeyring, AKeyringThatCannotStoreIsReported)
 }
 
 // The keyring owns its name but answers nothing: each call gives up after the store's wait.
-TEST(LibsecretStoreWithKeyring, AKeyringThatDoesNotAnswerIsGivenUp)
+TEST_F(LibsecretOnUnlockedKeyring, AKeyringThatDoesNotAnswerIsGivenUp)
 {
-    PREPARE_SESSION(home, TestSession::Keyring::Unlocked);
     LibsecretStore store(std::chrono::milliseconds(500));
     ASSERT_TRUE(store.Available());
-    ASSERT_GT(session.KeyringProcess(), 0);
-    ASSERT_EQ(kill(session.KeyringProcess(), SIGSTOP), 0);
+    ASSERT_GT(session->KeyringProcess(), 0);
+    ASSERT_EQ(kill(session->KeyringProcess(), SIGSTOP), 0);
     QString error;
     EXPECT_FALSE(store.Store(u"https://cal.example.org/"_s, u"alice"_s, u"password"_s, &error));
     EXPECT_TRUE(error.contains(u"did not answer within 0.5 s"_s)) << error.toStdString();
@@ -221,21 +237,15 @@ void ExpectNothingKept(LibsecretStore& store)
     EXPECT_FALSE(store.Clear(u"https://cal.example.org/"_s, u"alice"_s));
 }
 
-TEST(LibsecretStoreWithoutService, ABusWithoutSecretServiceKeepsNothing)
+TEST_F(LibsecretOnBusWithoutService, KeepsNothing)
 {
-    PREPARE_SESSION(home, TestSession::Keyring::None);
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
     LibsecretStore store(kWait);
     ExpectNothingKept(store);
 }
 
-TEST(LibsecretStoreWithoutService, NoSessionBusKeepsNothing)
+TEST_F(LibsecretWithoutSessionBus, KeepsNothing)
 {
-    if (!ClaimSessionBus()) {
-        GTEST_SKIP() << "runs in a process of its own (ctest runs each test alone)";
-    }
-    const TemporaryHome home;
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     LibsecretStore store(kWait);
     ExpectNothingKept(store);
     EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
