@@ -26,7 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/FileLock.h"
 #include "platform/ProgramFolder.h"
-#include "platform/SecretStore.h"
+#include "platform/LibsecretStore.h"
 #include "platform/SyncAccount.h"
 #include "store/ReadyMadeDatabase.h"
 
@@ -271,7 +271,7 @@ Reply Answer(const CommandLine& line)
         return { kFailed, {}, u"the database cannot be made: "_s + QString::fromLocal8Bit(error.what()) };
     }
     if (line.action == CommandLine::Action::Sync) {
-        NoKeyring secrets;
+        LibsecretStore secrets;
         return DirectSync(folder, secrets);
     }
     SystemClock clock;

@@ -11,7 +11,7 @@
 #include "app/ProgramWindows.h"
 #include "app/ScriptRequests.h"
 #include "app/Session.h"
-#include "platform/SecretStore.h"
+#include "platform/LibsecretStore.h"
 #include "app/LanguageSelection.h"
 #include "app/RestartLauncher.h"
 #include "app/TerminationSignals.h"
@@ -99,7 +99,8 @@ int VelmoraApplication::Run()
     ProgramWindows windows(platform);
     auto session = std::make_unique<Session>(platform, windows);
     session->Start();
-    NoKeyring secrets;
+    // The sync asks the keyring on its own thread; without a keyring the user is asked once a run.
+    LibsecretStore secrets;
     session->StartSync(secrets);
     // Scripts reach the session over D-Bus; without a session bus the program runs as it would otherwise.
     const ScriptRequests scriptRequests(programFolder.DatabaseFile(), clock, ProgramRtfConversion());

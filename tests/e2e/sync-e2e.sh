@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two computers that sync through one CalDAV server, as a user with a desktop and a laptop would: two program folders
 # and Debian's radicale on 127.0.0.1 with a password. Each sync is `velmora --sync` without a running program, the
-# password typed on standard input (no keyring here). Then the server's own files read back by python3-icalendar,
-# and a wrong password and a server that is gone, which change nothing here.
+# password typed on standard input (no session bus, so no keyring). Then the server's own files read back by
+# python3-icalendar; GNOME Keyring on a session bus of the test's own, which keeps the password typed once, for the
+# command line and the running program alike; and a wrong password and a server that is gone, which change nothing.
 # usage: sync-e2e.sh APPDIR SOURCEDIR
 set -euo pipefail
 app=$(cd "${1:?usage: sync-e2e.sh APPDIR SOURCEDIR}" && pwd)
@@ -22,6 +23,8 @@ fail() {
     exit 1
 }
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# No session bus until the keyring's part: nothing may reach the user's own keyring.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 python=/usr/bin/python3
 cd "$work"
 
@@ -128,6 +131,36 @@ for path in files:
     journals += sum(1 for c in cal.walk("VJOURNAL"))
 assert events == int(sys.argv[2]) and journals > 0, (len(files), events, journals, sys.argv[2])
 PY
+
+echo "== with a keyring: the password typed once is kept, and the running program finds it there"
+mkdir -p "$work/home"
+cat >keyring.sh <<'KEYRING'
+set -euo pipefail
+printf %s keyring-password | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+keyring=$!
+for _ in $(seq 1 100); do
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets 2>/dev/null | grep -q true && break
+    sleep 0.1
+done
+on() { local name=$1; shift; XDG_RUNTIME_DIR=$work/$name/run "$work/$name/velmora" "$@"; }
+echo s3cret | on laptop --sync >out.txt || { echo "typed: $(cat out.txt)"; exit 1; }
+on laptop --sync </dev/null >out.txt || { echo "from the keyring: $(cat out.txt)"; exit 1; }
+on laptop -platform xcb >program.log 2>&1 &
+program=$!
+for _ in $(seq 1 600); do
+    gdbus introspect --session --dest org.velmora.Velmora --object-path /org/velmora/Velmora >/dev/null 2>&1 && break
+    sleep 0.2
+done
+status=0
+on laptop --sync </dev/null >out.txt 2>err.txt || status=$?
+kill $program $keyring
+wait $program || true
+[ "$status" = 0 ] && grep -q '0 conflicts' out.txt || { echo "the running program: $status $(cat out.txt err.txt)"; exit 1; }
+KEYRING
+HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache \
+    work=$work DBUS_SESSION_BUS_ADDRESS= dbus-run-session -- xvfb-run -a bash keyring.sh \
+    || fail "the keyring's part"
 
 echo "== a wrong password and a server that is gone change nothing here"
 before=$(alarms desktop)
