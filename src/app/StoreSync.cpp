@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "app/StoredCalendar.h"
 #include "platform/Clock.h"
@@ -23,13 +24,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Each record's calendar text by identifier, to tell whether it changed while the pass ran. A memo's RTF is in the
-// text whole, so its plain text is not needed.
-std::map<QString, QByteArray> TextsById(const CalendarRecords& records)
+// The calendar text of each record that ids names, to tell whether it changed while the pass ran. A memo's RTF is in
+// the text whole, so its plain text is not needed.
+std::map<QString, QByteArray> TextsOf(const CalendarRecords& records, const QSet<QString>& ids)
 {
     std::map<QString, QByteArray> texts;
-    const auto add
-        = [&texts](const QString& id, CalendarRecords one) { texts[id] = WriteCalendar(one, QTimeZone::utc(), {}); };
+    const auto add = [&](const QString& id, const CalendarRecords& one) {
+        if (ids.contains(id)) {
+            texts[id] = WriteCalendar(one, QTimeZone::utc(), {});
+        }
+    };
     for (const CalendarAlarm& alarm : records.alarms) {
         add(alarm.id, { { alarm }, {}, {} });
     }
@@ -40,6 +44,22 @@ std::map<QString, QByteArray> TextsById(const CalendarRecords& records)
         add(memo.id, { {}, {}, { memo } });
     }
     return texts;
+}
+
+// The identifiers of the records a pass stores or removes here.
+QSet<QString> IdsTouched(const SyncOutcome& outcome)
+{
+    QSet<QString> ids(outcome.toRemove.begin(), outcome.toRemove.end());
+    for (const CalendarAlarm& alarm : outcome.toStore.alarms) {
+        ids.insert(alarm.id);
+    }
+    for (const CalendarNote& note : outcome.toStore.notes) {
+        ids.insert(note.id);
+    }
+    for (const CalendarMemo& memo : outcome.toStore.memos) {
+        ids.insert(memo.id);
+    }
+    return ids;
 }
 
 QString DatabaseProblem(const CppSQLite3Exception& error)
@@ -102,69 +122,72 @@ SyncReport StoreSync::Run(const SyncAccount& account, const QString& password, D
     if (const QString refusal = RefusalOf(outcome.toStore); !refusal.isEmpty()) {
         return finish(refusal + u"; nothing was taken from the server"_s);
     }
-    const std::map<QString, QByteArray> before = TextsById(local);
-    try {
-        const std::shared_ptr<CppSQLite3DB> db = OpenKeyedDatabase(m_databaseFile);
-        db->execute("begin immediate;");
-        // Changed here since the pass read it: the user's newer change stays, and the next pass settles it.
-        const CalendarRecords now = ReadStoredCalendar(db, m_clock);
-        const std::map<QString, QByteArray> current = TextsById(now);
-        const auto untouched = [&](const QString& id) {
-            const auto was = before.find(id);
-            const auto is = current.find(id);
-            if (was == before.end() || is == current.end()) {
-                return was == before.end() && is == current.end();
-            }
-            return was->second == is->second;
-        };
-        AlarmStore alarms(db, m_clock);
-        NoteStore notes(db, m_clock);
-        MemoStore memos(db, m_clock);
-        RingRecordStore rings(db);
-        for (const CalendarAlarm& entry : outcome.toStore.alarms) {
-            if (untouched(entry.id)) {
-                alarms.put(entry.id.toStdString(), entry.alarm, StoredText(entry.addTime));
-                if (!entry.rung.isEmpty()) {
-                    rings.put(entry.id.toStdString(), entry.rung);
+    const QSet<QString> touched = IdsTouched(outcome);
+    const std::map<QString, QByteArray> before = TextsOf(local, touched);
+    // Most passes bring nothing: the database is then not opened again.
+    if (!touched.isEmpty()) {
+        try {
+            const std::shared_ptr<CppSQLite3DB> db = OpenKeyedDatabase(m_databaseFile);
+            db->execute("begin immediate;");
+            // Changed here since the pass read it: the user's newer change stays, and the next pass settles it.
+            const std::map<QString, QByteArray> current = TextsOf(ReadStoredCalendar(db, m_clock), touched);
+            const auto untouched = [&](const QString& id) {
+                const auto was = before.find(id);
+                const auto is = current.find(id);
+                if (was == before.end() || is == current.end()) {
+                    return was == before.end() && is == current.end();
                 }
-                report.alarmsChanged = true;
-                ++report.received;
+                return was->second == is->second;
+            };
+            AlarmStore alarms(db, m_clock);
+            NoteStore notes(db, m_clock);
+            MemoStore memos(db, m_clock);
+            RingRecordStore rings(db);
+            for (const CalendarAlarm& entry : outcome.toStore.alarms) {
+                if (untouched(entry.id)) {
+                    alarms.put(entry.id.toStdString(), entry.alarm, StoredText(entry.addTime));
+                    if (!entry.rung.isEmpty()) {
+                        rings.put(entry.id.toStdString(), entry.rung);
+                    }
+                    report.alarmsChanged = true;
+                    ++report.received;
+                }
             }
+            for (const CalendarNote& entry : outcome.toStore.notes) {
+                if (untouched(entry.id)) {
+                    (before.contains(entry.id) ? report.notesChanged : report.notesAdded).append(entry.id);
+                    notes.put(entry.id.toStdString(), entry.note, StoredText(entry.addTime));
+                    ++report.received;
+                }
+            }
+            for (const CalendarMemo& entry : outcome.toStore.memos) {
+                if (untouched(entry.id)) {
+                    memos.put(entry.id.toStdString(), entry.rtf, entry.title, StoredText(entry.addTime),
+                        StoredText(entry.lastUpdateTime));
+                    report.memosChanged = true;
+                    ++report.received;
+                }
+            }
+            for (const QString& id : outcome.toRemove) {
+                if (!untouched(id)) {
+                    continue;
+                }
+                const std::string key = id.toStdString();
+                if (alarms.remove(key)) {
+                    report.alarmsChanged = true;
+                } else if (notes.remove(key)) {
+                    report.notesRemoved.append(id);
+                } else if (memos.remove(key)) {
+                    report.memosChanged = true;
+                } else {
+                    continue;
+                }
+                ++report.removedHere;
+            }
+            db->execute("commit;");
+        } catch (const CppSQLite3Exception& error) {
+            return finish(DatabaseProblem(error));
         }
-        for (const CalendarNote& entry : outcome.toStore.notes) {
-            if (untouched(entry.id)) {
-                (before.contains(entry.id) ? report.notesChanged : report.notesAdded).append(entry.id);
-                notes.put(entry.id.toStdString(), entry.note, StoredText(entry.addTime));
-                ++report.received;
-            }
-        }
-        for (const CalendarMemo& entry : outcome.toStore.memos) {
-            if (untouched(entry.id)) {
-                memos.put(entry.id.toStdString(), entry.rtf, entry.title, StoredText(entry.addTime),
-                    StoredText(entry.lastUpdateTime));
-                report.memosChanged = true;
-                ++report.received;
-            }
-        }
-        for (const QString& id : outcome.toRemove) {
-            if (!untouched(id)) {
-                continue;
-            }
-            const std::string key = id.toStdString();
-            if (alarms.remove(key)) {
-                report.alarmsChanged = true;
-            } else if (notes.remove(key)) {
-                report.notesRemoved.append(id);
-            } else if (memos.remove(key)) {
-                report.memosChanged = true;
-            } else {
-                continue;
-            }
-            ++report.removedHere;
-        }
-        db->execute("commit;");
-    } catch (const CppSQLite3Exception& error) {
-        return finish(DatabaseProblem(error));
     }
     if (QString error; !stateFile.Save(outcome.state, &error)) {
         return finish(error);

@@ -82,6 +82,45 @@ OneRecord WithRung(OneRecord one, const QString& rung)
     return one;
 }
 
+// A hash of a record's own fields (not of the moment an alarm last rang), cheap beside writing it as a calendar.
+QString FieldsHash(const OneRecord& one)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QString& text) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+        hash.addData(QByteArrayView("\0\0", 2));
+    };
+    const auto number = [&add](qint64 value) { add(QString::number(value)); };
+    for (const CalendarAlarm& alarm : one.alarms) {
+        const AlarmInput& a = alarm.alarm;
+        add(u"alarm"_s);
+        for (const QString* text :
+            { &alarm.id, &alarm.addTime, &a.alarmTime, &a.content, &a.ring, &a.weekDays, &a.monthDays }) {
+            add(*text);
+        }
+        for (const qint64 value : { qint64(a.isEveryday), qint64(a.isRing), qint64(a.ringType), qint64(a.isRepeat),
+                 qint64(a.repeatInterval), qint64(a.isPerWeek), qint64(a.isPerMonth) }) {
+            number(value);
+        }
+    }
+    for (const CalendarNote& note : one.notes) {
+        add(u"note"_s);
+        for (const QString* text : { &note.id, &note.addTime, &note.note.content, &note.note.ringTime }) {
+            add(*text);
+        }
+        number(note.note.isRing);
+        number(note.note.isShowOnDesktop);
+    }
+    for (const CalendarMemo& memo : one.memos) {
+        add(u"memo"_s);
+        for (const QString* text : { &memo.id, &memo.title, &memo.addTime, &memo.lastUpdateTime }) {
+            add(*text);
+        }
+        hash.addData(memo.rtf);
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 // When a memo last changed ("yyyy-MM-dd HH:mm:ss", which sorts as it reads); empty for alarms and notes.
 QString ChangeTime(const OneRecord& one)
 {
@@ -191,6 +230,16 @@ public:
 private:
     // The decoded path of an href, which is how hrefs are compared.
     QString Key(const QString& href) const { return ResolveHref(m_in.calendar, href).path(QUrl::FullyDecoded); }
+
+    // The hash of a record's calendar text, as Hash, taken from the kept state while its fields are as they were
+    // then: writing every record as a calendar at every pass would cost the idle pass most of its time.
+    QString HashOf(const OneRecord& one, const SyncedRecord* last) const
+    {
+        if (last != nullptr && !last->fields.isEmpty() && last->fields == FieldsHash(one)) {
+            return last->hash;
+        }
+        return Hash(one);
+    }
 
     // Whether an href of an answer names a resource inside the calendar: the pass reads and writes nowhere else,
     // whatever a server's answer names.
@@ -372,7 +421,7 @@ private:
         // Rang here since the server last heard of it.
         const bool rangHere = rungHere > (theirsAsIs != nullptr ? rungThere : last != nullptr ? last->rung : QString());
 
-        const QString myHash = mine != nullptr ? Hash(*mine) : QString();
+        const QString myHash = mine != nullptr ? HashOf(*mine, last) : QString();
         const QString theirHash = theirs != nullptr ? Hash(theirs->record) : QString();
         if (mine != nullptr && theirs != nullptr && myHash == theirHash) {
             if (rangHere) {
@@ -382,7 +431,7 @@ private:
                 Receive(id, *theirs, theirHash);
                 return true;
             }
-            Remember(m_out.state, id, { theirs->href, theirs->etag, myHash, rung });
+            Remember(m_out.state, id, { theirs->href, theirs->etag, myHash, rung, FieldsHash(*mine) });
             return true;
         }
         const bool changedHere = mine != nullptr && (last == nullptr || last->hash != myHash || rangHere);
@@ -426,7 +475,7 @@ private:
     void Receive(const QString& id, const Fetched& theirs, const QString& hash)
     {
         Append(m_out.toStore, theirs.record);
-        Remember(m_out.state, id, { theirs.href, theirs.etag, hash, RungOf(theirs.record) });
+        Remember(m_out.state, id, { theirs.href, theirs.etag, hash, RungOf(theirs.record), FieldsHash(theirs.record) });
         ++m_out.received;
     }
 
@@ -441,7 +490,7 @@ private:
         const QString href = knownHref.isEmpty() ? m_in.calendar.path(QUrl::FullyDecoded) + id + u".ics"_s : knownHref;
         const DavWrite write = Put(href, mine, etag);
         if (write.Succeeded()) {
-            const SyncedRecord record { href, write.etag, Hash(mine), RungOf(mine) };
+            const SyncedRecord record { href, write.etag, Hash(mine), RungOf(mine), FieldsHash(mine) };
             Remember(m_out.state, id, record);
             Remember(m_kept, id, record);
             m_keepState(m_kept);
@@ -517,14 +566,14 @@ private:
             return Failed(copyWrite, u"PUT"_s, copyHref);
         }
         Append(m_out.toStore, copy);
-        Remember(m_out.state, copyId, { copyHref, copyWrite.etag, Hash(copy), RungOf(copy) });
+        Remember(m_out.state, copyId, { copyHref, copyWrite.etag, Hash(copy), RungOf(copy), FieldsHash(copy) });
         if (!mineWins) {
             Receive(id, theirs, Hash(theirs.record));
             return true;
         }
         const DavWrite write = Put(theirs.href, mine, theirs.etag);
         if (write.Succeeded()) {
-            const SyncedRecord record { theirs.href, write.etag, Hash(mine), RungOf(mine) };
+            const SyncedRecord record { theirs.href, write.etag, Hash(mine), RungOf(mine), FieldsHash(mine) };
             Remember(m_out.state, id, record);
             Remember(m_kept, id, record);
             m_keepState(m_kept);

@@ -45,7 +45,7 @@ SyncState SyncStateFile::Load(QString* error) const
             continue;
         }
         state.records[entry.key()] = { href, record.value(u"etag"_s).toString(), record.value(u"hash"_s).toString(),
-            record.value(u"rung"_s).toString() };
+            record.value(u"rung"_s).toString(), record.value(u"fields"_s).toString() };
     }
     return state;
 }

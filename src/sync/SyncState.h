@@ -15,6 +15,8 @@ struct SyncedRecord {
     QString hash;
     // The moment an alarm last rang as synced (the later of both sides'), "yyyy-MM-dd HH:mm".
     QString rung;
+    // A hash of the record's fields as synced: while they are the same, hash holds without writing the record again.
+    QString fields;
 };
 
 // The sync state kept between passes, in a small file beside the database.

@@ -22,7 +22,8 @@ fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# libsecret leaves a D-Bus message behind (suppressed in tests/lsan.supp), found only by a full unwind.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}:fast_unwind_on_malloc=0
 # No session bus until the keyring's part: nothing may reach the user's own keyring.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 python=/usr/bin/python3

@@ -448,7 +448,7 @@ TEST(SyncStateFile, KeepsTheStateAndTakesADamagedFileAsEmpty)
     SyncState state;
     state.calendar = u"http://127.0.0.1:1/user/velmora/"_s;
     state.syncToken = u"token"_s;
-    state.records[u"{A}"_s] = { u"/user/velmora/{A}.ics"_s, u"\"e\""_s, u"hash"_s, u"2026-11-15 07:30"_s };
+    state.records[u"{A}"_s] = { u"/user/velmora/{A}.ics"_s, u"\"e\""_s, u"hash"_s, u"2026-11-15 07:30"_s, u"fields"_s };
     ASSERT_TRUE(file.Save(state));
     const SyncState loaded = file.Load();
     EXPECT_EQ(loaded.calendar, state.calendar);
