@@ -1,5 +1,7 @@
 // Rings alarms through the session, many to a minute, and ends every ring in one of the ways a user can: the window
-// manager's close button, the dismiss button, Esc, or a snooze (whose second ring is dismissed). For each way it prints
+// manager's close button, the dismiss button, Esc, or a snooze (whose second ring is dismissed). The main window is
+// shown throughout and the alarm list is read afresh every minute, as after an alarm added from the command line, so
+// the alarm page refills its rows and the tray's tool tip follows the next ring. For each way it prints
 // the program's resident memory along the way and its growth per ring once the first windows have warmed Qt's
 // caches; an ended ring leaves nothing behind, so that growth stays near zero.
 //
@@ -29,6 +31,7 @@
 
 #include "alarms/AlarmEngine.h"
 #include "alarms/AlarmRules.h"
+#include "app/MainWindow.h"
 #include "app/ProgramWindows.h"
 #include "app/Session.h"
 #include "platform/LocalisedText.h"
@@ -196,8 +199,13 @@ int main(int argc, char** argv)
     ProgramWindows windows(fake.services);
     auto session = std::make_unique<Session>(fake.services, windows);
     session->Start();
+    auto mainWindow = std::make_unique<MainWindow>(fake.services, *session, nullptr);
+    mainWindow->UseTrayHost([] { return true; }, [](const QString&) {});
+    mainWindow->SetUp();
+    mainWindow->show();
     AlarmEngine& engine = session->Alarms();
-    std::printf("platform %s, %d rings a minute\n", qPrintable(QGuiApplication::platformName()), kRingsPerMinute);
+    std::printf("platform %s, %d rings a minute, main window shown, alarm list read afresh every minute\n",
+        qPrintable(QGuiApplication::platformName()), kRingsPerMinute);
     int minute = 0;
     for (const WayName& way : kWays) {
         std::printf("\n%s\n  rings  windows open  resident KiB\n", way.name);
@@ -208,6 +216,7 @@ int main(int argc, char** argv)
         for (int step = 0; step < minutesPerWay; ++step, ++minute) {
             const QDateTime now = start.addSecs(60 * minute);
             fake.clock.Set(now);
+            session->ReloadAlarms();
             const std::size_t before = session->RingWindows().size();
             engine.Tick(now);
             rings += int(session->RingWindows().size() - before);
@@ -230,6 +239,7 @@ int main(int argc, char** argv)
         std::printf("  growth after the first %d rings: %.2f KiB a ring\n", warmRings,
             double(ResidentKiB() - warm) / std::max(1, rings - warmRings));
     }
+    mainWindow.reset();
     session.reset();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QAccessible>
 #include <QTest>
 
@@ -344,6 +346,51 @@ TEST_F(MainWindowTest, EveryWayOfEndingARingDestroysItsWindow)
         EXPECT_TRUE(QTest::qWaitFor([&] { return ringing.isNull(); }, 2000));
         EXPECT_TRUE(m_session->RingWindows().empty());
     }
+}
+
+// What the program does around each ring, as a user with a script meets it: an alarm added and the list read afresh
+// (the command line's way), the alarm page refilled and the tray's tool tip moved on, the ring, and its window
+// closed by the window manager. Twenty of them leave no widget, child object, row or menu entry behind.
+TEST_F(MainWindowTest, RingsOneAfterAnotherLeaveNoWidgetsRowsOrMenuEntriesBehind)
+{
+    const auto window = Open();
+    auto* rows = window->findChild<QTreeWidget*>(u"list_alarms"_s);
+    ASSERT_NE(rows, nullptr);
+    QDateTime now = kMonday;
+    const auto ringOnce = [&] {
+        now = now.addSecs(60);
+        AlarmInput alarm;
+        alarm.alarmTime = now.toString(u"yyyy-MM-dd HH:mm:00"_s);
+        alarm.content = u"Stand up"_s;
+        ASSERT_TRUE(AlarmStore(m_folder.Folder().DatabaseFile(), m_clock).add(alarm, nullptr));
+        m_session->ReloadAlarms();
+        m_clock.Set(now);
+        m_session->Alarms().Tick(now);
+        ASSERT_EQ(m_session->RingWindows().size(), 1U);
+        const QPointer<RingWindow> ringing = qobject_cast<RingWindow*>(m_session->RingWindows().front());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ringing));
+        QCloseEvent close;
+        QCoreApplication::sendEvent(ringing->windowHandle(), &close);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ringing.isNull(); }, 2000));
+    };
+    const auto count = [&] {
+        return std::array<qsizetype, 3> { QApplication::allWidgets().size(), window->findChildren<QObject*>().size(),
+            window->TrayIcon()->contextMenu()->actions().size() };
+    };
+
+    // The first ring builds what Qt keeps for the rest of the run.
+    ringOnce();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto before = count();
+    for (int ring = 2; ring <= 20; ++ring) {
+        SCOPED_TRACE(ring);
+        ringOnce();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(rows->topLevelItemCount(), 20);
+    EXPECT_EQ(m_session->Alarms().Alarms().Records().size(), 20U);
+    EXPECT_TRUE(m_session->RingWindows().empty());
 }
 
 TEST_F(MainWindowTest, BrokenDatabaseIsReportedAndTheWindowStillOpens)
