@@ -47,8 +47,13 @@ QString SyncService::ChangeAccount(const SyncAccount& account, const QString& pa
         return FillPlaceholders(Text(u"SoftSetting", u"sync_not_saved"), { m_platform.programFolder.ConfigFile() });
     }
     if (account.server != m_account.server || account.user != m_account.user) {
-        // The kept state names another calendar: the first sync with this one compares the records themselves.
-        QFile::remove(SyncStateFileOf(m_platform.programFolder.DatabaseFile()));
+        // The kept state names another calendar: the first sync with this one compares the records themselves. A
+        // sync that is running still writes it; it goes when that sync has ended.
+        if (m_thread != nullptr) {
+            m_forgetState = true;
+        } else {
+            QFile::remove(SyncStateFileOf(m_platform.programFolder.DatabaseFile()));
+        }
         m_password.clear();
         m_passwordToKeep = false;
         m_passwordAsked = false;
@@ -101,6 +106,8 @@ quint64 SyncService::SyncNow()
     m_runningTickets = ticket;
     m_soon->stop();
     auto job = std::make_shared<Job>();
+    job->account = m_account;
+    job->keepPassword = m_passwordToKeep;
     m_running = job;
     const ProgramFolder& folder = m_platform.programFolder;
     m_thread
@@ -142,15 +149,22 @@ void SyncService::OnThreadEnded()
 {
     m_thread->deleteLater();
     m_thread = nullptr;
-    const SyncReport report = m_running->report;
-    if (!report.passwordMissing) {
-        // Read from the keyring once a run, not at every sync.
-        m_password = m_running->password;
+    const std::shared_ptr<Job> job = std::exchange(m_running, nullptr);
+    const SyncReport& report = job->report;
+    if (m_forgetState) {
+        m_forgetState = false;
+        QFile::remove(SyncStateFileOf(m_platform.programFolder.DatabaseFile()));
     }
-    m_running.reset();
-    if (m_passwordToKeep && !report.passwordNotKept) {
-        // In the keyring now; this run keeps it too, so the keyring is not asked at every sync.
-        m_passwordToKeep = false;
+    // What the sync learnt of the password holds only while the account is the one it synced.
+    if (job->account == m_account) {
+        if (!report.passwordMissing && m_password.isEmpty()) {
+            // Read from the keyring once a run, not at every sync.
+            m_password = job->password;
+        }
+        if (job->keepPassword && !report.passwordNotKept && m_password == job->password) {
+            // In the keyring now; this run keeps it too, so the keyring is not asked at every sync.
+            m_passwordToKeep = false;
+        }
     }
     m_lastReport = report;
     m_ticketsDone = m_runningTickets;

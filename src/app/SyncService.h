@@ -70,13 +70,17 @@ private:
     QTimer* m_every = nullptr;
     QTimer* m_soon = nullptr;
     QThread* m_thread = nullptr;
-    // What the sync thread hands back: its report and the password it used.
+    // A sync on its thread: what it was started with, and what it hands back (its report, the password it used).
     struct Job {
+        SyncAccount account;
+        bool keepPassword = false;
         SyncReport report;
         QString password;
     };
     std::shared_ptr<Job> m_running;
     bool m_again = false;
+    // The account changed while a sync ran: its kept state goes once that sync has ended.
+    bool m_forgetState = false;
     quint64 m_tickets = 0;
     quint64 m_ticketsDone = 0;
     // The requests the running sync answers.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "RadicaleServer.h"
 #include "app/StoreSync.h"
+#include "app/SyncService.h"
+#include "platform/SecretStore.h"
 #include "store/AlarmStore.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ReadyMadeDatabase.h"
@@ -9,8 +13,10 @@
 #include "store/OpenKeyedDatabase.h"
 #include "store/StoreText.h"
 #include "support/FakeClock.h"
+#include "support/FakePlatform.h"
 #include "support/TempProgramFolder.h"
 #include "sync/DavClient.h"
+#include "sync/SyncState.h"
 
 using namespace Qt::StringLiterals;
 
@@ -148,4 +154,38 @@ TEST(StoreSyncTest, TheRingKeptIsTheLaterOne)
         rings.put("{A}", QString::fromLatin1(put));
         EXPECT_EQ(rings.list().at("{A}"), QString::fromLatin1(kept)) << put;
     }
+}
+
+// The running program's sync: on a thread of its own, and when the user moves to another server while a sync runs,
+// the next sync starts afresh with the new one rather than with what the running sync kept of the old.
+TEST(SyncServiceTest, AnAccountChangedWhileASyncRunsTakesEffectOnceItHasEnded)
+{
+    RadicaleServer oldServer;
+    RadicaleServer newServer;
+    ASSERT_TRUE(oldServer.Started() && newServer.Started());
+    FakePlatform fake;
+    CreateReadyMadeDatabase(fake.folder.Folder().DatabaseFile());
+    AlarmInput alarm;
+    alarm.alarmTime = u"2026-12-24 07:30:00"_s;
+    alarm.content = u"Stand-up"_s;
+    ASSERT_TRUE(AlarmStore(fake.folder.Folder().DatabaseFile(), fake.clock).add(alarm));
+    NoKeyring secrets;
+    SyncService sync(fake.services, secrets);
+    QSignalSpy finished(&sync, &SyncService::Finished);
+    const QString user = QString::fromLatin1(RadicaleServer::kUser);
+    const QString password = QString::fromLatin1(RadicaleServer::kPassword);
+
+    ASSERT_EQ(sync.ChangeAccount({ oldServer.Root().toString(), user }, password), QString());
+    ASSERT_TRUE(sync.Running());
+    ASSERT_EQ(sync.ChangeAccount({ newServer.Root().toString(), user }, password), QString());
+    ASSERT_TRUE(finished.wait(30000));
+    if (finished.size() < 2) {
+        ASSERT_TRUE(finished.wait(30000));
+    }
+    const SyncReport last = finished.last().at(0).value<SyncReport>();
+    EXPECT_EQ(last.error, QString());
+    EXPECT_EQ(last.sent, 1) << "the new server had nothing yet";
+    const SyncState kept = SyncStateFile(SyncStateFileOf(fake.folder.Folder().DatabaseFile())).Load();
+    EXPECT_TRUE(kept.calendar.startsWith(newServer.Root().toString())) << kept.calendar.toStdString();
+    EXPECT_EQ(kept.records.size(), 1u);
 }
