@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
-#include <type_traits>
 #include <vector>
 
 #include <QCryptographicHash>
@@ -19,9 +18,7 @@
 
 #include "RadicaleServer.h"
 #include "alarms/AlarmRules.h"
-#include "controls/RtfReader.h"
-#include "controls/RtfWriter.h"
-#include "controls/SelfContainedDocument.h"
+#include "app/ScriptRequests.h"
 #include "store/StoreText.h"
 #include "sync/Discovery.h"
 #include "sync/SyncPass.h"
@@ -36,21 +33,6 @@ constexpr int kMemos = 50;
 constexpr int kIdleSyncs = 7;
 
 const QDateTime kNow = QDateTime(QDate(2026, 11, 15), QTime(12, 0), QTimeZone::utc());
-
-// The program's RTF reader and writer, as the program hands them to the calendar file (ProgramRtfConversion).
-RtfConversion ProgramRtf()
-{
-    return { [](const QByteArray& rtf) {
-                SelfContainedDocument document;
-                ReadRtf(rtf, document);
-                return document.toPlainText();
-            },
-        [](const QString& text) {
-            SelfContainedDocument document;
-            document.setPlainText(text);
-            return WriteRtf(document);
-        } };
-}
 
 // Every request through the exchange, counted by method.
 class CountingExchange final : public DavExchange {
@@ -253,7 +235,7 @@ struct Computer {
 
     QString hostName;
     QUrl calendar;
-    RtfConversion rtf = ProgramRtf();
+    RtfConversion rtf = ProgramRtfConversion();
     DavClient client { QString::fromLatin1(RadicaleServer::kUser), QString::fromLatin1(RadicaleServer::kPassword) };
     CountingExchange counted { client };
     CalendarRecords records;
@@ -268,70 +250,16 @@ void Print(const char* what, const Cost& cost, const CountingExchange& counted, 
         outcome.received, outcome.error.isEmpty() ? "" : "  error: ", qPrintable(outcome.error));
 }
 
-QByteArray FieldHash(std::initializer_list<QString> texts, std::initializer_list<int> numbers, const QByteArray& bytes)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& text : texts) {
-        const qsizetype size = text.size();
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(text.constData()), size * 2));
-    }
-    for (const int number : numbers) {
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&number), sizeof number));
-    }
-    hash.addData(bytes);
-    return hash.result();
-}
-
-// What the pass spends on the records here with nothing changed: each record written as a calendar and hashed, to
-// compare with what the pass kept.
+// For comparison: what an idle pass would spend if it wrote every record here as a calendar to hash it, as it did
+// before it kept a hash of each record's fields.
 void PrintHashCost(const CalendarRecords& records, const RtfConversion& rtf)
 {
-    const auto hashAll = [&](const auto& list) {
-        return Measure([&] {
-            for (const auto& record : list) {
-                CalendarRecords one;
-                if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CalendarAlarm>) {
-                    one.alarms.push_back(record);
-                } else if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CalendarNote>) {
-                    one.notes.push_back(record);
-                } else {
-                    one.memos.push_back(record);
-                }
-                QCryptographicHash::hash(WriteCalendar(one, QTimeZone::utc(), rtf), QCryptographicHash::Sha256);
-            }
-        });
-    };
-    const Cost alarms = hashAll(records.alarms);
-    const Cost notes = hashAll(records.notes);
-    const Cost memos = hashAll(records.memos);
-    std::printf("of which the records here written as calendars and hashed: %.1f ms cpu (%zu alarms %.1f ms, "
-                "%zu notes %.1f ms, %zu memos %.1f ms)\n",
-        alarms.cpuMs + notes.cpuMs + memos.cpuMs, records.alarms.size(), alarms.cpuMs, records.notes.size(),
-        notes.cpuMs, records.memos.size(), memos.cpuMs);
-    const Cost plain = Measure([&] {
-        for (const CalendarMemo& memo : records.memos) {
-            rtf.plainText(memo.rtf);
+    const Cost all = Measure([&] {
+        for (const auto& [id, one] : RecordsById(records)) {
+            QCryptographicHash::hash(WriteCalendar(one, QTimeZone::utc(), rtf), QCryptographicHash::Sha256);
         }
     });
-    std::printf("of which the memos' RTF read for their plain text: %.1f ms cpu\n", plain.cpuMs);
-
-    // For comparison: a SHA-256 of each record's own fields, which a cache of the calendar hashes could be keyed by.
-    const Cost fields = Measure([&] {
-        for (const CalendarAlarm& record : records.alarms) {
-            const AlarmInput& a = record.alarm;
-            FieldHash({ record.id, record.addTime, a.alarmTime, a.content, a.ring, a.weekDays, a.monthDays },
-                { a.isEveryday, a.isRing, a.isRepeat, a.isPerWeek, a.isPerMonth, a.ringType, a.repeatInterval }, {});
-        }
-        for (const CalendarNote& record : records.notes) {
-            FieldHash({ record.id, record.addTime, record.note.content, record.note.ringTime },
-                { record.note.isRing, record.note.isShowOnDesktop }, {});
-        }
-        for (const CalendarMemo& record : records.memos) {
-            FieldHash({ record.id, record.addTime, record.lastUpdateTime, record.title }, {}, record.rtf);
-        }
-    });
-    std::printf("for comparison, a SHA-256 of every record's own fields: %.1f ms cpu\n", fields.cpuMs);
+    std::printf("for comparison, every record here written as a calendar and hashed: %.1f ms cpu\n", all.cpuMs);
 }
 
 } // namespace

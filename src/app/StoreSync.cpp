@@ -29,19 +29,10 @@ namespace {
 std::map<QString, QByteArray> TextsOf(const CalendarRecords& records, const QSet<QString>& ids)
 {
     std::map<QString, QByteArray> texts;
-    const auto add = [&](const QString& id, const CalendarRecords& one) {
+    for (const auto& [id, one] : RecordsById(records)) {
         if (ids.contains(id)) {
             texts[id] = WriteCalendar(one, QTimeZone::utc(), {});
         }
-    };
-    for (const CalendarAlarm& alarm : records.alarms) {
-        add(alarm.id, { { alarm }, {}, {} });
-    }
-    for (const CalendarNote& note : records.notes) {
-        add(note.id, { {}, { note }, {} });
-    }
-    for (const CalendarMemo& memo : records.memos) {
-        add(memo.id, { {}, {}, { memo } });
     }
     return texts;
 }

@@ -33,3 +33,18 @@ QString RecordIdOfUid(const QString& uid)
         uuid.data4[5], uuid.data4[6], uuid.data4[7]);
     return QString::fromLatin1(buffer.data());
 }
+
+std::map<QString, CalendarRecords> RecordsById(const CalendarRecords& all)
+{
+    std::map<QString, CalendarRecords> byId;
+    for (const CalendarAlarm& alarm : all.alarms) {
+        byId[alarm.id].alarms.push_back(alarm);
+    }
+    for (const CalendarNote& note : all.notes) {
+        byId[note.id].notes.push_back(note);
+    }
+    for (const CalendarMemo& memo : all.memos) {
+        byId[memo.id].memos.push_back(memo);
+    }
+    return byId;
+}

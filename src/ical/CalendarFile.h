@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct RtfConversion {
 // The whole calendar, in zone (its VTIMEZONE included; UTC times when libical does not know the zone), CRLF line ends
 // and folded lines. An alarm that does not ring (isRing false) has no VALARM, so other programs do not remind of it.
 QByteArray WriteCalendar(const CalendarRecords& records, const QTimeZone& zone, const RtfConversion& rtf);
+
+// Each record alone, by identifier: what one resource of a calendar server holds, or what one record's text is.
+std::map<QString, CalendarRecords> RecordsById(const CalendarRecords& all);
 
 // Why a file was refused as a whole.
 enum class CalendarProblem {

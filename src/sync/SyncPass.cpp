@@ -26,21 +26,6 @@ QString IdOf(const OneRecord& one)
     return one.memos.empty() ? QString() : one.memos.front().id;
 }
 
-std::map<QString, OneRecord> ById(const CalendarRecords& all)
-{
-    std::map<QString, OneRecord> byId;
-    for (const CalendarAlarm& alarm : all.alarms) {
-        byId[alarm.id].alarms.push_back(alarm);
-    }
-    for (const CalendarNote& note : all.notes) {
-        byId[note.id].notes.push_back(note);
-    }
-    for (const CalendarMemo& memo : all.memos) {
-        byId[memo.id].memos.push_back(memo);
-    }
-    return byId;
-}
-
 void Append(CalendarRecords& to, const OneRecord& one)
 {
     to.alarms.insert(to.alarms.end(), one.alarms.begin(), one.alarms.end());
@@ -355,14 +340,14 @@ private:
         if (reading.problem != CalendarProblem::None) {
             return;
         }
-        for (const auto& [id, one] : ById(reading.records)) {
+        for (const auto& [id, one] : RecordsById(reading.records)) {
             m_fetched[id] = { key, etag, one };
         }
     }
 
     void Decide()
     {
-        const std::map<QString, OneRecord> local = ById(m_in.local);
+        const std::map<QString, OneRecord> local = RecordsById(m_in.local);
         std::set<QString> ids;
         for (const auto& [id, one] : local) {
             ids.insert(id);

@@ -76,22 +76,9 @@ struct Computer {
 std::map<std::string, std::string> Texts(const CalendarRecords& records)
 {
     std::map<std::string, std::string> texts;
-    const auto add = [&](const auto& list) {
-        for (const auto& record : list) {
-            CalendarRecords one;
-            if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CalendarAlarm>) {
-                one.alarms.push_back(record);
-            } else if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CalendarNote>) {
-                one.notes.push_back(record);
-            } else {
-                one.memos.push_back(record);
-            }
-            texts[record.id.toStdString()] = WriteCalendar(one, QTimeZone::utc(), FakeRtfConversion()).toStdString();
-        }
-    };
-    add(records.alarms);
-    add(records.notes);
-    add(records.memos);
+    for (const auto& [id, one] : RecordsById(records)) {
+        texts[id.toStdString()] = WriteCalendar(one, QTimeZone::utc(), FakeRtfConversion()).toStdString();
+    }
     return texts;
 }
 
